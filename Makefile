@@ -1,0 +1,37 @@
+# Tessarel -- the two commands: `make run` and `make test`.
+
+BUILD     ?= build
+SAN_BUILD ?= build-sanitize
+JOBS      ?= 2
+CMAKE_CONFIGURE = cmake -S . -B
+
+.PHONY: all build run test test-plain test-sanitize deps clean
+
+all: build
+
+build:
+	@$(CMAKE_CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Builds the library and the one-bit ALU and runs it (in a window when a
+# display is there; otherwise the probes print their changes).
+run: build
+	$(BUILD)/circuits/1-bit-ALU
+
+# Installs what the tests need, builds everything and runs every test, then
+# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: deps test-plain test-sanitize
+
+deps:
+	@tools/install-deps
+
+test-plain: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-sanitize:
+	@$(CMAKE_CONFIGURE) $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSAREL_SANITIZE=ON >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS)
+	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)

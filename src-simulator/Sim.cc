@@ -1,0 +1,57 @@
+// Sim -- the driver: every simulation passes through the same phases, in an
+// order fixed by what each phase reads from the one before.
+
+#include "Sim.h"
+
+#include "Ph1.h"
+#include "Ph2.h"
+#include "Ph3.h"
+#include "Ph4.h"
+#include "Ph5.h"
+#include "cmdLine.h"
+
+// Zero-initialised before any constructor runs, so the first Signal can
+// create Phase One during static initialisation.
+PhaseOne* phaseOne;
+PhaseTwo* phaseTwo;
+PhaseThree* phaseThree;
+PhaseFour* phaseFour;
+PhaseFive* phaseFive;
+
+void captureAndElaborate(void (*build)()) {
+    // 2. THE DESCRIPTION RUNS; every wire and component records itself
+    ensurePhaseOne();
+    build();
+    // 3. ARRAYS
+    phaseTwo = new PhaseTwo;
+    phaseTwo->listsToArrays();
+    // 4. THE CAPTURE ENDS: fatal diagnostics stop here, else the counts
+    delete phaseOne;
+    phaseOne = nullptr;
+    // 5. RUN-TIME WIRES, CONNECTIVITY, ACTIVATION LISTS
+    phaseThree = new PhaseThree;
+    phaseThree->checkConnectivity();
+    phaseThree->formActivationLists();
+}
+
+void createRunPhases() {
+    // 6-8. CLOCK AND QUEUE, DISPLAY, INITIAL ZOOM
+    phaseFour = new PhaseFour;
+    phaseFive = new PhaseFive;
+    if (zFlagSet) phaseFive->windexPointer->reviseView(zSetXa, zSetYa, zSetXb, zSetYb);
+}
+
+void tearDownPhases() {
+    delete phaseFive;
+    delete phaseFour;
+    delete phaseThree;
+    delete phaseTwo;
+}
+
+void Sim(int argc, char** argv, void (*build)()) {
+    commandLine(argc, argv);
+    captureAndElaborate(build);
+    createRunPhases();
+    if (!earlyExitFlag) phaseFour->run();
+    tearDownPhases();
+}

@@ -1,0 +1,25 @@
+// Sim -- the driver: runs every phase of a simulation in its fixed order.
+// Owns the five phase pointers. Called by the library's main.
+#ifndef TESSAREL_SIM_H
+#define TESSAREL_SIM_H
+
+// Parses the command line, runs build once, elaborates, opens the display,
+// runs the simulation and tears the phases down. Ends the process itself on
+// -h (status 0) and on description errors (status 1).
+void Sim(int argc, char** argv, void (*build)());
+
+// The steps of Sim, for programs that drive the phases themselves (tests):
+// build and elaborate (capture, arrays, counts, connectivity, activation
+// lists); create the clock and queue and the display (and apply -z); tear
+// the phases down again.
+void captureAndElaborate(void (*build)());
+void createRunPhases();
+void tearDownPhases();
+
+// Run-time flags that a description may consult (-u and -p); an unset flag is -1.
+extern int userRunTimeFlag[16];
+extern int numberOfUserRunTimeFlags;
+extern int profRunTimeFlag[16];
+extern int numberOfProfRunTimeFlags;
+
+#endif

@@ -1,0 +1,92 @@
+// SkewHeap -- a self-adjusting heap of individually allocated events.
+// The merge is a loop, so a queue of millions of events needs no deep stack.
+
+#include "SkewHeap.h"
+
+#include <iostream>
+
+SkewHeap::~SkewHeap() {
+    // Free iteratively: unhook the left subtree onto the right spine.
+    Event* p = root;
+    while (p) {
+        if (p->lptr) {
+            Event* l = p->lptr;
+            p->lptr = l->rptr;
+            l->rptr = p;
+            p = l;
+        } else {
+            Event* next = p->rptr;
+            delete p;
+            p = next;
+        }
+    }
+    root = nullptr;
+}
+
+void SkewHeap::add(Event qe) {
+    Event* node = new Event(qe);
+    root = merge(root, node);
+    length++;
+}
+
+void SkewHeap::removeMin() {
+    Event* old = root;
+    root = merge(old->rptr, old->lptr);
+    delete old;
+    length--;
+}
+
+// The recursive rules, unrolled. Each step picks the top of the two heaps,
+// which takes the place that `slot` points to; when the top has a left
+// child, its old left child becomes its right child and its new left child
+// is the merge of its old right subtree with the other heap, which the next
+// step computes into that left slot. The shapes are exactly those of
+//   merge(h1, h2) = h1 with left = merge(h1.right, h2), right = h1.left.
+Event* SkewHeap::merge(Event* h1, Event* h2) {
+    Event* top = nullptr;
+    Event** slot = &top;
+    for (;;) {
+        if (!h1) {
+            *slot = h2;
+            break;
+        }
+        if (!h2) {
+            *slot = h1;
+            break;
+        }
+        // Here h1 must hold the smaller time; on a tie h1 stays on top, which
+        // fixes the order of equal-time events.
+        if (h2->time < h1->time) {
+            Event* t = h1;
+            h1 = h2;
+            h2 = t;
+        }
+        *slot = h1;
+        Event* lchild = h1->lptr;
+        if (!lchild) {
+            h1->lptr = h2;
+            break;
+        }
+        Event* right = h1->rptr;
+        h1->rptr = lchild;
+        slot = &h1->lptr;
+        h1 = right;
+    }
+    return top;
+}
+
+void SkewHeap::traverse(Event* ptr) {
+    if (!ptr) return;
+    ptr->printEvent();
+    std::cerr << " down-left";
+    traverse(ptr->lptr);
+    std::cerr << " up";
+    std::cerr << " down-right";
+    traverse(ptr->rptr);
+    std::cerr << " up";
+}
+
+void SkewHeap::print() {
+    traverse(root);
+    std::cerr << std::endl;
+}

@@ -1,0 +1,31 @@
+// SkewHeap -- the queue of pending signal changes, ordered by time.
+// Owns its nodes. Filled by the transition code, drained by the run loop.
+// The exact merge rules fix the order in which events of equal time come out.
+#ifndef TESSAREL_SKEWHEAP_H
+#define TESSAREL_SKEWHEAP_H
+
+#include "Event.h"
+
+class SkewHeap {
+public:
+    Event* root;  // earliest event; null when empty
+    int length;   // number of events queued
+
+    SkewHeap() : root(nullptr), length(0) {}
+    ~SkewHeap();
+    void add(Event qe);         // queues a copy of qe
+    int isEmpty() const { return root == nullptr; }
+    Event min() const { return *root; }  // copy of the earliest event; queue not empty
+    void removeMin();                    // drops the earliest event; queue not empty
+    int getLength() const { return length; }
+    // Merges two heaps and returns the new top; on equal times h1 stays on top.
+    static Event* merge(Event* h1, Event* h2);
+    void print();                // whole heap on standard error
+    void traverse(Event* ptr);   // one subtree on standard error
+
+private:
+    SkewHeap(const SkewHeap&) = delete;
+    SkewHeap& operator=(const SkewHeap&) = delete;
+};
+
+#endif

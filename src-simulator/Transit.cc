@@ -1,0 +1,112 @@
+// Transit -- level requests become queued events: a change between two
+// definite levels passes through XXX between the quick and the lazy delay.
+// Scheduling works against the last level scheduled for the wire.
+
+#include <iostream>
+#include <map>
+
+#include "Ph2.h"
+#include "Ph3.h"
+#include "Ph4.h"
+
+using std::cerr;
+using std::endl;
+
+static const int defaultQuickTimeDelta = 4;
+static const int defaultLazyTimeDelta = 9;
+
+// Tri-state owner table: wire -> the buffer that may drive it. Never cleared.
+static std::map<int, int> m;
+
+// What a request queues, by last scheduled level (row) and requested level
+// (column): the level of the event at quick time and at lazy time, -1 for none.
+// clang-format off
+struct Step { int quick; int lazy; };
+static const Step transitionTable[5][5] = {
+//                    ZERO              UNINITIALIZED     XXX               HIZ            ONE
+/* ZERO */          {{-1, -1},          {-1, HIZ},         {XXX, -1},        {-1, HIZ},     {XXX, ONE}},
+/* UNINITIALIZED */ {{XXX, ZERO},       {-1, -1},          {XXX, -1},        {-1, HIZ},     {XXX, ONE}},
+/* XXX */           {{-1, ZERO},        {-1, HIZ},         {-1, -1},         {-1, HIZ},     {-1, ONE}},
+/* HIZ */           {{XXX, ZERO},       {XXX, -1},         {XXX, -1},        {-1, -1},      {XXX, ONE}},
+/* ONE */           {{XXX, ZERO},       {-1, UNINITIALIZED}, {-1, XXX},      {-1, HIZ},     {-1, -1}},
+};
+// clang-format on
+
+static bool isLevel(int v) { return v >= ZERO && v <= ONE; }
+
+void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                 int quickTime, int lazyTime) {
+    SignalValue oldSignalValue = phaseThree->scheduledSignals[signalSerialNumber];
+    if (newSignalValue == oldSignalValue) return;
+    if (!isLevel(oldSignalValue) || !isLevel(newSignalValue)) return;
+    const Step& step = transitionTable[oldSignalValue][newSignalValue];
+    if (step.quick >= 0)
+        recordEventQueueInput(Event(time + quickTime, signalChange, signalSerialNumber,
+                                    static_cast<SignalValue>(step.quick)));
+    if (step.lazy >= 0)
+        recordEventQueueInput(Event(time + lazyTime, signalChange, signalSerialNumber,
+                                    static_cast<SignalValue>(step.lazy)));
+}
+
+void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                    int deltaTime) {
+    signalTransition(signalSerialNumber, newSignalValue, deltaTime + defaultQuickTimeDelta,
+                     deltaTime + defaultLazyTimeDelta);
+}
+
+// A wire's events are queued at non-decreasing times: a request that would
+// land before the last scheduled change is moved just behind it.
+void PhaseFour::recordEventQueueInput(Event ev) {
+    const int s = ev.signalSerialNumber;
+    PhaseThree& p3 = *phaseThree;
+    if (ev.sigValue != UNINITIALIZED && ev.sigValue != XXX && ev.time < p3.scheduledTimes[s]) {
+        cerr << "TIME WARP" << "  sigNr = " << s << " sigName = " << phaseTwo->signalNames[s]
+             << "\n already sked to become " << signalValueName(p3.scheduledSignals[s])
+             << " at time = " << p3.scheduledTimes[s]
+             << ", which was queued at time = " << p3.whenScheduled[s] << endl;
+        cerr << "  Now scheduling to become " << signalValueName(ev.sigValue)
+             << " at time = " << ev.time << ".  Now Queueing-time = " << time << endl;
+    }
+    if (ev.time < p3.scheduledTimes[s]) ev.time = p3.scheduledTimes[s] + 1;
+    p3.scheduledSignals[s] = ev.sigValue;
+    p3.scheduledTimes[s] = ev.time;
+    p3.whenScheduled[s] = time;
+    skewHeap.add(ev);
+}
+
+// Ownership of a shared wire:
+//   scheduled UNINITIALIZED/XXX -> pass the request on
+//   scheduled HIZ               -> the requester becomes the owner, pass on
+//   scheduled ZERO/ONE          -> only the owner passes; others are refused
+// A wire that reached ZERO/ONE without any owner (straight from
+// UNINITIALIZED or XXX) is taken by the buffer that asks, so the buffer
+// driving a wire can always change it.
+void PhaseFour::tsbSignalTransition(int cind, int signalSerialNumber, SignalValue newSignalValue,
+                                    int quickTime, int lazyTime) {
+    SignalValue oldSignalValue = phaseThree->scheduledSignals[signalSerialNumber];
+    switch (oldSignalValue) {
+    case UNINITIALIZED:
+    case XXX:
+        break;
+    case HIZ:
+        m[signalSerialNumber] = cind;
+        break;
+    case ZERO:
+    case ONE: {
+        auto owner = m.find(signalSerialNumber);
+        if (owner == m.end()) {
+            m[signalSerialNumber] = cind;
+        } else if (owner->second != cind) {
+            if (newSignalValue == ONE || newSignalValue == ZERO)
+                std::cout << "Another Tsb at " << phaseTwo->rcpos[cind]
+                          << (newSignalValue == ONE
+                                  ? " is trying to drive it to ONE, this is not allowed"
+                                  : " is trying to drive it to ZERO, this is not allowed")
+                          << endl;
+            return;
+        }
+        break;
+    }
+    }
+    signalTransition(signalSerialNumber, newSignalValue, quickTime, lazyTime);
+}

@@ -1,0 +1,9 @@
+// WindowIn -- input dispatch: one window event per call, to the switch keys,
+// the function and cursor key operations and the pointer handling.
+#ifndef TESSAREL_WINDOWIN_H
+#define TESSAREL_WINDOWIN_H
+
+// Handles at most one event without waiting; 0 when there was nothing to handle.
+int anyWindowEvents();
+
+#endif

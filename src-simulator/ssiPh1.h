@@ -1,0 +1,61 @@
+// ssiPh1 -- the component constructors that a circuit description calls.
+// Each checks its bundles, then registers through addStandardComponent.
+// Length errors of gates, stimuli and probes end the process with exit
+// status 1 at once; those of selectors are counted as fatal diagnostics,
+// which stop the run after the whole description has been read.
+#ifndef TESSAREL_SSIPH1_H
+#define TESSAREL_SSIPH1_H
+
+#include <string>
+
+#include "Schmtc.h"
+#include "Signal.h"
+
+// GATES. The one-output forms drive out[0] from all wires of in. And, Or and
+// Not also take wider out bundles (one gate per output wire, highest first);
+// the two-bundle forms place a row of two-input gates.
+void And(const SD& sd, const Signals& in, const Signal& out);
+void And(const SD& sd, const Signals& in1, const Signals& in2, const Signals& out);
+void Or(const SD& sd, const Signals& in, const Signal& out);
+void Or(const SD& sd, const Signals& in1, const Signals& in2, const Signals& out);
+void Not(const SD& sd, const Signals& in, const Signals& out);
+void Nand(const SD& sd, const Signals& in, const Signal& out);
+void Nor(const SD& sd, const Signals& in, const Signal& out);
+void Xor(const SD& sd, const Signals& in, const Signal& out);
+void Xnor(const SD& sd, const Signals& in, const Signal& out);
+// ONE when its two inputs hold exactly the same level.
+void MultiLevelCompare(const SD& sd, const Signals& in, const Signal& out);
+// Gates with complemented inputs: inComplement enters complemented.
+void Iand(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out);
+void Inand(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out);
+void CiOr(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out);
+void CiNor(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out);
+
+// STIMULI AND CONTROL. init is a constant bundle whose first wire gives the
+// start level. Switch places one component per wire of out, keys counting up
+// from keyChar at the highest position.
+void Switch(const SD& sd, const Signal& out, const char keyChar, const Signal& init,
+            const std::string& label);
+void Pulser(const SD& sd, const Signal& out, const char keyChar, const int duration,
+            const Signal& init);
+void PowerOn(const SD& sd, const Signal& out, const int time, const Signal& init);
+void Clock(const SD& sd, const Signal& out, const int duration, const int offset,
+           const int period, const Signal& init);
+void Stop(const SD& sd, const Signal& in);  // ends the run when in[0] is ONE
+void Module(const SD& sd, const Signal& in, const Signal& out);  // a macro's box
+void Module(const SD& sd, const char* tag, const Signal& in, const Signal& out);
+void Space(const SD& sd);  // an empty cell of the layout
+
+// PROBES. Without a display a probe writes one line per change on standard error.
+void Probe(const SD& sd, const Signal& in, const std::string& label,
+           const int numberOfPartitions, const int* partitionSize);
+void ProbeH(const SD& sd, const Signal& in, const std::string& label);
+void ProbeByte(const SD& sd, const Signal& in, const std::string& label);
+void ProbeByteH(const SD& sd, const Signal& in, const std::string& label);
+
+// SELECTORS (length errors are counted as fatal diagnostics).
+void Mux(const SD& sd, const Signals& controlIn, const Signals& dataIn, const Signals& out);
+void Decoder(const SD& sd, const Signals& controlIn, const Signals& dataIn, const Signals& out);
+void Encoder(const SD& sd, const Signals& dataIn, const Signals& out, const Signal& valid);
+
+#endif

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# run-case.sh CASE GOLDEN_BIN_DIR CIRCUIT_BIN_DIR
+# Runs one golden case and compares standard output, standard error and the
+# exit status with the checked-in expectations. See tests/README.md.
+set -u
+case_file=$1 golden_bin=$2 circuit_bin=$3
+dir=$(dirname "$case_file")
+name=$(basename "$case_file" .case)
+
+field() { sed -n "s/^$1:[[:space:]]*//p" "$case_file" | head -n 1; }
+circuit=$(field circuit)
+args=$(field args)
+status=$(field status)
+[ -n "$circuit" ] || { echo "$case_file: no 'circuit:' line"; exit 2; }
+[ -n "$status" ] || status=0
+
+if [ -x "$golden_bin/golden-$circuit" ]; then
+    program=$golden_bin/golden-$circuit
+elif [ -x "$circuit_bin/$circuit" ]; then
+    program=$circuit_bin/$circuit
+else
+    echo "$case_file: no program for circuit '$circuit'"; exit 2
+fi
+
+expected_out=$dir/$name.out
+[ -f "$expected_out" ] || expected_out=$dir/../banner.out
+expected_err=$dir/$name.err
+[ -f "$expected_err" ] || expected_err=/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+read -r -a argv <<<"$args"
+# The program sees its circuit's name as argv[0] and never a display.
+(unset DISPLAY; exec -a "$circuit" timeout 20 "$program" "${argv[@]}") \
+    </dev/null >"$work/out" 2>"$work/err"
+rc=$?
+
+fail=0
+if ! diff -u --label "expected stdout" --label "actual stdout" "$expected_out" "$work/out"; then fail=1; fi
+if ! diff -u --label "expected stderr" --label "actual stderr" "$expected_err" "$work/err"; then fail=1; fi
+if [ "$rc" != "$status" ]; then echo "exit status: expected $status, got $rc"; fail=1; fi
+exit $fail
