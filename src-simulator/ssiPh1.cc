@@ -310,3 +310,16 @@ void ProbeByte(const SD& sd, const Signal& in, const string& label) {
 void ProbeByteH(const SD& sd, const Signal& in, const string& label) {
     placeProbe(probebyteh, label.empty() ? string(nameOf(in)) : label, sd, in);
 }
+
+// =============================================================================
+// Tri-state buffer
+
+// Its output may be shared: other buffers drive the same wire.
+void Tsb(const SD& sd, const Signal& in, const Signal& control, const Signal& out) {
+    if (control.length != 1 || in.length != 1 || out.length != 1)
+        lengthError(string("ERROR -- Tsb (Tri-state-buffer) at ") + sd.graphicPosition +
+                    " length error: " + " control.length = " + std::to_string(control.length) +
+                    lengths("in.length", in.length, "out.length", out.length));
+    addStandardComponent(tsb, noSecondary(), tsbIcon, nullptr, nullptr, nullptr, 1, 0, "Tsb", sd,
+                         in, control, out, 0, nullptr, 0, nullptr, 0, 0, 0);
+}

@@ -31,6 +31,11 @@ void Inand(const SD& sd, const Signals& inTrue, const Signals& inComplement, con
 void CiOr(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out);
 void CiNor(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out);
 
+// TRI-STATE BUFFER: passes in[0] to out[0] while control[0] is ONE, floats
+// (HIZ) otherwise. Several may drive one wire; only one at a time drives it
+// to a definite level. Each bundle must have one wire (exit 1 otherwise).
+void Tsb(const SD& sd, const Signal& in, const Signal& control, const Signal& out);
+
 // STIMULI AND CONTROL. init is a constant bundle whose first wire gives the
 // start level. Switch places one component per wire of out, keys counting up
 // from keyChar at the highest position.
@@ -57,5 +62,33 @@ void ProbeByteH(const SD& sd, const Signal& in, const std::string& label);
 void Mux(const SD& sd, const Signals& controlIn, const Signals& dataIn, const Signals& out);
 void Decoder(const SD& sd, const Signals& controlIn, const Signals& dataIn, const Signals& out);
 void Encoder(const SD& sd, const Signals& dataIn, const Signals& out, const Signal& valid);
+
+// ARITHMETIC AND COUNTING (length errors are counted as fatal diagnostics).
+// dataIn holds A in elements 0..w-1 and B in w..2w-1; out = A + B mod 2^w.
+void Adder(const SD& sd, const Signals& dataIn, const Signals& out);
+void Increment(const SD& sd, const Signal& in, const Signal& out);  // out = in + 1
+// in: element 0 clock, element 1 clear (active ZERO); counts on the clock's fall.
+void Counter(const SD& sd, const Signal& in, const Signal& out);
+
+// FLIP-FLOPS AND CLOCK GATE. Inputs by element: Dff R, C, D, S -> Q;
+// Jkff R, K, C, J, S -> QP, Q; Gate C, E -> gated clock.
+void Dff(const SD& sd, const Signal& in, const Signal& out);
+void Jkff(const SD& sd, const Signal& in, const Signal& out);
+void Gate(const SD& sd, const Signal& in, const Signal& out);
+
+// REGISTERS.
+void Register(const SD& sd, const Signal& enable, const Signal& write, const Signals& dataIn,
+              const Signals& out);
+void BitAddressibleRegister(const SD& sd, const Signal& clear, const Signal& set,
+                            const Signal& enable, const Signal& write, const Signals& bitIn,
+                            const Signals& writeAddress, const Signals& readAddress,
+                            const Signals& bitOut, const Signals& registerOut);
+
+// OUTPUT DEVICES, printing on standard error once per rise of the strobe
+// while enabled. Stderr's in: elements 0-7 the character, 8 strobe, 9 enable;
+// control of IntOut and HexOut: element 0 strobe, 1 enable.
+void Stderr(const SD& sd, const Signals& in);
+void IntOut(const SD& sd, const Signals& control, const Signals& data);
+void HexOut(const SD& sd, const Signals& control, const Signals& data);
 
 #endif

@@ -108,6 +108,20 @@ void multiLevelCompare(int cind) {
 }
 
 // =============================================================================
+// Tri-state buffer: it never requests XXX or UNINITIALIZED.
+//   control  data                     requested
+//   ONE      ONE                      ONE
+//   ONE      ZERO                     ZERO
+//   ONE      UNINITIALIZED/XXX/HIZ    HIZ
+//   other    any                      HIZ
+
+void tsb(int cind) {
+    const SignalValue d = dataLevel(cind, 0), c = controlLevel(cind, 0);
+    const SignalValue sv = c == ONE && (d == ONE || d == ZERO) ? d : HIZ;
+    phaseFour->tsbSignalTransition(cind, phaseTwo->outputs[cind][0], sv, quickTime, lazyTime);
+}
+
+// =============================================================================
 // Stimuli and control. The init level is the present level of the constant
 // wire whose serial number is the last integer parameter.
 

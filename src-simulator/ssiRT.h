@@ -18,6 +18,9 @@ void cior(int cind);
 void cinor(int cind);
 void multiLevelCompare(int cind);
 
+// Tri-state buffer.
+void tsb(int cind);
+
 // Stimuli and control.
 void toggleSwitch(int cind);
 void switchPane(int cind);
