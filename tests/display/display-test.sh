@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# display-test.sh SCENARIO PROGRAM XPROBE
+# Runs the one-bit ALU (PROGRAM) in a window on a private Xvfb server, drives
+# it with xdotool and checks pixels where the layout arithmetic puts them.
+#
+# The ALU on the default 1025 x 825 window showing the whole schematic:
+#   probe z at "3c": tile (11184810, 4793490, 5592405, 2396745); its pane,
+#     a quarter of the tile, centred: (13281962, 5692269, 1398101, 599186),
+#     that is pixels x 811..896, y 279..308: inside it (853, 294).
+#   probe c_out at "1c": the same one cell row higher: (853, 58).
+#   switch c at "1a": pane (2097152, 898779, 1398101, 599186): pixels x
+#     128..213, y 44..73; inside (170, 58), outline (128, 58).
+#   the ALU box at "2b-5b" (level 1): body (6990506, 4793490, 2796202,
+#     4793490), pixels x 427..597, y 235..470; left edge point (427, 250).
+#   the multiplexer at "2b-5b.ab" (level 2, first of four): body top edge
+#     y 147 from x 555; point (600, 147).
+#   the line from the ALU's z output tab (640, 294) to the probe's input tab
+#     (726, 294): point (683, 294).
+#   the sub-window: the middle quarter, pixels x 384..640, y 309..515.
+set -u
+scenario=$1 program=$2 xprobe=$3
+work=$(mktemp -d)
+pid="" xvfb="" failures=0
+
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A private server; it picks a free display number itself and tells it.
+start_x() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 200); do
+        [ -s "$work/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+    export DISPLAY=:$(head -n 1 "$work/display")
+}
+
+# Starts the ALU with the given options and waits for its window.
+launch() {
+    "$program" "$@" >"$work/out" 2>"$work/err" &
+    pid=$!
+    for _ in $(seq 100); do
+        wid=$(xdotool search --name '^Tessarel' 2>/dev/null | head -n 1)
+        [ -n "$wid" ] && break
+        sleep 0.05
+    done
+    [ -n "$wid" ] || { echo "no window"; cat "$work/err"; exit 1; }
+    xdotool windowfocus --sync "$wid"
+}
+
+pixel() { "$xprobe" pixel "$wid" "$1" "$2"; }
+
+# Waits up to three seconds for a pixel to take a colour.
+expect_pixel() {
+    local x=$1 y=$2 colour=$3 what=$4 seen
+    for _ in $(seq 60); do
+        seen=$(pixel "$x" "$y")
+        [ "$seen" = "$colour" ] && return 0
+        sleep 0.05
+    done
+    fail "$what: pixel ($x, $y) is $seen, expected $colour"
+}
+
+# Is some pixel of a run along a row (or a column) the given colour?
+some_pixel_in_row() {  # y x_from x_to colour
+    local args=() x
+    for ((x = $2; x <= $3; x++)); do args+=("$x" "$1"); done
+    "$xprobe" pixel "$wid" "${args[@]}" | grep -q -x -- "$4"
+}
+some_pixel_in_column() {  # x y_from y_to colour
+    local args=() y
+    for ((y = $2; y <= $3; y++)); do args+=("$1" "$y"); done
+    "$xprobe" pixel "$wid" "${args[@]}" | grep -q -x -- "$4"
+}
+
+# The program ends by itself within three seconds with the given status.
+expect_exit() {
+    local status=$1 what=$2
+    for _ in $(seq 60); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "$what: still running"
+        return
+    fi
+    wait "$pid"
+    local rc=$?
+    pid=""
+    [ "$rc" = "$status" ] || fail "$what: exit status $rc, expected $status"
+}
+
+counts_only() {
+    printf 'There are 21 components.\nThere are 19 signals.\n' | diff - "$work/err" >/dev/null ||
+        { fail "$1: unexpected standard error:"; cat "$work/err"; }
+}
+
+WHITE="#FFFFFF" BLACK="#000000" RED="#FF0000"
+ZERO_COLOUR="#F0FFF0" ONE_COLOUR="#008000"
+
+start_x
+case $scenario in
+window)
+    launch
+    [ "$(xdotool getwindowname "$wid")" = "Tessarel v20200116" ] || fail "title"
+    xprop -id "$wid" WM_ICON_NAME | grep -q '= "Tessarel v20200116"$' || fail "icon name"
+    xwininfo -id "$wid" | grep -q -- '-geometry 1025x825+100+25$' || fail "default geometry"
+    xprop -id "$wid" WM_NORMAL_HINTS | grep -q 'program specified size: 1025 by 825' ||
+        fail "size hints"
+    xdotool key F10
+    expect_exit 0 "F10"
+    counts_only "F10"
+    launch -g 800x600 -W R2
+    [ "$(xdotool getwindowname "$wid")" = "Tessarel v20200116R2" ] || fail "title with -W"
+    xprop -id "$wid" WM_ICON_NAME | grep -q '= "Tessarel v20200116"$' || fail "icon name with -W"
+    xwininfo -id "$wid" | grep -q -- '-geometry 800x600+100+25$' || fail "geometry with -g"
+    "$xprobe" close "$wid"
+    expect_exit 0 "the window manager's close request"
+    ;;
+probes)
+    launch
+    expect_pixel 853 294 "$ZERO_COLOUR" "z settled at ZERO"
+    expect_pixel 853 58 "$ZERO_COLOUR" "c_out settled at ZERO"
+    xdotool key a
+    expect_pixel 853 294 "$ONE_COLOUR" "z after a (a xor b xor c)"
+    xdotool key b
+    expect_pixel 853 58 "$ONE_COLOUR" "c_out after a and b"
+    expect_pixel 853 294 "$ZERO_COLOUR" "z after a and b"
+    xdotool key 1
+    expect_pixel 853 294 "$ONE_COLOUR" "z = a and b after 1"
+    expect_pixel 853 58 "$ZERO_COLOUR" "c_out after 1"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+switches)
+    launch
+    expect_pixel 170 58 "$WHITE" "switch c at ZERO: an empty box"
+    expect_pixel 128 58 "$BLACK" "switch c's outline"
+    xdotool key c
+    expect_pixel 170 58 "$BLACK" "switch c at ONE: a solid box"
+    xdotool key c
+    expect_pixel 170 58 "$WHITE" "switch c back at ZERO"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+levels)
+    launch -F 2  # no interconnect lines, so none crosses the points below
+    expect_pixel 427 250 "$BLACK" "level 1: the ALU box"
+    expect_pixel 600 147 "$WHITE" "level 1: no multiplexer"
+    xdotool key ctrl+m
+    expect_pixel 600 147 "$BLACK" "level 2: the multiplexer"
+    expect_pixel 427 250 "$WHITE" "level 2: the ALU box gives way"
+    xdotool key ctrl+a
+    expect_pixel 427 250 "$BLACK" "back at level 1: the ALU box"
+    expect_pixel 600 147 "$WHITE" "back at level 1: no multiplexer"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+lines)
+    launch
+    expect_pixel 683 294 "$BLACK" "the line from the ALU's z to the probe"
+    xdotool key F2
+    expect_pixel 683 294 "$WHITE" "F2 removes the lines"
+    xdotool key F2
+    expect_pixel 683 294 "$BLACK" "F2 again draws them"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+mouse)
+    launch -F 2
+    some_pixel_in_column 384 330 500 "$RED" || fail "sub-window's left edge at x 384"
+    # A middle click zooms to the sub-window (6291453..10485755 on each
+    # axis): the ALU box's left edge, at x 6990506, lands on pixel 170 and
+    # spans the height.
+    expect_pixel 170 600 "$WHITE" "before the zoom"
+    xdotool mousemove --window "$wid" 512 412 click 2
+    expect_pixel 170 600 "$BLACK" "zoomed: the ALU box's left edge"
+    # A right click returns to the whole schematic and centres the sub-window.
+    xdotool click 3
+    expect_pixel 170 600 "$WHITE" "whole schematic again"
+    expect_pixel 427 250 "$BLACK" "whole schematic again: the ALU box"
+    # Drag its middle 100 pixels to the right: every side moves by
+    # trunc(16777215 * 100 / 1025) units, 100 pixels.
+    xdotool mousemove --window "$wid" 512 412 mousedown 1
+    xdotool mousemove --window "$wid" 612 412
+    xdotool mouseup 1
+    sleep 0.3
+    some_pixel_in_column 484 330 500 "$RED" || fail "dragged sub-window's left edge at x 484"
+    some_pixel_in_column 384 330 500 "$RED" && fail "old left edge still drawn at x 384"
+    # Dragging past the window's left edge carries the negative position:
+    # from pixel 512 to -50 every side moves by trunc(16777215 * -562 / 1025)
+    # units, the left side to -2907371 (pixel -177). The outline's right
+    # edge is drawn at -177 + 256, the scaled width being added to the
+    # scaled left side: pixel 79.
+    xdotool click 3
+    xdotool mousemove --window "$wid" 512 412 mousedown 1
+    xdotool mousemove --window "$wid" -- -50 412
+    xdotool mouseup 1
+    sleep 0.3
+    some_pixel_in_column 79 330 500 "$RED" || fail "sub-window dragged left: right edge at x 79"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+idle)
+    launch
+    expect_pixel 853 294 "$ZERO_COLOUR" "settled"
+    before=$(awk '{print $14 + $15}' /proc/$pid/stat)
+    sleep 1
+    after=$(awk '{print $14 + $15}' /proc/$pid/stat)
+    # clock ticks are 1/100 s: an idle window takes next to nothing
+    [ $((after - before)) -le 5 ] || fail "idle program used $((after - before)) ticks in a second"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+server-gone)
+    launch
+    expect_pixel 853 294 "$ZERO_COLOUR" "settled"
+    kill "$xvfb"
+    wait "$xvfb" 2>/dev/null
+    xvfb=""
+    expect_exit 1 "the X server went away"
+    grep -q "Lost the connection to the X server" "$work/err" || fail "no message when the server went away"
+    ;;
+*)
+    echo "unknown scenario $scenario"
+    exit 2
+    ;;
+esac
+exit $((failures > 0))
