@@ -31,7 +31,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 read -r -a argv <<<"$args"
 # The program sees its circuit's name as argv[0] and never a display.
-(unset DISPLAY; exec -a "$circuit" timeout 20 "$program" "${argv[@]}") \
+(unset DISPLAY; exec timeout 20 bash -c 'exec -a "$0" "$@"' "$circuit" "$program" "${argv[@]}") \
     </dev/null >"$work/out" 2>"$work/err"
 rc=$?
 
