@@ -75,18 +75,22 @@ void PhaseFour::recordEventQueueInput(Event ev) {
 }
 
 // Ownership of a shared wire:
-//   scheduled UNINITIALIZED/XXX -> pass the request on
+//   scheduled UNINITIALIZED/XXX -> pass the request on; a buffer that
+//                                  drives the wire to ZERO/ONE from here
+//                                  becomes its owner
 //   scheduled HIZ               -> the requester becomes the owner, pass on
 //   scheduled ZERO/ONE          -> only the owner passes; others are refused
-// A wire that reached ZERO/ONE without any owner (straight from
-// UNINITIALIZED or XXX) is taken by the buffer that asks, so the buffer
-// driving a wire can always change it.
+// So the buffer that drove a wire to a level can always change it again,
+// and a second buffer driving it meanwhile is refused, even on a wire that
+// never floated. A wire at ZERO/ONE with no owner at all (driven by
+// something other than a buffer) is taken by the buffer that asks.
 void PhaseFour::tsbSignalTransition(int cind, int signalSerialNumber, SignalValue newSignalValue,
                                     int quickTime, int lazyTime) {
     SignalValue oldSignalValue = phaseThree->scheduledSignals[signalSerialNumber];
     switch (oldSignalValue) {
     case UNINITIALIZED:
     case XXX:
+        if (newSignalValue == ZERO || newSignalValue == ONE) m[signalSerialNumber] = cind;
         break;
     case HIZ:
         m[signalSerialNumber] = cind;
