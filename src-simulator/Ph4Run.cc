@@ -95,14 +95,14 @@ void PhaseFour::runPasses() {
             startHandlers();
             reStart = 0;
         }
+        // 5. TIME LINE
+        if (displayTimeFlag)
+            p5.windexPointer->drawTimeAndQueue(time, skewHeap.getLength(), stallLevel);
         // IDLE: nothing queued and nothing to evaluate
         if (p3.numberActivated == 0 && skewHeap.isEmpty()) {
             if (!waitWhileIdle()) break;
             continue;
         }
-        // 5. TIME LINE
-        if (displayTimeFlag)
-            p5.windexPointer->drawTimeAndQueue(time, skewHeap.getLength(), stallLevel);
 
         // 6. EVALUATE EVERY ACTIVATED COMPONENT, IN INCREASING NUMBER
         int* activated = p3.activatedList;

@@ -213,6 +213,15 @@ mouse)
     xdotool key F10
     expect_exit 0 "F10"
     ;;
+colours)
+    # Channels of 0-255 as given: blue lines on yellow, a green sub-window.
+    launch -C 0 0 255 -c 255 255 0 -S 0 255 0
+    expect_pixel 128 58 "#0000FF" "foreground: switch c's outline"
+    expect_pixel 10 10 "#FFFF00" "background"
+    some_pixel_in_row 309 384 640 "#00FF00" || fail "sub-window colour on its top edge"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
 idle)
     launch
     expect_pixel 853 294 "$ZERO_COLOUR" "settled"
