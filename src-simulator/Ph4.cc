@@ -5,7 +5,7 @@
 #include "Ph2.h"
 #include "Ph3.h"
 
-PhaseFour::PhaseFour() : time(0), checkEventCountDown(1) {}
+PhaseFour::PhaseFour() : time(0), eventsApplied(0), checkEventCountDown(1) {}
 
 PhaseFour::~PhaseFour() {}
 

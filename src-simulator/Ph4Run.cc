@@ -129,6 +129,7 @@ void PhaseFour::runPasses() {
                 const int s = e.signalSerialNumber;
                 if (e.sigValue != p3.currentSignals[s]) {
                     p3.currentSignals[s] = e.sigValue;
+                    eventsApplied++;
                     const int* list = p3.activationList[s];
                     for (int k = 0; k < p3.lengthOfActivationList[s]; k++) p3.activate(list[k]);
                 }
