@@ -10,6 +10,13 @@
 using std::cerr;
 using std::endl;
 
+// Takes over what a record owns, leaving the record without it.
+template <typename T> static T* take(T*& owned) {
+    T* taken = owned;
+    owned = nullptr;
+    return taken;
+}
+
 PhaseTwo::PhaseTwo()
     : numberOfSignals(0), numberOfComponents(0), numberOfSwitches(0), maxGraphicDisplayLevel(1),
       logicEvaluate(nullptr) {}
@@ -60,9 +67,12 @@ void PhaseTwo::listsToArrays() {
     signalNames = new char*[numberOfSignals];
     constSignals = new int[numberOfSignals]();
 
-    // 3. COMPONENTS: the i-th record is component i.
+    // 3. COMPONENTS: the i-th record is component i. Each record hands its
+    //    texts and arrays over and is released at once, so a large circuit
+    //    is never held twice.
+    ComponentList& components = phaseOne->componentList;
     int i = 0;
-    for (ComponentNode* c = phaseOne->componentList.start; c; c = c->ptr, i++) {
+    for (ComponentNode* c = components.start; c; i++) {
         logicEvaluate[i] = c->logicEvaluate;
         secondaryEvaluate[i] = c->secondaryEvaluate;
         drawDynamic[i] = c->drawDynamic;
@@ -73,18 +83,18 @@ void PhaseTwo::listsToArrays() {
         selfActivating[i] = c->selfActivating;
         graphicLevel[i] = c->graphicLevel;
         if (c->graphicLevel > maxGraphicDisplayLevel) maxGraphicDisplayLevel = c->graphicLevel;
-        rcpos[i] = copyText(c->graphicPosition);
-        decal[i] = copyText(c->decal);
+        rcpos[i] = take(c->graphicPosition);
+        decal[i] = take(c->decal);
         numberOfDataInputs[i] = c->numberOfDataInputs;
-        dataInputs[i] = copyArray(c->dataInputs, c->numberOfDataInputs);
+        dataInputs[i] = take(c->dataInputs);
         numberOfControlInputs[i] = c->numberOfControlInputs;
-        controlInputs[i] = copyArray(c->controlInputs, c->numberOfControlInputs);
+        controlInputs[i] = take(c->controlInputs);
         numberOfOutputs[i] = c->numberOfOutputs;
-        outputs[i] = copyArray(c->outputs, c->numberOfOutputs);
+        outputs[i] = take(c->outputs);
         numberOfIntegerParameters[i] = c->numberOfIntegerParameters;
-        integerParameters[i] = copyArray(c->integerParameters, c->numberOfIntegerParameters);
+        integerParameters[i] = take(c->integerParameters);
         numberOfByteParameters[i] = c->numberOfByteParameters;
-        byteParameters[i] = copyArray(c->byteParameters, c->numberOfByteParameters);
+        byteParameters[i] = take(c->byteParameters);
         numberOfInternal32BitVariables[i] = c->numberOfInternal32BitVariables;
         internal32BitVariables[i] = c->numberOfInternal32BitVariables > 0
                                         ? new unsigned int[c->numberOfInternal32BitVariables]
@@ -97,18 +107,27 @@ void PhaseTwo::listsToArrays() {
         internal8BitVariables[i] = c->numberOfInternal8BitVariables > 0
                                        ? new unsigned char[c->numberOfInternal8BitVariables]
                                        : nullptr;
+        ComponentNode* next = c->ptr;
+        delete c;
+        c = next;
     }
+    components.start = components.end = nullptr;
 
     // 4. SIGNALS: every serial number has exactly one record.
     for (int s = 0; s < numberOfSignals; s++) {
         signalInitializations[s] = UNINITIALIZED;
         signalNames[s] = nullptr;
     }
-    for (SignalNode* s = phaseOne->signalList.start; s; s = s->ptr) {
+    SignalList& signals = phaseOne->signalList;
+    for (SignalNode* s = signals.start; s;) {
         signalInitializations[s->signalSerialNumber] = s->value;
         constSignals[s->signalSerialNumber] = s->constSignal;
-        signalNames[s->signalSerialNumber] = copyText(s->name);
+        signalNames[s->signalSerialNumber] = take(s->name);
+        SignalNode* next = s->ptr;
+        delete s;
+        s = next;
     }
+    signals.start = signals.end = nullptr;
 
     // 5. KEYS
     int j = 0;

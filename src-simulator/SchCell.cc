@@ -86,22 +86,47 @@ void updateLevelHeading(SchematicCell* ptr, char* s) {
     ptr->nr_h_cells = ptr->max_h_label - ptr->min_h_label + 1;
 }
 
-void getSubCell(SchematicCell* ptr, char* sa, char* sb, SchematicCell** next) {
-    SchematicCell* child = nullptr;
-    for (int i = 0; i < ptr->nr_of_subspaces; i++)
-        if (std::strcmp(ptr->ptr[i].name, sa) == 0) {
-            child = &ptr->ptr[i];
-            break;
-        }
-    if (!child) {
-        // Children keep their order of first appearance.
-        SchematicCell* grown = new SchematicCell[ptr->nr_of_subspaces + 1];
-        for (int i = 0; i < ptr->nr_of_subspaces; i++) grown[i] = ptr->ptr[i];
-        delete[] ptr->ptr;
-        ptr->ptr = grown;
-        child = &grown[ptr->nr_of_subspaces++];
-        child->name = copyText(sa);
+// Children are few in most cells: scanning them is cheapest until there are
+// this many, from where on the index answers.
+static const int indexedFrom = 8;
+
+SchematicCell* findChild(SchematicCell* p, const char* name) {
+    if (p->childIndex) {
+        auto found = p->childIndex->find(std::string_view(name));
+        return found == p->childIndex->end() ? nullptr : &p->ptr[found->second];
     }
+    for (int i = 0; i < p->nr_of_subspaces; i++)
+        if (std::strcmp(p->ptr[i].name, name) == 0) return &p->ptr[i];
+    return nullptr;
+}
+
+// Appends a child named sa, with an unset grid; the array grows by doubling.
+// The names stay where they are, so the index keeps pointing at them.
+static SchematicCell* addChild(SchematicCell* p, const char* sa) {
+    if (p->nr_of_subspaces == p->capacity) {
+        const int capacity = p->capacity ? 2 * p->capacity : 1;
+        SchematicCell* grown = new SchematicCell[capacity];
+        for (int i = 0; i < p->nr_of_subspaces; i++) grown[i] = p->ptr[i];
+        delete[] p->ptr;
+        p->ptr = grown;
+        p->capacity = capacity;
+    }
+    const int place = p->nr_of_subspaces++;
+    SchematicCell* child = &p->ptr[place];
+    child->name = copyText(sa);
+    if (!p->childIndex && p->nr_of_subspaces >= indexedFrom) {
+        p->childIndex = new std::unordered_map<std::string_view, int>;
+        for (int i = 0; i < p->nr_of_subspaces; i++) (*p->childIndex)[p->ptr[i].name] = i;
+    } else if (p->childIndex) {
+        (*p->childIndex)[child->name] = place;
+    }
+    return child;
+}
+
+// Children keep their order of first appearance.
+void getSubCell(SchematicCell* ptr, char* sa, char* sb, SchematicCell** next) {
+    SchematicCell* child = findChild(ptr, sa);
+    if (!child) child = addChild(ptr, sa);
     updateLevelHeading(child, sb);
     *next = child;
 }
@@ -145,12 +170,7 @@ void schematicSubSpace(SchematicCell* p, char* s, int* x, int* y, int* w, int* h
         }
         if (s[len] == '\0') break;
         if (len > 0) {
-            SchematicCell* child = nullptr;
-            for (int i = 0; i < p->nr_of_subspaces; i++)
-                if (std::strcmp(p->ptr[i].name, f) == 0) {
-                    child = &p->ptr[i];
-                    break;
-                }
+            SchematicCell* child = findChild(p, f);
             if (!child) break;
             p = child;
         }

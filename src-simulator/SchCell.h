@@ -3,6 +3,9 @@
 #ifndef TESSAREL_SCHCELL_H
 #define TESSAREL_SCHCELL_H
 
+#include <string_view>
+#include <unordered_map>
+
 // One grid: the range of row and column labels used in it, and its children.
 class SchematicCell {
 public:
@@ -15,10 +18,17 @@ public:
     int nr_h_cells;        // columns; 0 while the grid is unset
     int nr_of_subspaces;   // children
     SchematicCell* ptr;    // children, in order of first appearance
+    // LOOKUP: a cell with many children finds them by name through an index,
+    // so entering a large circuit costs no scan of every sibling.
+    int capacity;          // children that ptr has room for
+    std::unordered_map<std::string_view, int>* childIndex;  // name -> place in ptr, or null
     SchematicCell() : name(nullptr), min_v_label(0), min_h_label(0), max_v_label(0),
                       max_h_label(0), nr_v_cells(0), nr_h_cells(0), nr_of_subspaces(0),
-                      ptr(nullptr) {}
+                      ptr(nullptr), capacity(0), childIndex(nullptr) {}
 };
+
+// The child of p named name, or null.
+SchematicCell* findChild(SchematicCell* p, const char* name);
 
 // The fields of a position text, outermost first.
 struct BreakOutDesc {

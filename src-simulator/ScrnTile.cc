@@ -1,7 +1,7 @@
 // ScrnTile -- the layout: every component's tile from its position text.
 // Components with the same text share the cell, stacked in number order.
 
-#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "Ph2.h"
@@ -16,7 +16,8 @@ void PhaseFive::componentTiling(SchematicCell* schematic) {
     // is slice k of the cell, out of as many as share the text.
     int* subPosition = new int[n];
     int* totalInThisPosition = new int[n];
-    std::unordered_map<std::string, int> sharing;
+    std::unordered_map<std::string_view, int> sharing;
+    sharing.reserve(static_cast<size_t>(n));
     for (int a = 0; a < n; a++) subPosition[a] = ++sharing[rcpos[a]];
     for (int a = 0; a < n; a++) totalInThisPosition[a] = sharing[rcpos[a]];
 

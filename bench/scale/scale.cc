@@ -1,0 +1,108 @@
+// scale -- how elaboration grows with the size of a circuit.
+//
+// Builds a generated circuit of N two-input gates (N from the command line),
+// then times each phase on its own: the description's capture, the arrays,
+// the connectivity check, the activation lists, the layout, and a short
+// headless run. Prints one Markdown table row: gates, the milliseconds of
+// each step, peak memory and peak memory per gate.
+//
+// The circuit: W = 1024 gates per layer, N / W layers. Gate j of a layer is
+// a Nand of gates j and (j * 7 + 3) mod W of the layer before; the first
+// layer reads 16 clocks. Every gate has its own cell: a block per 1024
+// gates ("ab"), a cell per gate inside it ("cd"), two levels deep.
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Ph1.h"
+#include "Ph2.h"
+#include "Ph3.h"
+#include "Ph4.h"
+#include "Ph5.h"
+#include "Sim.h"
+#include "cmdLine.h"
+#include "ssiPh1.h"
+
+static long gates = 10000;
+static const int width = 1024;
+
+// Two characters naming cell n of a 32 x 32 grid.
+static std::string cell(int n) {
+    return std::string(1, static_cast<char>('0' + n / 32)) + static_cast<char>('0' + n % 32);
+}
+
+static void description() {
+    const int clocks = 16;
+    std::vector<Signal*> previous, current;
+    for (int k = 0; k < clocks; k++) {
+        Signal* s = new Signal(1, "clk");
+        Clock(SD("00", 0), *s, 20 + k, 5 + k, 50 + 2 * k, Zero);
+        previous.push_back(s);
+    }
+    for (long g = 0; g < gates; g++) {
+        const int j = static_cast<int>(g % width);
+        if (j == 0 && g > 0) {  // the next layer reads this one
+            for (Signal* s : previous) delete s;
+            previous.swap(current);
+            current.clear();
+        }
+        Signal* out = new Signal(1, "g");
+        const size_t n = previous.size();
+        const Signal& a = *previous[j % n];
+        const Signal& b = *previous[(j * 7 + 3) % n];
+        const SD block(cell(static_cast<int>(g / width) % 1024).c_str(), 0);
+        Nand(SD(block, cell(j).c_str(), 0), (a, b), *out);
+        current.push_back(out);
+    }
+    for (Signal* s : previous) delete s;
+    for (Signal* s : current) delete s;
+}
+
+static double since(std::chrono::steady_clock::time_point& t) {
+    auto now = std::chrono::steady_clock::now();
+    double ms = std::chrono::duration<double, std::milli>(now - t).count();
+    t = now;
+    return ms;
+}
+
+int main(int argc, char** argv) {
+    if (argc > 1) gates = std::atol(argv[1]);
+    useXDisplay = 0;
+    stopTime = 200;
+    auto t = std::chrono::steady_clock::now();
+
+    ensurePhaseOne();
+    description();
+    const double capture = since(t);
+    phaseTwo = new PhaseTwo;
+    phaseTwo->listsToArrays();
+    std::fclose(stderr);  // the counts and the probe-free run say nothing useful here
+    delete phaseOne;
+    phaseOne = nullptr;
+    const double arrays = since(t);
+    phaseThree = new PhaseThree;
+    phaseThree->checkConnectivity();
+    const double check = since(t);
+    phaseThree->formActivationLists();
+    const double activation = since(t);
+    createRunPhases();
+    SchematicCell root;
+    phaseFive->componentTiling(&root);
+    const double layout = since(t);
+    phaseFour->runInitialize();
+    phaseFour->runPasses();
+    const double run = since(t);
+
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    const double kib = static_cast<double>(usage.ru_maxrss);
+    std::printf("| %ld | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f MiB | %.0f B |\n", gates,
+                capture, arrays, check, activation, layout, run, kib / 1024,
+                kib * 1024 / static_cast<double>(gates));
+    return 0;
+}
