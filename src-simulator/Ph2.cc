@@ -2,6 +2,7 @@
 
 #include "Ph2.h"
 
+#include <cstring>
 #include <iostream>
 
 #include "Ph1.h"
@@ -19,7 +20,7 @@ template <typename T> static T* take(T*& owned) {
 
 PhaseTwo::PhaseTwo()
     : numberOfSignals(0), numberOfComponents(0), numberOfSwitches(0), maxGraphicDisplayLevel(1),
-      logicEvaluate(nullptr) {}
+      logicEvaluate(nullptr), connectionBlock(nullptr) {}
 
 void PhaseTwo::listsToArrays() {
     // 1. COUNTS
@@ -68,9 +69,28 @@ void PhaseTwo::listsToArrays() {
     constSignals = new int[numberOfSignals]();
 
     // 3. COMPONENTS: the i-th record is component i. Each record hands its
-    //    texts and arrays over and is released at once, so a large circuit
-    //    is never held twice.
+    //    texts over and is released at once, so a large circuit is never
+    //    held twice. A component's data inputs, control inputs and outputs
+    //    are copied next to each other into one block for all components:
+    //    an evaluator finds all its wires on one or two cache lines.
     ComponentList& components = phaseOne->componentList;
+    long wires = 0;
+    for (ComponentNode* c = components.start; c; c = c->ptr)
+        wires += c->numberOfDataInputs + c->numberOfControlInputs + c->numberOfOutputs;
+    connectionBlock = new int[wires > 0 ? wires : 1];
+    int* free = connectionBlock;
+    // Copies n serial numbers into the block; null for none.
+    auto place = [&free](int*& from, int n) -> int* {
+        int* to = nullptr;
+        if (n > 0) {
+            to = free;
+            std::memcpy(to, from, sizeof(int) * n);
+            free += n;
+        }
+        delete[] from;
+        from = nullptr;
+        return to;
+    };
     int i = 0;
     for (ComponentNode* c = components.start; c; i++) {
         logicEvaluate[i] = c->logicEvaluate;
@@ -86,11 +106,11 @@ void PhaseTwo::listsToArrays() {
         rcpos[i] = take(c->graphicPosition);
         decal[i] = take(c->decal);
         numberOfDataInputs[i] = c->numberOfDataInputs;
-        dataInputs[i] = take(c->dataInputs);
+        dataInputs[i] = place(c->dataInputs, c->numberOfDataInputs);
         numberOfControlInputs[i] = c->numberOfControlInputs;
-        controlInputs[i] = take(c->controlInputs);
+        controlInputs[i] = place(c->controlInputs, c->numberOfControlInputs);
         numberOfOutputs[i] = c->numberOfOutputs;
-        outputs[i] = take(c->outputs);
+        outputs[i] = place(c->outputs, c->numberOfOutputs);
         numberOfIntegerParameters[i] = c->numberOfIntegerParameters;
         integerParameters[i] = take(c->integerParameters);
         numberOfByteParameters[i] = c->numberOfByteParameters;
@@ -143,9 +163,6 @@ PhaseTwo::~PhaseTwo() {
     for (int i = 0; i < numberOfComponents; i++) {
         delete[] rcpos[i];
         delete[] decal[i];
-        delete[] dataInputs[i];
-        delete[] controlInputs[i];
-        delete[] outputs[i];
         delete[] integerParameters[i];
         delete[] byteParameters[i];
         delete[] internal32BitVariables[i];
@@ -153,6 +170,7 @@ PhaseTwo::~PhaseTwo() {
         delete[] internal8BitVariables[i];
     }
     for (int s = 0; s < numberOfSignals; s++) delete[] signalNames[s];
+    delete[] connectionBlock;
     delete[] logicEvaluate;
     delete[] secondaryEvaluate;
     delete[] drawDynamic;

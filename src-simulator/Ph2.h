@@ -57,6 +57,8 @@ public:
     char** signalNames;
     int* constSignals;
 
+    int* connectionBlock;  // holds every component's inputs and outputs, side by side
+
     PhaseTwo();
     // Tear-down at the end of the run releases the arrays.
     ~PhaseTwo();

@@ -18,12 +18,19 @@ PhaseThree::PhaseThree() {
     signalChangeMarks = new int[ns]();
     lengthOfActivationList = new int[ns]();
     activationList = new int*[ns]();
+    activationBlock = nullptr;
     componentsActivated = new int[nc]();
     scheduledSignals = new SignalValue[ns];
     scheduledTimes = new unsigned long[ns]();
     whenScheduled = new unsigned long[ns]();
-    activatedList = new int[nc];
+    // Levels of 64: enough that the top level is a single word.
     numberActivated = 0;
+    activationLevels = 0;
+    long words = nc;
+    do {
+        words = (words + 63) / 64;
+        activationBits[activationLevels++] = new unsigned long long[words]();
+    } while (words > 1);
     for (int s = 0; s < ns; s++) {
         SignalValue start =
             phaseTwo->constSignals[s] ? phaseTwo->signalInitializations[s] : UNINITIALIZED;
@@ -32,7 +39,7 @@ PhaseThree::PhaseThree() {
 }
 
 PhaseThree::~PhaseThree() {
-    for (int s = 0; s < phaseTwo->numberOfSignals; s++) delete[] activationList[s];
+    delete[] activationBlock;
     delete[] currentSignals;
     delete[] signalChangeMarks;
     delete[] lengthOfActivationList;
@@ -41,16 +48,11 @@ PhaseThree::~PhaseThree() {
     delete[] scheduledSignals;
     delete[] scheduledTimes;
     delete[] whenScheduled;
-    delete[] activatedList;
+    for (int level = 0; level < activationLevels; level++) delete[] activationBits[level];
 }
 
 void PhaseThree::activateAll() {
-    const int nc = phaseTwo->numberOfComponents;
-    for (int c = 0; c < nc; c++) {
-        componentsActivated[c] = 1;
-        activatedList[c] = c;
-    }
-    numberActivated = nc;
+    for (int c = 0; c < phaseTwo->numberOfComponents; c++) activate(c);
 }
 
 // =============================================================================
@@ -131,12 +133,16 @@ void PhaseThree::formActivationLists() {
             }
         });
 
-    // 2. ALLOCATION
+    // 2. ALLOCATION: every list in one block, in serial number order
     int* stored = new int[ns]();
+    long total = 0;
+    for (int s = 0; s < ns; s++) total += lengthOfActivationList[s];
+    delete[] activationBlock;
+    activationBlock = new int[total > 0 ? total : 1];
+    int* free = activationBlock;
     for (int s = 0; s < ns; s++) {
-        delete[] activationList[s];
-        activationList[s] =
-            lengthOfActivationList[s] > 0 ? new int[lengthOfActivationList[s]] : nullptr;
+        activationList[s] = lengthOfActivationList[s] > 0 ? free : nullptr;
+        free += lengthOfActivationList[s];
     }
 
     // 3. FILLING PASS

@@ -1,8 +1,6 @@
 // Ph4Run -- the run loop: evaluate what was activated, apply the events of
 // the next time, service the window; and the run flags that keys change.
 
-#include <algorithm>
-
 #include "FandCOp.h"
 #include "Ph2.h"
 #include "Ph3.h"
@@ -104,37 +102,31 @@ void PhaseFour::runPasses() {
             continue;
         }
 
-        // 6. EVALUATE EVERY ACTIVATED COMPONENT, IN INCREASING NUMBER
-        int* activated = p3.activatedList;
-        const int n = p3.numberActivated;
-        if (!std::is_sorted(activated, activated + n)) std::sort(activated, activated + n);
-        for (int k = 0; k < n; k++) {
-            const int i = activated[k];
+        // 6. EVALUATE EVERY ACTIVATED COMPONENT, IN INCREASING NUMBER, and
+        // 8. clear the activation marks as they are taken
+        p3.takeActivated([&](int i) {
             if (p2.logicEvaluate[i]) p2.logicEvaluate[i](i);
             if (p2.drawDynamic[i] && p5.visible(i)) p2.drawDynamic[i](i);
-        }
+        });
 
         // 7. SUPER PROBES
         if (p5.superProbeSelect) p5.displaySuperProbes();
 
-        // 8. CLEAR THE ACTIVATION MARKS
-        for (int k = 0; k < n; k++) p3.componentsActivated[activated[k]] = 0;
-        p3.numberActivated = 0;
-
         // 9. APPLY EVERY EVENT DUE AT THE NEXT TIME
         if (!skewHeap.isEmpty()) {
-            time = skewHeap.min().time;
-            while (!skewHeap.isEmpty() && skewHeap.root->time == time) {
+            time = skewHeap.root->time;
+            do {
                 const Event& e = *skewHeap.root;
                 const int s = e.signalSerialNumber;
                 if (e.sigValue != p3.currentSignals[s]) {
                     p3.currentSignals[s] = e.sigValue;
                     eventsApplied++;
                     const int* list = p3.activationList[s];
-                    for (int k = 0; k < p3.lengthOfActivationList[s]; k++) p3.activate(list[k]);
+                    const int length = p3.lengthOfActivationList[s];
+                    for (int k = 0; k < length; k++) p3.activate(list[k]);
                 }
                 skewHeap.removeMin();
-            }
+            } while (!skewHeap.isEmpty() && skewHeap.root->time == time);
         }
 
         // 10. POLL THE WINDOW EVERY SECOND PASS

@@ -5,26 +5,38 @@
 
 #include <iostream>
 
+static const int eventsPerBlock = 4096;
+
 SkewHeap::~SkewHeap() {
-    // Free iteratively: unhook the left subtree onto the right spine.
-    Event* p = root;
-    while (p) {
-        if (p->lptr) {
-            Event* l = p->lptr;
-            p->lptr = l->rptr;
-            l->rptr = p;
-            p = l;
-        } else {
-            Event* next = p->rptr;
-            delete p;
-            p = next;
-        }
-    }
+    for (int b = 0; b < numberOfBlocks; b++) delete[] blocks[b];
+    delete[] blocks;
     root = nullptr;
 }
 
+Event* SkewHeap::newNode() {
+    if (!freeNodes) {
+        if (numberOfBlocks == blockRoom) {
+            blockRoom = blockRoom ? 2 * blockRoom : 16;
+            Event** grown = new Event*[blockRoom];
+            for (int b = 0; b < numberOfBlocks; b++) grown[b] = blocks[b];
+            delete[] blocks;
+            blocks = grown;
+        }
+        Event* block = new Event[eventsPerBlock];
+        blocks[numberOfBlocks++] = block;
+        for (int i = 0; i < eventsPerBlock; i++) {
+            block[i].lptr = freeNodes;
+            freeNodes = &block[i];
+        }
+    }
+    Event* node = freeNodes;
+    freeNodes = node->lptr;
+    return node;
+}
+
 void SkewHeap::add(Event qe) {
-    Event* node = new Event(qe);
+    Event* node = newNode();
+    *node = qe;
     root = merge(root, node);
     length++;
 }
@@ -32,7 +44,8 @@ void SkewHeap::add(Event qe) {
 void SkewHeap::removeMin() {
     Event* old = root;
     root = merge(old->rptr, old->lptr);
-    delete old;
+    old->lptr = freeNodes;
+    freeNodes = old;
     length--;
 }
 

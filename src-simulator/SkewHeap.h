@@ -11,7 +11,9 @@ public:
     Event* root;  // earliest event; null when empty
     int length;   // number of events queued
 
-    SkewHeap() : root(nullptr), length(0) {}
+    SkewHeap()
+        : root(nullptr), length(0), freeNodes(nullptr), blocks(nullptr), numberOfBlocks(0),
+          blockRoom(0) {}
     ~SkewHeap();
     void add(Event qe);         // queues a copy of qe
     int isEmpty() const { return root == nullptr; }
@@ -24,6 +26,13 @@ public:
     void traverse(Event* ptr);   // one subtree on standard error
 
 private:
+    // Nodes come from blocks of many, and a released node is kept for the
+    // next add: the queue's traffic costs no allocation per event.
+    Event* freeNodes;    // released nodes, linked through lptr; null when none
+    Event** blocks;      // every block allocated, released by the destructor
+    int numberOfBlocks;  // entries used in blocks
+    int blockRoom;       // entries blocks has room for
+    Event* newNode();
     SkewHeap(const SkewHeap&) = delete;
     SkewHeap& operator=(const SkewHeap&) = delete;
 };

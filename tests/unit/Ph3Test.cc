@@ -105,7 +105,7 @@ TEST(PhaseThree, ActivationListsNameEachReaderOnceInIncreasingOrder) {
     for (const auto& c : cases) EXPECT_EQ(listOf(c.wire), c.components) << c.what;
 }
 
-TEST(PhaseThree, ActivateMarksEachComponentOnce) {
+TEST(PhaseThree, ActivatedComponentsAreTakenOnceInIncreasingNumber) {
     elaborate();
     PhaseThree& p = *phaseThree;
     const int n = phaseTwo->numberOfComponents;
@@ -113,19 +113,21 @@ TEST(PhaseThree, ActivateMarksEachComponentOnce) {
     p.activate(2);
     p.activate(5);
     EXPECT_EQ(p.numberActivated, 2);
-    EXPECT_EQ(p.activatedList[0], 5);
-    EXPECT_EQ(p.activatedList[1], 2);
     EXPECT_EQ(p.componentsActivated[5], 1);
     EXPECT_EQ(p.componentsActivated[3], 0);
+    std::vector<int> taken;
+    p.takeActivated([&](int c) { taken.push_back(c); });
+    EXPECT_EQ(taken, (std::vector<int>{2, 5}));
+    EXPECT_EQ(p.numberActivated, 0);
+    EXPECT_EQ(p.componentsActivated[5], 0);
 
     p.activateAll();
     ASSERT_EQ(p.numberActivated, n);
-    std::vector<int> listed(p.activatedList, p.activatedList + n);
-    std::sort(listed.begin(), listed.end());
+    taken.clear();
+    p.takeActivated([&](int c) { taken.push_back(c); });
+    ASSERT_EQ(static_cast<int>(taken.size()), n);
     for (int c = 0; c < n; ++c) {
-        EXPECT_EQ(listed[c], c);
-        EXPECT_EQ(p.componentsActivated[c], 1);
+        EXPECT_EQ(taken[c], c);
+        EXPECT_EQ(p.componentsActivated[c], 0);
     }
-    for (int c = 0; c < n; ++c) p.componentsActivated[c] = 0;
-    p.numberActivated = 0;
 }
