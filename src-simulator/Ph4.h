@@ -4,6 +4,7 @@
 #define TESSAREL_PH4_H
 
 #include "Event.h"
+#include "Ph3.h"
 #include "SkewHeap.h"
 
 class PhaseFour {
@@ -37,10 +38,55 @@ public:
 
 private:
     int checkEventCountDown;  // window poll every second pass
-    int passAllowed();        // steps 1-3 of a pass: 0 when the loop must end
+    // Writes the TIME WARP report for an event that would land before the
+    // wire's last scheduled change.
+    void reportTimeWarp(const Event& ev);
 };
 
 extern PhaseFour* phaseFour;
+
+// What a request queues, by last scheduled level (row) and requested level
+// (column): the level of the event at the quick and at the lazy time, -1
+// for none. See Transit.cc.
+struct TransitionStep {
+    signed char quick;
+    signed char lazy;
+};
+extern const TransitionStep transitionTable[5][5];
+
+// The level requests are called for every evaluation, so they are inline.
+
+inline void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                        int quickTime, int lazyTime) {
+    const SignalValue oldSignalValue = phaseThree->scheduledSignals[signalSerialNumber];
+    if (newSignalValue == oldSignalValue) return;
+    // A value outside the five levels, on either side, queues nothing.
+    if (static_cast<unsigned>(oldSignalValue) > ONE || static_cast<unsigned>(newSignalValue) > ONE)
+        return;
+    const TransitionStep step = transitionTable[oldSignalValue][newSignalValue];
+    if (step.quick >= 0)
+        recordEventQueueInput(Event(time + quickTime, signalChange, signalSerialNumber,
+                                    static_cast<SignalValue>(step.quick)));
+    if (step.lazy >= 0)
+        recordEventQueueInput(Event(time + lazyTime, signalChange, signalSerialNumber,
+                                    static_cast<SignalValue>(step.lazy)));
+}
+
+// A wire's events are queued at non-decreasing times: a request that would
+// land before the last scheduled change is moved just behind it (and, when
+// it asks for a definite level or HIZ, reported).
+inline void PhaseFour::recordEventQueueInput(Event ev) {
+    const int s = ev.signalSerialNumber;
+    PhaseThree& p3 = *phaseThree;
+    if (ev.time < p3.scheduledTimes[s]) {
+        if (ev.sigValue != UNINITIALIZED && ev.sigValue != XXX) reportTimeWarp(ev);
+        ev.time = p3.scheduledTimes[s] + 1;
+    }
+    p3.scheduledSignals[s] = ev.sigValue;
+    p3.scheduledTimes[s] = ev.time;
+    p3.whenScheduled[s] = time;
+    skewHeap.add(ev);
+}
 
 // RUN FLAGS, changed by keys and evaluators between passes.
 extern int done;        // nonzero: leave the loop

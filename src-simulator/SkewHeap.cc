@@ -13,40 +13,20 @@ SkewHeap::~SkewHeap() {
     root = nullptr;
 }
 
-Event* SkewHeap::newNode() {
-    if (!freeNodes) {
-        if (numberOfBlocks == blockRoom) {
-            blockRoom = blockRoom ? 2 * blockRoom : 16;
-            Event** grown = new Event*[blockRoom];
-            for (int b = 0; b < numberOfBlocks; b++) grown[b] = blocks[b];
-            delete[] blocks;
-            blocks = grown;
-        }
-        Event* block = new Event[eventsPerBlock];
-        blocks[numberOfBlocks++] = block;
-        for (int i = 0; i < eventsPerBlock; i++) {
-            block[i].lptr = freeNodes;
-            freeNodes = &block[i];
-        }
+void SkewHeap::addBlock() {
+    if (numberOfBlocks == blockRoom) {
+        blockRoom = blockRoom ? 2 * blockRoom : 16;
+        Event** grown = new Event*[blockRoom];
+        for (int b = 0; b < numberOfBlocks; b++) grown[b] = blocks[b];
+        delete[] blocks;
+        blocks = grown;
     }
-    Event* node = freeNodes;
-    freeNodes = node->lptr;
-    return node;
-}
-
-void SkewHeap::add(Event qe) {
-    Event* node = newNode();
-    *node = qe;
-    root = merge(root, node);
-    length++;
-}
-
-void SkewHeap::removeMin() {
-    Event* old = root;
-    root = merge(old->rptr, old->lptr);
-    old->lptr = freeNodes;
-    freeNodes = old;
-    length--;
+    Event* block = new Event[eventsPerBlock];
+    blocks[numberOfBlocks++] = block;
+    for (int i = 0; i < eventsPerBlock; i++) {
+        block[i].lptr = freeNodes;
+        freeNodes = &block[i];
+    }
 }
 
 // The recursive rules, unrolled. Each step picks the top of the two heaps,

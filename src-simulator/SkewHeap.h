@@ -15,10 +15,21 @@ public:
         : root(nullptr), length(0), freeNodes(nullptr), blocks(nullptr), numberOfBlocks(0),
           blockRoom(0) {}
     ~SkewHeap();
-    void add(Event qe);         // queues a copy of qe
+    void add(Event qe) {  // queues a copy of qe
+        Event* node = newNode();
+        *node = qe;
+        root = merge(root, node);
+        length++;
+    }
     int isEmpty() const { return root == nullptr; }
     Event min() const { return *root; }  // copy of the earliest event; queue not empty
-    void removeMin();                    // drops the earliest event; queue not empty
+    void removeMin() {  // drops the earliest event; queue not empty
+        Event* old = root;
+        root = merge(old->rptr, old->lptr);
+        old->lptr = freeNodes;
+        freeNodes = old;
+        length--;
+    }
     int getLength() const { return length; }
     // Merges two heaps and returns the new top; on equal times h1 stays on top.
     static Event* merge(Event* h1, Event* h2);
@@ -32,7 +43,13 @@ private:
     Event** blocks;      // every block allocated, released by the destructor
     int numberOfBlocks;  // entries used in blocks
     int blockRoom;       // entries blocks has room for
-    Event* newNode();
+    Event* newNode() {
+        if (!freeNodes) addBlock();
+        Event* node = freeNodes;
+        freeNodes = node->lptr;
+        return node;
+    }
+    void addBlock();  // a block of free nodes
     SkewHeap(const SkewHeap&) = delete;
     SkewHeap& operator=(const SkewHeap&) = delete;
 };

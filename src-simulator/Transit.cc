@@ -18,11 +18,8 @@ static const int defaultLazyTimeDelta = 9;
 // Tri-state owner table: wire -> the buffer that may drive it. Never cleared.
 static std::map<int, int> m;
 
-// What a request queues, by last scheduled level (row) and requested level
-// (column): the level of the event at quick time and at lazy time, -1 for none.
 // clang-format off
-struct Step { int quick; int lazy; };
-static const Step transitionTable[5][5] = {
+const TransitionStep transitionTable[5][5] = {
 //                    ZERO              UNINITIALIZED     XXX               HIZ            ONE
 /* ZERO */          {{-1, -1},          {-1, HIZ},         {XXX, -1},        {-1, HIZ},     {XXX, ONE}},
 /* UNINITIALIZED */ {{XXX, ZERO},       {-1, -1},          {XXX, -1},        {-1, HIZ},     {XXX, ONE}},
@@ -32,46 +29,21 @@ static const Step transitionTable[5][5] = {
 };
 // clang-format on
 
-static bool isLevel(int v) { return v >= ZERO && v <= ONE; }
-
-void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newSignalValue,
-                                 int quickTime, int lazyTime) {
-    SignalValue oldSignalValue = phaseThree->scheduledSignals[signalSerialNumber];
-    if (newSignalValue == oldSignalValue) return;
-    if (!isLevel(oldSignalValue) || !isLevel(newSignalValue)) return;
-    const Step& step = transitionTable[oldSignalValue][newSignalValue];
-    if (step.quick >= 0)
-        recordEventQueueInput(Event(time + quickTime, signalChange, signalSerialNumber,
-                                    static_cast<SignalValue>(step.quick)));
-    if (step.lazy >= 0)
-        recordEventQueueInput(Event(time + lazyTime, signalChange, signalSerialNumber,
-                                    static_cast<SignalValue>(step.lazy)));
-}
-
 void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSignalValue,
                                     int deltaTime) {
     signalTransition(signalSerialNumber, newSignalValue, deltaTime + defaultQuickTimeDelta,
                      deltaTime + defaultLazyTimeDelta);
 }
 
-// A wire's events are queued at non-decreasing times: a request that would
-// land before the last scheduled change is moved just behind it.
-void PhaseFour::recordEventQueueInput(Event ev) {
+void PhaseFour::reportTimeWarp(const Event& ev) {
     const int s = ev.signalSerialNumber;
-    PhaseThree& p3 = *phaseThree;
-    if (ev.sigValue != UNINITIALIZED && ev.sigValue != XXX && ev.time < p3.scheduledTimes[s]) {
-        cerr << "TIME WARP" << "  sigNr = " << s << " sigName = " << phaseTwo->signalNames[s]
-             << "\n already sked to become " << signalValueName(p3.scheduledSignals[s])
-             << " at time = " << p3.scheduledTimes[s]
-             << ", which was queued at time = " << p3.whenScheduled[s] << endl;
-        cerr << "  Now scheduling to become " << signalValueName(ev.sigValue)
-             << " at time = " << ev.time << ".  Now Queueing-time = " << time << endl;
-    }
-    if (ev.time < p3.scheduledTimes[s]) ev.time = p3.scheduledTimes[s] + 1;
-    p3.scheduledSignals[s] = ev.sigValue;
-    p3.scheduledTimes[s] = ev.time;
-    p3.whenScheduled[s] = time;
-    skewHeap.add(ev);
+    const PhaseThree& p3 = *phaseThree;
+    cerr << "TIME WARP" << "  sigNr = " << s << " sigName = " << phaseTwo->signalNames[s]
+         << "\n already sked to become " << signalValueName(p3.scheduledSignals[s])
+         << " at time = " << p3.scheduledTimes[s]
+         << ", which was queued at time = " << p3.whenScheduled[s] << endl;
+    cerr << "  Now scheduling to become " << signalValueName(ev.sigValue) << " at time = " << ev.time
+         << ".  Now Queueing-time = " << time << endl;
 }
 
 // Ownership of a shared wire:
