@@ -213,6 +213,81 @@ mouse)
     xdotool key F10
     expect_exit 0 "F10"
     ;;
+keys)
+    # Keys without a switch or an operation are reported and change nothing.
+    launch
+    expect_pixel 853 294 "$ZERO_COLOUR" "settled"
+    xdotool key q Tab Escape F11 Home Prior shift+F2
+    sleep 0.3
+    expect_pixel 683 294 "$WHITE" "shift+F2 is F2: the lines are gone"
+    xdotool key F10
+    expect_exit 0 "F10"
+    cat >"$work/expected" <<'TEXT'
+There are 21 components.
+There are 19 signals.
+Keyboard input:  Character (char=q,int=113) with no corresponding component activation defined.
+Keyboard input:  Control character (int=9) unmapped.
+Keyboard input:  Control character (int=27) unmapped.
+Unused Function key F11
+Unused Cursor key = -1
+Unused Cursor key = 4
+TEXT
+    diff -u "$work/expected" "$work/err" || fail "messages for unmapped keys"
+    ;;
+time-line)
+    # -t: "T=... Q=... S=..." one thirty-second of the view in from the top
+    # left, its baseline at pixel row 25 from column 32; nothing is drawn
+    # there without it (switch c's label starts at column 85).
+    launch
+    expect_pixel 853 294 "$ZERO_COLOUR" "settled"
+    for y in $(seq 14 24); do some_pixel_in_row "$y" 32 80 "$BLACK" && fail "text without -t"; done
+    xdotool key F10
+    expect_exit 0 "F10"
+    launch -t
+    expect_pixel 853 294 "$ZERO_COLOUR" "settled"
+    found=no
+    for y in $(seq 14 24); do some_pixel_in_row "$y" 32 80 "$BLACK" && found=yes; done
+    [ "$found" = yes ] || fail "no time line with -t"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+super-probes)
+    # F8: every connection tab of the first drawing shows its signal's
+    # colour from the next evaluation pass on. Switch c's output tab covers
+    # pixels 290..307 by 53..64; its pane, two thirds of it, holds (296, 58),
+    # left of where the line to the ALU starts (298, 58).
+    launch
+    expect_pixel 296 58 "$WHITE" "an empty tab"
+    xdotool key F8 c
+    expect_pixel 296 58 "$ONE_COLOUR" "the tab of c, now ONE"
+    xdotool key F8
+    expect_pixel 296 58 "$WHITE" "F8 again: an empty tab"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+mux-only)
+    # -m: lines only to multiplexer inputs; none is drawn at level 1. F7
+    # turns it off, and the next repaint (Control-l) draws every line.
+    launch -m
+    expect_pixel 853 294 "$ZERO_COLOUR" "settled"
+    expect_pixel 683 294 "$WHITE" "no line to the probe with -m"
+    xdotool key F7 ctrl+l
+    expect_pixel 683 294 "$BLACK" "after F7 and a repaint"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+expose)
+    # A window laid over the schematic and taken away: what it hid comes back.
+    launch
+    expect_pixel 170 58 "$WHITE" "switch c's pane"
+    expect_pixel 427 250 "$BLACK" "the ALU box"
+    "$xprobe" cover "$wid"
+    expect_pixel 128 58 "$BLACK" "switch c's outline after the exposure"
+    expect_pixel 427 250 "$BLACK" "the ALU box after the exposure"
+    expect_pixel 853 294 "$ZERO_COLOUR" "the probe after the exposure"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
 colours)
     # Channels of 0-255 as given: blue lines on yellow, a green sub-window.
     launch -C 0 0 255 -c 255 255 0 -S 0 255 0

@@ -2,6 +2,8 @@
 //   xprobe pixel WINDOW X Y [X Y ...]  prints each pixel's colour as #RRGGBB
 //   xprobe close WINDOW                asks the window to close, as a window
 //                                      manager's close button does
+//   xprobe cover WINDOW                lays another window over it for a
+//                                      moment, so that it must repaint
 // WINDOW is a window id as xdotool prints it.
 
 #include <X11/Xlib.h>
@@ -12,7 +14,7 @@
 #include <cstring>
 
 static int usage() {
-    std::fprintf(stderr, "usage: xprobe pixel WINDOW X Y [X Y ...] | xprobe close WINDOW\n");
+    std::fprintf(stderr, "usage: xprobe pixel WINDOW X Y [X Y ...] | xprobe close|cover WINDOW\n");
     return 2;
 }
 
@@ -50,6 +52,23 @@ static int close(Display* d, Window w) {
     return 0;
 }
 
+// A window over the top left of WINDOW, shown and taken away again: the
+// parts it hid are exposed.
+static int cover(Display* d, Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a)) return 2;
+    Window lid = XCreateSimpleWindow(d, DefaultRootWindow(d), a.x, a.y, a.width / 2, a.height / 2,
+                                     0, BlackPixel(d, DefaultScreen(d)),
+                                     BlackPixel(d, DefaultScreen(d)));
+    XSelectInput(d, lid, ExposureMask);
+    XMapRaised(d, lid);
+    XEvent e;
+    XWindowEvent(d, lid, ExposureMask, &e);
+    XDestroyWindow(d, lid);
+    XSync(d, False);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
     Display* d = XOpenDisplay(nullptr);
@@ -63,6 +82,8 @@ int main(int argc, char** argv) {
         status = pixels(d, w, argc - 3, argv + 3);
     else if (std::strcmp(argv[1], "close") == 0 && argc == 3)
         status = close(d, w);
+    else if (std::strcmp(argv[1], "cover") == 0 && argc == 3)
+        status = cover(d, w);
     else
         status = usage();
     XCloseDisplay(d);
