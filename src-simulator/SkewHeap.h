@@ -18,7 +18,10 @@ public:
     void add(Event qe) {  // queues a copy of qe
         Event* node = newNode();
         *node = qe;
-        root = merge(root, node);
+        if (node->lptr || node->rptr)
+            root = merge(root, node);
+        else
+            mergeOne(node);
         length++;
     }
     int isEmpty() const { return root == nullptr; }
@@ -43,6 +46,9 @@ private:
     Event** blocks;      // every block allocated, released by the destructor
     int numberOfBlocks;  // entries used in blocks
     int blockRoom;       // entries blocks has room for
+    // merge(root, node) for a node without children, in the fewer steps
+    // that its empty subtrees allow; the shapes are the same.
+    void mergeOne(Event* node);
     Event* newNode() {
         if (!freeNodes) addBlock();
         Event* node = freeNodes;
@@ -53,5 +59,73 @@ private:
     SkewHeap(const SkewHeap&) = delete;
     SkewHeap& operator=(const SkewHeap&) = delete;
 };
+
+// The recursive rules, unrolled. Each step picks the top of the two heaps,
+// which takes the place that `slot` points to; when the top has a left
+// child, its old left child becomes its right child and its new left child
+// is the merge of its old right subtree with the other heap, which the next
+// step computes into that left slot. The shapes are exactly those of
+//   merge(h1, h2) = h1 with left = merge(h1.right, h2), right = h1.left.
+inline Event* SkewHeap::merge(Event* h1, Event* h2) {
+    Event* top = nullptr;
+    Event** slot = &top;
+    for (;;) {
+        if (!h1) {
+            *slot = h2;
+            break;
+        }
+        if (!h2) {
+            *slot = h1;
+            break;
+        }
+        // Here h1 must hold the smaller time; on a tie h1 stays on top, which
+        // fixes the order of equal-time events.
+        if (h2->time < h1->time) {
+            Event* t = h1;
+            h1 = h2;
+            h2 = t;
+        }
+        *slot = h1;
+        Event* lchild = h1->lptr;
+        if (!lchild) {
+            h1->lptr = h2;
+            break;
+        }
+        Event* right = h1->rptr;
+        h1->rptr = lchild;
+        slot = &h1->lptr;
+        h1 = right;
+    }
+    return top;
+}
+
+// Down the path that merge takes: each top that stays swaps its children
+// and the new node goes on into its left slot; the new node takes the place
+// of the first top later than itself (that top becoming its left child), or
+// the empty left slot of a top that has no left child.
+inline void SkewHeap::mergeOne(Event* node) {
+    Event** slot = &root;
+    for (Event* h = root;;) {
+        if (!h) {
+            *slot = node;
+            return;
+        }
+        if (node->time < h->time) {
+            *slot = node;
+            node->lptr = h;
+            return;
+        }
+        *slot = h;
+        Event* lchild = h->lptr;
+        if (!lchild) {
+            h->lptr = node;
+            return;
+        }
+        Event* right = h->rptr;
+        h->rptr = lchild;
+        slot = &h->lptr;
+        h = right;
+    }
+}
 
 #endif
