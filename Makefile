@@ -1,11 +1,11 @@
-# Tessarel -- the two commands: `make run` and `make test`.
+# Tessarel -- `make run`, `make test` and `make bench`.
 
 BUILD     ?= build
 SAN_BUILD ?= build-sanitize
 JOBS      ?= 2
 CMAKE_CONFIGURE = cmake -S . -B
 
-.PHONY: all build run test test-plain test-sanitize deps clean
+.PHONY: all build run test test-plain test-sanitize deps bench clean
 
 all: build
 
@@ -32,6 +32,12 @@ test-sanitize:
 	@$(CMAKE_CONFIGURE) $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSAREL_SANITIZE=ON >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Times the ISCAS-85 benchmark with Tessarel and Icarus Verilog side by side
+# (installing iverilog when it is missing) and writes bench/RESULTS.md.
+# Options go in BENCH_ARGS, e.g. BENCH_ARGS="--circuit c432 --runs 1".
+bench: build
+	bench/run-bench.sh --build $(BUILD) $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

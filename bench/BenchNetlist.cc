@@ -1,0 +1,155 @@
+// BenchNetlist -- placing a .bench netlist's gates, one level per column.
+
+#include "BenchNetlist.h"
+
+#include <cstdlib>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ssiPh1.h"
+
+BenchFile loadBenchFile(const char* path) {
+    BenchFile netlist;
+    std::string error;
+    if (!readBenchFile(path, netlist, error)) {
+        std::cerr << "ERROR -- netlist " << error << std::endl;
+        std::exit(1);
+    }
+    return netlist;
+}
+
+// The bundle of the given wires, element k = wires[k]. Bundles cannot be
+// assigned, so each step builds a new one.
+static Signal bundleOf(const std::vector<const Signal*>& wires) {
+    std::unique_ptr<Signal> bundle(new Signal(0, "UnNamed"));
+    // (a, b) puts b lowest: each new wire goes on top of those before it.
+    for (const Signal* wire : wires) bundle.reset(new Signal((*wire, *bundle)));
+    return *bundle;
+}
+
+Signal benchInputs(const BenchFile& netlist) {
+    std::deque<Signal> wires;  // a deque never moves its elements
+    std::vector<const Signal*> order;
+    for (int n : netlist.inputs) {
+        wires.emplace_back(1, netlist.netNames[n].c_str());
+        order.push_back(&wires.back());
+    }
+    return bundleOf(order);
+}
+
+// =============================================================================
+// Layout: numbers into nested single-letter labels
+
+// The digits of one coordinate, outermost first: radix[t] values at depth t.
+// Up to 26 values fit one letter; beyond that the outer digit counts blocks
+// of equal size, as few blocks as will do.
+static std::vector<int> radixesFor(int count) {
+    if (count <= 26) return {count < 1 ? 1 : count};
+    const int blocks = (count + 25) / 26;
+    const int size = (count + blocks - 1) / blocks;
+    std::vector<int> r = radixesFor(blocks);
+    r.push_back(size);
+    return r;
+}
+
+// Pads the shorter list of radixes at the outside, so both have one digit per depth.
+static void padToSameDepth(std::vector<int>& a, std::vector<int>& b) {
+    while (a.size() < b.size()) a.insert(a.begin(), 1);
+    while (b.size() < a.size()) b.insert(b.begin(), 1);
+}
+
+// The designation of (row, column) inside sd: one "rc" field per digit.
+static SD placeAt(const SD& sd, const std::vector<int>& rowRadix, const std::vector<int>& colRadix,
+                  int row, int column, const char* label) {
+    const size_t depth = rowRadix.size();
+    std::vector<int> rowDigit(depth), colDigit(depth);
+    for (size_t t = depth; t-- > 0;) {
+        rowDigit[t] = row % rowRadix[t];
+        row /= rowRadix[t];
+        colDigit[t] = column % colRadix[t];
+        column /= colRadix[t];
+    }
+    SD place(sd);
+    for (size_t t = 0; t < depth; t++) {
+        const char field[3] = {static_cast<char>('a' + rowDigit[t]),
+                               static_cast<char>('a' + colDigit[t]), '\0'};
+        place = SD(place, field, t + 1 == depth ? label : nullptr);
+    }
+    return place;
+}
+
+// =============================================================================
+// The macro
+
+static void placeGate(const SD& place, BenchGateKind kind, const Signal& in, const Signal& out) {
+    switch (kind) {
+    case BenchGateKind::And: And(place, in, out); break;
+    case BenchGateKind::Nand: Nand(place, in, out); break;
+    case BenchGateKind::Or: Or(place, in, out); break;
+    case BenchGateKind::Nor: Nor(place, in, out); break;
+    case BenchGateKind::Xor: Xor(place, in, out); break;
+    case BenchGateKind::Xnor: Xnor(place, in, out); break;
+    case BenchGateKind::Not: Not(place, in, out); break;
+    case BenchGateKind::Buf: And(place, in, out); break;  // a one-input And passes its input on
+    }
+}
+
+Signal BenchNetlist(const SD& sd, const BenchFile& netlist, const Signal& inputs) {
+    // 1. ONE WIRE PER NET: the primary inputs are given, the others are declared here
+    std::deque<Signal> wires;
+    std::vector<const Signal*> net(netlist.netNames.size(), nullptr);
+    for (size_t k = 0; k < netlist.inputs.size(); k++) {
+        wires.push_back(inputs[static_cast<int>(k)]);
+        net[netlist.inputs[k]] = &wires.back();
+    }
+    for (const BenchGate& gate : netlist.gates) {
+        wires.emplace_back(1, netlist.netNames[gate.output].c_str());
+        net[gate.output] = &wires.back();
+    }
+    std::vector<const Signal*> outputWires;
+    for (int n : netlist.outputs) outputWires.push_back(net[n]);
+    const Signal outputs = bundleOf(outputWires);
+
+    // 2. THE BOX
+    Module(sd, netlist.name.c_str(), inputs, outputs);
+
+    // 3. THE GATES, column by level, row by order within the level
+    int rows = 1;
+    for (int count : netlist.gatesInLevel) rows = count > rows ? count : rows;
+    std::vector<int> rowRadix = radixesFor(rows), colRadix = radixesFor(netlist.depth);
+    padToSameDepth(rowRadix, colRadix);
+    std::set<std::pair<int, int>> taken;
+    int level = 0, row = 0;
+    for (const BenchGate& gate : netlist.gates) {
+        row = gate.level == level ? row + 1 : 0;
+        level = gate.level;
+        std::vector<const Signal*> in;
+        for (int n : gate.inputs) in.push_back(net[n]);
+        const SD place = placeAt(sd, rowRadix, colRadix, row, level - 1,
+                                 netlist.netNames[gate.output].c_str());
+        placeGate(place, gate.kind, bundleOf(in), *net[gate.output]);
+        taken.insert({row, level - 1});
+    }
+
+    // 4. NESTED GRIDS: a Space in the first and last cell of every block that
+    // lacks a gate there, so each block's grid spans the full block
+    if (rowRadix.size() > 1) {
+        const int blockRows = rowRadix.back(), blockCols = colRadix.back();
+        std::set<std::pair<int, int>> blocks;
+        for (const auto& cell : taken)
+            blocks.insert({cell.first / blockRows, cell.second / blockCols});
+        for (const auto& block : blocks) {
+            const int top = block.first * blockRows, left = block.second * blockCols;
+            for (const auto& corner : {std::make_pair(top, left),
+                                       std::make_pair(top + blockRows - 1, left + blockCols - 1)})
+                if (!taken.count(corner))
+                    Space(placeAt(sd, rowRadix, colRadix, corner.first, corner.second, nullptr));
+        }
+    }
+    return outputs;
+}

@@ -1,0 +1,216 @@
+// VectorSource -- the vector-applying stimulus: its constructor and evaluator.
+
+#include "VectorSource.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Ph2.h"
+#include "Ph3.h"
+#include "Ph4.h"
+#include "addStCmp.h"
+#include "iconData.h"
+
+// The delays of the basic gates, for the input levels and the finished wire.
+static const int quickTime = 7;
+static const int lazyTime = 10;
+
+// Element positions in the component's output bundle.
+static const int tickOutput = 0;      // the private wire that wakes the source
+static const int finishedOutput = 1;  // ONE after the last vector
+static const int firstInputOutput = 2;
+
+// What the constructor read, for the evaluator: one record per source,
+// found through integer parameter 0. They live as long as the process.
+struct VectorSourceData {
+    std::string position;    // for messages
+    int width;               // characters per vector
+    long count;              // number of vectors
+    std::string levels;      // count * width characters '0'/'1', vector after vector
+    unsigned long period;    // time between vectors
+    std::string outputPath;  // empty: no file
+    std::FILE* output;       // open from the start of a run until the last sample
+    std::vector<char> buffer;  // output's buffer: one write per megabyte, not per line
+
+    // A run that ends before the last sample leaves the file open; it must
+    // be closed while its buffer still exists.
+    ~VectorSourceData() {
+        if (output) std::fclose(output);
+    }
+};
+
+static std::vector<std::unique_ptr<VectorSourceData>> sources;
+
+static void vectorSource(int cind);
+
+[[noreturn]] static void sourceError(const SD& sd, const std::string& what) {
+    std::cerr << "ERROR -- VectorSource at " << sd.graphicPosition << " " << what << std::endl;
+    std::exit(1);
+}
+
+// =============================================================================
+// Constructor
+
+void VectorSource(const SD& sd, const Signal& inputs, const Signal& samples, const Signal& finished,
+                  int period, const char* vectorPath, const char* outputPath) {
+    if (period < 2) sourceError(sd, "period " + std::to_string(period) + " is below 2");
+    if (finished.length != 1)
+        sourceError(sd, "finished.length = " + std::to_string(finished.length) + ", not 1");
+    std::unique_ptr<VectorSourceData> data(new VectorSourceData);
+    data->position = sd.graphicPosition;
+    data->width = inputs.length;
+    data->period = static_cast<unsigned long>(period);
+    data->output = nullptr;
+
+    std::ifstream file(vectorPath);
+    if (!file) sourceError(sd, std::string("cannot read vectors from ") + vectorPath);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    data->count = 0;
+    data->levels.reserve(text.size());
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        const size_t length = (end == std::string::npos ? text.size() : end) - start;
+        data->count++;
+        if (end == std::string::npos || static_cast<int>(length) != data->width ||
+            text.find_first_not_of("01", start) < start + length)
+            sourceError(sd, std::string(vectorPath) + ":" + std::to_string(data->count) +
+                                ": expected " + std::to_string(data->width) +
+                                " characters 0 or 1 and a line end");
+        data->levels.append(text, start, length);
+        start = end + 1;
+    }
+    if (data->count == 0) sourceError(sd, std::string(vectorPath) + " holds no vectors");
+
+    if (outputPath) {
+        data->outputPath = outputPath;
+        std::FILE* probe = std::fopen(outputPath, "w");
+        if (!probe) sourceError(sd, std::string("cannot create ") + outputPath);
+        std::fclose(probe);
+    }
+
+    // Integer parameters: the record's number, then the sampled wires.
+    std::vector<int> parameters{static_cast<int>(sources.size())};
+    for (int j = 0; j < samples.length; j++) parameters.push_back(samples.serialNumber[j]);
+    sources.push_back(std::move(data));
+
+    const Signal tick(1, "tick");
+    const Signal out = (inputs, finished, tick);  // tick lowest: element 0
+    SecondaryEvaluatePointer none;
+    none.s = nullptr;
+    // Self-activating: a change of its own outputs (the tick among them) wakes it.
+    addStandardComponent(vectorSource, none, rectIcon, nullptr, nullptr, nullptr, 0, 1,
+                         "Vectors", sd, Signal(0, "UnNamed"), Signal(0, "UnNamed"), out,
+                         static_cast<int>(parameters.size()), parameters.data(), 0, nullptr, 0, 0,
+                         0);
+}
+
+// =============================================================================
+// Evaluator
+
+static char levelCharacter(SignalValue sv) {
+    switch (sv) {
+    case ZERO: return '0';
+    case ONE: return '1';
+    case XXX: return 'x';
+    case UNINITIALIZED: return 'u';
+    case HIZ: return 'z';
+    }
+    return '?';
+}
+
+// The tick wire wakes the source once per request: from XXX a request for
+// ZERO queues one event (at lazy), from ZERO or UNINITIALIZED a request for
+// XXX queues one event (at quick). So it alternates XXX at each sample time
+// and ZERO at each vector time.
+static void wakeAt(int cind, SignalValue tickLevel, unsigned long when) {
+    const int delay = static_cast<int>(when - phaseFour->time);
+    phaseFour->signalTransition(phaseTwo->outputs[cind][tickOutput], tickLevel, delay, delay);
+}
+
+static void openOutput(VectorSourceData& d) {
+    if (d.outputPath.empty()) return;
+    if (d.output) std::fclose(d.output);  // a restart begins the file again
+    d.output = std::fopen(d.outputPath.c_str(), "w");
+    if (!d.output) {
+        std::cerr << "ERROR -- VectorSource at " << d.position << " cannot create "
+                  << d.outputPath << std::endl;
+        std::exit(1);
+    }
+    d.buffer.resize(1 << 20);
+    std::setvbuf(d.output, d.buffer.data(), _IOFBF, d.buffer.size());
+}
+
+// Writes one line of sampled levels; closes the file after the last one.
+static void writeSample(int cind, VectorSourceData& d, bool last) {
+    if (!d.output) return;
+    const int* sampled = phaseTwo->integerParameters[cind] + 1;
+    const int m = phaseTwo->numberOfIntegerParameters[cind] - 1;
+    std::string line(m + 1, '\n');
+    for (int j = 0; j < m; j++) line[j] = levelCharacter(phaseThree->currentSignals[sampled[j]]);
+    std::fwrite(line.data(), 1, line.size(), d.output);
+    if (last) {
+        if (std::fclose(d.output) != 0) {
+            std::cerr << "ERROR -- VectorSource at " << d.position << " cannot write "
+                      << d.outputPath << std::endl;
+            std::exit(1);
+        }
+        d.output = nullptr;
+    }
+}
+
+// state[cind] is the number of the next step; step s is due at the time shown,
+// K being the number of vectors and P the period:
+//   step 2k      at k*P        : request vector k on the inputs (finished ZERO
+//                                with vector 0); tick XXX at k*P + P-1
+//   step 2k+1    at k*P + P-1  : write the sampled levels; then tick ZERO at
+//                                (k+1)*P, or finished ONE after the last vector
+//   step 2K      finished ONE  : write the events line
+//   step 2K+1                  : nothing more
+// Activations at other times (its own inputs and finished changing) do nothing.
+static void vectorSource(int cind) {
+    VectorSourceData& d = *sources[phaseTwo->integerParameters[cind][0]];
+    int& step = phaseTwo->state[cind];
+    const int* out = phaseTwo->outputs[cind];
+    const unsigned long now = phaseFour->time;
+    const long k = step / 2;
+    if (k >= d.count) {
+        // finished: report once, when its ONE has arrived
+        if (step == 2 * d.count && phaseThree->currentSignals[out[finishedOutput]] == ONE) {
+            std::cerr << "Events applied: " << phaseFour->eventsApplied << std::endl;
+            step++;
+        }
+        return;
+    }
+    const unsigned long vectorTime = static_cast<unsigned long>(k) * d.period;
+    if (step % 2 == 0) {
+        if (now != vectorTime) return;
+        // apply vector k
+        if (k == 0) {
+            openOutput(d);
+            phaseFour->signalTransition(out[finishedOutput], ZERO, quickTime, lazyTime);
+        }
+        const char* levels = d.levels.data() + k * d.width;
+        for (int i = 0; i < d.width; i++)
+            phaseFour->signalTransition(out[firstInputOutput + i], levels[i] == '1' ? ONE : ZERO,
+                                        quickTime, lazyTime);
+        wakeAt(cind, XXX, vectorTime + d.period - 1);
+    } else {
+        if (now != vectorTime + d.period - 1) return;
+        // sample vector k
+        const bool last = k + 1 == d.count;
+        writeSample(cind, d, last);
+        if (last)
+            phaseFour->signalTransition(out[finishedOutput], ONE, quickTime, lazyTime);
+        else
+            wakeAt(cind, ZERO, vectorTime + d.period);
+    }
+    step++;
+}
