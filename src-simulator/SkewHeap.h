@@ -18,10 +18,7 @@ public:
     void add(Event qe) {  // queues a copy of qe
         Event* node = newNode();
         *node = qe;
-        if (node->lptr || node->rptr)
-            root = merge(root, node);
-        else
-            mergeOne(node);
+        root = merge(root, node);
         length++;
     }
     int isEmpty() const { return root == nullptr; }
@@ -46,9 +43,6 @@ private:
     Event** blocks;      // every block allocated, released by the destructor
     int numberOfBlocks;  // entries used in blocks
     int blockRoom;       // entries blocks has room for
-    // merge(root, node) for a node without children, in the fewer steps
-    // that its empty subtrees allow; the shapes are the same.
-    void mergeOne(Event* node);
     Event* newNode() {
         if (!freeNodes) addBlock();
         Event* node = freeNodes;
@@ -97,35 +91,6 @@ inline Event* SkewHeap::merge(Event* h1, Event* h2) {
         h1 = right;
     }
     return top;
-}
-
-// Down the path that merge takes: each top that stays swaps its children
-// and the new node goes on into its left slot; the new node takes the place
-// of the first top later than itself (that top becoming its left child), or
-// the empty left slot of a top that has no left child.
-inline void SkewHeap::mergeOne(Event* node) {
-    Event** slot = &root;
-    for (Event* h = root;;) {
-        if (!h) {
-            *slot = node;
-            return;
-        }
-        if (node->time < h->time) {
-            *slot = node;
-            node->lptr = h;
-            return;
-        }
-        *slot = h;
-        Event* lchild = h->lptr;
-        if (!lchild) {
-            h->lptr = node;
-            return;
-        }
-        Event* right = h->rptr;
-        h->rptr = lchild;
-        slot = &h->lptr;
-        h = right;
-    }
 }
 
 #endif
