@@ -87,7 +87,6 @@ public:
 private:
     Windex(const Windex&) = delete;
     Windex& operator=(const Windex&) = delete;
-    int viewUsable() const { return viewXe != viewXs && viewYe != viewYs; }
 };
 
 #endif
