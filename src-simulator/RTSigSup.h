@@ -3,7 +3,18 @@
 #ifndef TESSAREL_RTSIGSUP_H
 #define TESSAREL_RTSIGSUP_H
 
+#include "Ph2.h"
+#include "Ph3.h"
 #include "Signal.h"
+
+// The present level of a wire, and of a component's data input k, control
+// input k and output j, as evaluators read them.
+inline SignalValue level(int wire) { return phaseThree->currentSignals[wire]; }
+inline SignalValue dataLevel(int cind, int k) { return level(phaseTwo->dataInputs[cind][k]); }
+inline SignalValue controlLevel(int cind, int k) {
+    return level(phaseTwo->controlInputs[cind][k]);
+}
+inline SignalValue outputLevel(int cind, int j) { return level(phaseTwo->outputs[cind][j]); }
 
 // ZERO <-> ONE, UNINITIALIZED <-> XXX, HIZ (and anything else) -> HIZ.
 SignalValue complement(SignalValue sv);

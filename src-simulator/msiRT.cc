@@ -12,7 +12,6 @@
 static const int quickTime = 13;
 static const int lazyTime = 17;
 
-static inline SignalValue level(int wire) { return phaseThree->currentSignals[wire]; }
 static inline void drive(int cind, int j, SignalValue sv) {
     phaseFour->signalTransition(phaseTwo->outputs[cind][j], sv, quickTime, lazyTime);
 }
@@ -76,13 +75,6 @@ void encoder(int cind) {
 // =============================================================================
 // Arithmetic, counting, flip-flops, registers and output devices
 
-static inline SignalValue dataLevel(int cind, int k) {
-    return level(phaseTwo->dataInputs[cind][k]);
-}
-static inline SignalValue controlLevel(int cind, int k) {
-    return level(phaseTwo->controlInputs[cind][k]);
-}
-static inline SignalValue outputLevel(int cind, int j) { return level(phaseTwo->outputs[cind][j]); }
 static inline bool definite(SignalValue sv) { return sv == ZERO || sv == ONE; }
 
 // One bit of the ripple, a and b from the two numbers, c the carry in:

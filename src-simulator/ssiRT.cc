@@ -16,13 +16,6 @@
 static const int quickTime = 7;
 static const int lazyTime = 10;
 
-static inline SignalValue level(int wire) { return phaseThree->currentSignals[wire]; }
-static inline SignalValue dataLevel(int cind, int k) {
-    return level(phaseTwo->dataInputs[cind][k]);
-}
-static inline SignalValue controlLevel(int cind, int k) {
-    return level(phaseTwo->controlInputs[cind][k]);
-}
 // Requests sv on the component's first output.
 static inline void drive(int cind, SignalValue sv) {
     phaseFour->signalTransition(phaseTwo->outputs[cind][0], sv, quickTime, lazyTime);
