@@ -34,17 +34,30 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# A private server; it picks a free display number itself and tells it.
+# A private server on a display number that no other server holds or has
+# just left (neither its lock file nor its socket is there). The tests start
+# their servers one at a time, under a lock held until the server is ready,
+# so two of them never pick the same number.
 start_x() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-        >"$work/xvfb.log" 2>&1 &
+    exec 9>"${TMPDIR:-/tmp}/tessarel-display-tests.lock"
+    flock 9
+    local n=$((100 + RANDOM % 800))
+    while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+    # -noreset: the server must not start over whenever its last client
+    # (such as the readiness probe below) leaves; a client that connects
+    # during such a reset is dropped.
+    Xvfb :$n -noreset -screen 0 1280x1024x24 -nolisten tcp 9>&- >"$work/xvfb.log" 2>&1 &
     xvfb=$!
+    export DISPLAY=:$n
     for _ in $(seq 200); do
-        [ -s "$work/display" ] && break
+        if xdotool getdisplaygeometry >/dev/null 2>&1; then
+            flock -u 9
+            exec 9>&-
+            return 0
+        fi
         sleep 0.05
     done
-    [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-    export DISPLAY=:$(head -n 1 "$work/display")
+    echo "Xvfb on $DISPLAY did not start"; cat "$work/xvfb.log"; exit 1
 }
 
 # Starts the ALU with the given options and waits for its window.
@@ -56,7 +69,7 @@ launch() {
         [ -n "$wid" ] && break
         sleep 0.05
     done
-    [ -n "$wid" ] || { echo "no window"; cat "$work/err"; exit 1; }
+    [ -n "$wid" ] || { echo "no window on $DISPLAY"; cat "$work/err" "$work/xvfb.log"; exit 1; }
     xdotool windowfocus --sync "$wid"
 }
 
