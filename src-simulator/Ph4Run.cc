@@ -8,6 +8,8 @@
 #include "Ph5.h"
 #include "RunTime.h"
 #include "SchCell.h"
+#include "TestScript.h"
+#include "VcdDump.h"
 #include "WindowIn.h"
 #include "cmdLine.h"
 
@@ -77,6 +79,7 @@ void PhaseFour::runPasses() {
     PhaseTwo& p2 = *phaseTwo;
     PhaseThree& p3 = *phaseThree;
     PhaseFive& p5 = *phaseFive;
+    VcdDump* const dump = vcdDump;
     for (;;) {
         // 1. LEAVE WHEN ASKED
         if (done) break;
@@ -89,15 +92,18 @@ void PhaseFour::runPasses() {
         }
         // 4. RESTART
         if (reStart) {
+            const unsigned long reached = time;
             runInitialize();
             startHandlers();
             reStart = 0;
+            if (vcdDump) vcdDump->restart(reached, p3.currentSignals);
         }
         // 5. TIME LINE
         if (displayTimeFlag)
             p5.windexPointer->drawTimeAndQueue(time, skewHeap.getLength(), stallLevel);
-        // IDLE: nothing queued and nothing to evaluate
-        if (p3.numberActivated == 0 && skewHeap.isEmpty()) {
+        // IDLE: nothing queued, nothing to evaluate, no script line to carry out
+        if (p3.numberActivated == 0 && skewHeap.isEmpty() &&
+            !(testScript && testScript->pending())) {
             if (!waitWhileIdle()) break;
             continue;
         }
@@ -112,6 +118,13 @@ void PhaseFour::runPasses() {
         // 7. SUPER PROBES
         if (p5.superProbeSelect) p5.displaySuperProbes();
 
+        // SCRIPT: the lines due before the next event; a press is taken in a
+        // pass of its own, as its effects may come before the next line
+        if (testScript &&
+            testScript->carryOutDue(skewHeap.isEmpty(),
+                                    skewHeap.isEmpty() ? 0 : skewHeap.root->time, time))
+            continue;
+
         // 9. APPLY EVERY EVENT DUE AT THE NEXT TIME
         if (!skewHeap.isEmpty()) {
             time = skewHeap.root->time;
@@ -121,6 +134,7 @@ void PhaseFour::runPasses() {
                 if (e.sigValue != p3.currentSignals[s]) {
                     p3.currentSignals[s] = e.sigValue;
                     eventsApplied++;
+                    if (dump) dump->change(time, s, e.sigValue);
                     const int* list = p3.activationList[s];
                     const int length = p3.lengthOfActivationList[s];
                     for (int k = 0; k < length; k++) p3.activate(list[k]);

@@ -8,7 +8,11 @@
 #include "Ph3.h"
 #include "Ph4.h"
 #include "Ph5.h"
+#include "TestScript.h"
+#include "VcdDump.h"
 #include "cmdLine.h"
+
+#include <cstdlib>
 
 // Zero-initialised before any constructor runs, so the first Signal can
 // create Phase One during static initialisation.
@@ -49,9 +53,19 @@ void tearDownPhases() {
 }
 
 void Sim(int argc, char** argv, void (*build)()) {
+    takeLongOptions(argc, argv);
     commandLine(argc, argv);
+    // A script or dump file that cannot be used stops the run before the build.
+    loadTestScript(testScriptFile);
+    openVcdDump(vcdFile, argc > 0 ? argv[0] : nullptr);
     captureAndElaborate(build);
+    bindTestScript();
     createRunPhases();
+    startVcdDump();
     if (!earlyExitFlag) phaseFour->run();
     tearDownPhases();
+    const int dumpStatus = closeVcdDump();
+    const int testStatus = finishTestScript();
+    if (dumpStatus != 0) std::exit(dumpStatus);
+    if (testStatus != 0) std::exit(testStatus);
 }

@@ -5,7 +5,9 @@
 
 // Parses the command line, runs build once, elaborates, opens the display,
 // runs the simulation and tears the phases down. Ends the process itself on
-// -h (status 0) and on description errors (status 1).
+// -h and --help (status 0), on description errors (status 1), on a test
+// script or dump file that cannot be used (status 2) and when an expectation
+// of the test script failed (status 3).
 void Sim(int argc, char** argv, void (*build)());
 
 // The steps of Sim, for programs that drive the phases themselves (tests):

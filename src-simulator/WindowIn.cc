@@ -21,7 +21,7 @@ static int panState = 0;
 static int lastPanX = 0;
 static int lastPanY = 0;
 
-static void keyCharacter(int c) {
+void keyCharacter(int c) {
     const PhaseTwo& p2 = *phaseTwo;
     for (int j = 0; j < p2.numberOfSwitches; j++) {
         if (p2.activationsFromWindow[j][0] != c) continue;

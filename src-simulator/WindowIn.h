@@ -5,5 +5,8 @@
 
 // Handles at most one event without waiting; 0 when there was nothing to handle.
 int anyWindowEvents();
+// A printable key typed: the switch or pulser bound to it toggles, or a
+// message says that nothing is bound to it.
+void keyCharacter(int c);
 
 #endif

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "getopt.h"
 
@@ -29,6 +30,24 @@ int profRunTimeFlag[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -
 int numberOfProfRunTimeFlags;
 int zFlagSet;
 int zSetXa, zSetYa, zSetXb, zSetYb;
+const char* testScriptFile;
+const char* vcdFile;
+
+// The letter options; a colon follows each that takes a value.
+static const char optionLetters[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:";
+
+// Values that follow an option's own value as separate arguments.
+static int furtherValueCount(char option) {
+    switch (option) {
+    case 'C':
+    case 'c':
+    case 'S': return 2;
+    case 'p':
+    case 'u': return 1;
+    case 'z': return 3;
+    default: return 0;
+    }
+}
 
 static const char* const usageText[] = {
     "Command line options:",
@@ -67,6 +86,15 @@ static const char* const usageText[] = {
     "  -z <xul> <yul> <xlr> <ylr>",
     " Help",
     "  -h",
+};
+
+static const char* const longOptionText[] = {
+    " Test Script (key presses and expected levels at given times)",
+    "  --test=<file>",
+    " Value Change Dump of every wire (for waveform viewers)",
+    "  --vcd=<file>",
+    " Help on standard output",
+    "  --help",
 };
 
 // The parse in progress.
@@ -124,7 +152,8 @@ static void runTimeFlag(Parse& p, char option, int flags[16], int& count) {
 
 void commandLine(int gargc, char** gargv) {
     Parse p = {gargc, gargv, gargc > 0 && gargv[0] ? gargv[0] : ""};
-    char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:";
+    char options[sizeof optionLetters];
+    std::memcpy(options, optionLetters, sizeof options);
     int c;
     while ((c = opt::getopt(gargc, gargv, options)) != -1) {
         switch (c) {
@@ -160,6 +189,58 @@ void commandLine(int gargc, char** gargv) {
     }
 }
 
+// How many arguments after argument i belong to the letter options in it.
+static int valuesAfter(const char* argument) {
+    if (argument[0] != '-' || argument[1] == '-' || argument[1] == '\0') return 0;
+    for (const char* letter = argument + 1; *letter; letter++) {
+        const char* known = std::strchr(optionLetters, *letter);
+        if (!known || *letter == ':' || known[1] != ':') continue;
+        // The option's value is the rest of the argument, or the next one.
+        return (letter[1] == '\0' ? 1 : 0) + furtherValueCount(*letter);
+    }
+    return 0;
+}
+
+void takeLongOptions(int& argc, char** argv) {
+    const char* name = argc > 0 && argv[0] ? argv[0] : "";
+    int kept = argc > 0 ? 1 : 0;
+    int i = kept;
+    for (; i < argc; i++) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "--") == 0) break;
+        const char** into = nullptr;
+        const char* value = nullptr;
+        if (std::strncmp(a, "--test", 6) == 0 && (a[6] == '=' || a[6] == '\0')) {
+            into = &testScriptFile;
+            value = a[6] == '=' ? a + 7 : "";
+        } else if (std::strncmp(a, "--vcd", 5) == 0 && (a[5] == '=' || a[5] == '\0')) {
+            into = &vcdFile;
+            value = a[5] == '=' ? a + 6 : "";
+        } else if (std::strcmp(a, "--help") == 0) {
+            for (const char* line : usageText) std::cout << line << '\n';
+            for (const char* line : longOptionText) std::cout << line << '\n';
+            std::cout.flush();
+            std::exit(0);
+        }
+        if (into) {
+            if (*value == '\0') {
+                cerr << name << ": option " << std::string(a, std::strcspn(a, "="))
+                     << " needs a file: " << std::string(a, std::strcspn(a, "=")) << "=<file>"
+                     << endl;
+                std::exit(2);
+            }
+            *into = value;  // a repeated option: the last one counts
+            continue;
+        }
+        argv[kept++] = argv[i];
+        // The values of letter options pass through as they are.
+        for (int n = valuesAfter(a); n > 0 && i + 1 < argc; n--) argv[kept++] = argv[++i];
+    }
+    for (; i < argc; i++) argv[kept++] = argv[i];
+    argc = kept;
+    argv[argc] = nullptr;
+}
+
 void resetConfiguration() {
     FunctionKeyString[0] = CursorKeyString[0] = WindowLabelString[0] = XW_geometry[0] = '\0';
     red_fg = green_fg = blue_fg = red_bg = green_bg = blue_bg = red_sw = green_sw = blue_sw = 0;
@@ -169,5 +250,6 @@ void resetConfiguration() {
     for (int i = 0; i < 16; i++) userRunTimeFlag[i] = profRunTimeFlag[i] = -1;
     numberOfUserRunTimeFlags = numberOfProfRunTimeFlags = 0;
     zFlagSet = zSetXa = zSetYa = zSetXb = zSetYb = 0;
+    testScriptFile = vcdFile = nullptr;
     opt::resetGetopt();
 }
