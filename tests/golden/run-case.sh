@@ -21,6 +21,7 @@ elif [ -x "$circuit_bin/$circuit" ]; then
 else
     echo "$case_file: no program for circuit '$circuit'"; exit 2
 fi
+program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 
 expected_out=$dir/$name.out
 [ -f "$expected_out" ] || expected_out=$dir/../banner.out
@@ -30,13 +31,23 @@ expected_err=$dir/$name.err
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 read -r -a argv <<<"$args"
-# The program sees its circuit's name as argv[0] and never a display.
-(unset DISPLAY; exec timeout 20 bash -c 'exec -a "$0" "$@"' "$circuit" "$program" "${argv[@]}") \
+# A case with NAME.vcd also writes a value change dump, compared like the
+# streams.
+expected_vcd=$dir/$name.vcd
+[ -f "$expected_vcd" ] && argv+=("--vcd=$work/dump.vcd")
+# The program sees its circuit's name as argv[0] and never a display; it
+# runs in the cases' directory, so arguments name files there (scripts/).
+(cd "$dir" && unset DISPLAY &&
+    exec timeout 20 bash -c 'exec -a "$0" "$@"' "$circuit" "$program" "${argv[@]}") \
     </dev/null >"$work/out" 2>"$work/err"
 rc=$?
 
 fail=0
 if ! diff -u --label "expected stdout" --label "actual stdout" "$expected_out" "$work/out"; then fail=1; fi
 if ! diff -u --label "expected stderr" --label "actual stderr" "$expected_err" "$work/err"; then fail=1; fi
+if [ -f "$expected_vcd" ] &&
+    ! diff -u --label "expected dump" --label "actual dump" "$expected_vcd" "$work/dump.vcd"; then
+    fail=1
+fi
 if [ "$rc" != "$status" ]; then echo "exit status: expected $status, got $rc"; fail=1; fi
 exit $fail

@@ -346,3 +346,55 @@ TEST(CommandLineDeathTest, HelpPrintsTheUsageAndEndsWithStatusZero) {
         },
         testing::ExitedWithCode(0), exactly(usage));
 }
+
+TEST(LongOptions, AreTakenOutBeforeTheLettersAreParsed) {
+    const struct {
+        const char* what;
+        Args args;
+        std::vector<std::string> left;  // the vector the letters then see
+        const char* test;               // --test's file, or null
+        const char* vcd;
+    } cases[] = {
+        {"none", {"p", "-X", "-T", "5"}, {"p", "-X", "-T", "5"}, nullptr, nullptr},
+        {"both, anywhere", {"p", "--test=t", "-X", "--vcd=d.vcd"}, {"p", "-X"}, "t", "d.vcd"},
+        {"after a non-option", {"p", "file", "--vcd=d"}, {"p", "file"}, nullptr, "d"},
+        {"the last one counts", {"p", "--test=a", "--test=b"}, {"p"}, "b", nullptr},
+        {"value keeps its '='", {"p", "--vcd=a=b"}, {"p"}, nullptr, "a=b"},
+        {"not ours", {"p", "--foo", "--testing=x", "--vcdx"},
+         {"p", "--foo", "--testing=x", "--vcdx"}, nullptr, nullptr},
+        {"after a lone double dash", {"p", "--", "--test=t"}, {"p", "--", "--test=t"}, nullptr,
+         nullptr},
+        {"value of a letter", {"p", "-W", "--test=t", "-F--vcd=v"},
+         {"p", "-W", "--test=t", "-F--vcd=v"}, nullptr, nullptr},
+        {"further values of a letter", {"p", "-C", "1", "--vcd=a", "3", "--vcd=b"},
+         {"p", "-C", "1", "--vcd=a", "3"}, nullptr, "b"},
+        {"value of a letter in a cluster", {"p", "-tz", "1", "2", "3", "--vcd=a", "--vcd=b"},
+         {"p", "-tz", "1", "2", "3", "--vcd=a"}, nullptr, "b"},
+        {"attached value, then further values", {"p", "-u1", "--vcd=a", "--vcd=b"},
+         {"p", "-u1", "--vcd=a"}, nullptr, "b"},
+    };
+    for (const auto& c : cases) {
+        Args args = c.args;
+        resetConfiguration();
+        int argc = args.argc();
+        takeLongOptions(argc, args.data());
+        std::vector<std::string> left;
+        for (int i = 0; i < argc; i++) left.push_back(args[i]);
+        EXPECT_EQ(left, c.left) << c.what;
+        EXPECT_EQ(args[argc], nullptr) << c.what;
+        EXPECT_STREQ(testScriptFile, c.test) << c.what;
+        EXPECT_STREQ(vcdFile, c.vcd) << c.what;
+    }
+    resetConfiguration();
+}
+
+TEST(LongOptionsDeathTest, AMissingValueEndsWithStatusTwo) {
+    for (const char* option : {"--test", "--test=", "--vcd", "--vcd="}) {
+        Args args{"prog", "-X", option};
+        int argc = args.argc();
+        const std::string name = std::string(option, std::strcspn(option, "="));
+        EXPECT_EXIT(takeLongOptions(argc, args.data()), testing::ExitedWithCode(2),
+                    exactly("prog: option " + name + " needs a file: " + name + "=<file>\n"))
+            << option;
+    }
+}
