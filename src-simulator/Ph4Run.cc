@@ -96,7 +96,7 @@ void PhaseFour::runPasses() {
             runInitialize();
             startHandlers();
             reStart = 0;
-            if (vcdDump) vcdDump->restart(reached, p3.currentSignals);
+            if (dump) dump->restart(reached, p3.currentSignals);
         }
         // 5. TIME LINE
         if (displayTimeFlag)

@@ -176,6 +176,7 @@ bool TestScript::pending() const {
 bool TestScript::carryOutDue(bool queueEmpty, unsigned long nextEventTime, unsigned long& clock) {
     while (pending() && (queueEmpty || lines[next].time < nextEventTime)) {
         const ScriptLine& line = lines[next++];
+        if (line.time > clock) clock = line.time;
         if (line.kind == ScriptLine::expect) {
             const SignalValue got = phaseThree->currentSignals[line.wire];
             if (got == line.level) {
@@ -189,7 +190,6 @@ bool TestScript::carryOutDue(bool queueEmpty, unsigned long nextEventTime, unsig
             }
             continue;
         }
-        if (line.time > clock) clock = line.time;
         switch (line.keyKind) {
         case 1: keyCharacter(line.key); break;
         case 2: FunctionKeyOperate(line.key); break;

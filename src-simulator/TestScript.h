@@ -54,8 +54,9 @@ public:
     // Whether a line remains that the run can reach (none beyond -T's time).
     bool pending() const;
     // Carries out the lines due before the next queued event (every line
-    // when nothing is queued): an expectation is checked, a press moves the
-    // clock on to its time and is handled like the key typed in the window.
+    // when nothing is queued), moving the clock on to each line's time: an
+    // expectation is checked, a press is handled like the key typed in the
+    // window.
     // Returns true after a press, whose effects the run must take first.
     bool carryOutDue(bool queueEmpty, unsigned long nextEventTime, unsigned long& clock);
     // Reports the expectations the run did not reach, then "N passed, M
