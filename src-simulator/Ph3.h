@@ -33,19 +33,26 @@ public:
     // Fills lengthOfActivationList and activationList.
     void formActivationLists();
     // Marks cmp for the next evaluation pass (once per pass).
-    void activate(int cmp) {
-        if (componentsActivated[cmp]) return;
-        componentsActivated[cmp] = 1;
-        numberActivated++;
-        unsigned index = static_cast<unsigned>(cmp);
-        for (int level = 0; level < activationLevels; level++) {
-            unsigned long long& word = activationBits[level][index >> 6];
-            const unsigned long long bit = 1ULL << (index & 63);
-            const bool wasEmpty = word == 0;
-            word |= bit;
-            if (!wasEmpty) break;  // the levels above know this word already
-            index >>= 6;
+    void activate(int cmp) { activateList(&cmp, 1); }
+    // Marks every component of a wire's activation list. The loop keeps the
+    // arrays in registers: the int stores would otherwise make the compiler
+    // read the members again for every component.
+    void activateList(const int* list, int length) {
+        int* const marked = componentsActivated;
+        unsigned long long* const bottom = activationBits[0];
+        int added = 0;
+        for (int k = 0; k < length; k++) {
+            const unsigned index = static_cast<unsigned>(list[k]);
+            if (marked[index]) continue;
+            marked[index] = 1;
+            added++;
+            unsigned long long& word = bottom[index >> 6];
+            const unsigned long long old = word;
+            word = old | 1ULL << (index & 63);
+            // A word that was empty is not yet known to the levels above.
+            if (old == 0 && activationLevels > 1) markAbove(index >> 6);
         }
+        numberActivated += added;
     }
     // Marks every component (start and restart).
     void activateAll();
@@ -57,6 +64,16 @@ public:
     }
 
 private:
+    // Sets the bits of a newly nonzero bottom word in the levels above.
+    void markAbove(unsigned index) {
+        for (int level = 1; level < activationLevels; level++) {
+            unsigned long long& word = activationBits[level][index >> 6];
+            const unsigned long long old = word;
+            word = old | 1ULL << (index & 63);
+            if (old != 0) break;  // the levels above know this word already
+            index >>= 6;
+        }
+    }
     template <typename Visit> void takeWord(int level, unsigned index, Visit& visit) {
         unsigned long long bits = activationBits[level][index];
         activationBits[level][index] = 0;

@@ -37,6 +37,9 @@ public:
     void recordEventQueueInput(Event ev);
 
 private:
+    // The part of signalTransition after its first test, out of line.
+    void queueTransition(int signalSerialNumber, SignalValue newSignalValue, int quickTime,
+                         int lazyTime);
     int checkEventCountDown;  // window poll every second pass
     // Writes the TIME WARP report for an event that would land before the
     // wire's last scheduled change.
@@ -54,22 +57,14 @@ struct TransitionStep {
 };
 extern const TransitionStep transitionTable[5][5];
 
-// The level requests are called for every evaluation, so they are inline.
+// The level requests are called for every evaluation. Most of them ask for
+// the level already scheduled, so that test is inline and small enough to
+// sit in each evaluator; the queueing is out of line.
 
 inline void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newSignalValue,
                                         int quickTime, int lazyTime) {
-    const SignalValue oldSignalValue = phaseThree->scheduledSignals[signalSerialNumber];
-    if (newSignalValue == oldSignalValue) return;
-    // A value outside the five levels, on either side, queues nothing.
-    if (static_cast<unsigned>(oldSignalValue) > ONE || static_cast<unsigned>(newSignalValue) > ONE)
-        return;
-    const TransitionStep step = transitionTable[oldSignalValue][newSignalValue];
-    if (step.quick >= 0)
-        recordEventQueueInput(Event(time + quickTime, signalChange, signalSerialNumber,
-                                    static_cast<SignalValue>(step.quick)));
-    if (step.lazy >= 0)
-        recordEventQueueInput(Event(time + lazyTime, signalChange, signalSerialNumber,
-                                    static_cast<SignalValue>(step.lazy)));
+    if (newSignalValue == phaseThree->scheduledSignals[signalSerialNumber]) return;
+    queueTransition(signalSerialNumber, newSignalValue, quickTime, lazyTime);
 }
 
 // A wire's events are queued at non-decreasing times: a request that would

@@ -135,9 +135,7 @@ void PhaseFour::runPasses() {
                     p3.currentSignals[s] = e.sigValue;
                     eventsApplied++;
                     if (dump) dump->change(time, s, e.sigValue);
-                    const int* list = p3.activationList[s];
-                    const int length = p3.lengthOfActivationList[s];
-                    for (int k = 0; k < length; k++) p3.activate(list[k]);
+                    p3.activateList(p3.activationList[s], p3.lengthOfActivationList[s]);
                 }
                 skewHeap.removeMin();
             } while (!skewHeap.isEmpty() && skewHeap.root->time == time);

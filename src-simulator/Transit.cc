@@ -29,6 +29,21 @@ const TransitionStep transitionTable[5][5] = {
 };
 // clang-format on
 
+void PhaseFour::queueTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                int quickTime, int lazyTime) {
+    const SignalValue oldSignalValue = phaseThree->scheduledSignals[signalSerialNumber];
+    // A value outside the five levels, on either side, queues nothing.
+    if (static_cast<unsigned>(oldSignalValue) > ONE || static_cast<unsigned>(newSignalValue) > ONE)
+        return;
+    const TransitionStep step = transitionTable[oldSignalValue][newSignalValue];
+    if (step.quick >= 0)
+        recordEventQueueInput(Event(time + quickTime, signalChange, signalSerialNumber,
+                                    static_cast<SignalValue>(step.quick)));
+    if (step.lazy >= 0)
+        recordEventQueueInput(Event(time + lazyTime, signalChange, signalSerialNumber,
+                                    static_cast<SignalValue>(step.lazy)));
+}
+
 void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSignalValue,
                                     int deltaTime) {
     signalTransition(signalSerialNumber, newSignalValue, deltaTime + defaultQuickTimeDelta,
