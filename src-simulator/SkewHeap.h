@@ -17,7 +17,13 @@ public:
     ~SkewHeap();
     void add(Event qe) {  // queues a copy of qe
         Event* node = newNode();
-        *node = qe;
+        // Field by field: a copy of the whole object goes through the stack.
+        node->lptr = nullptr;
+        node->rptr = nullptr;
+        node->time = qe.time;
+        node->eventType = qe.eventType;
+        node->signalSerialNumber = qe.signalSerialNumber;
+        node->sigValue = qe.sigValue;
         root = merge(root, node);
         length++;
     }
