@@ -321,6 +321,20 @@ idle)
     xdotool key F10
     expect_exit 0 "F10"
     ;;
+script)
+    # A test script presses a in the window's run; once its lines are done
+    # the window stays and takes keys as always, and F10 ends the run with
+    # the count.
+    printf '100 press a\n200 expect z ONE\n' >"$work/alu.test"
+    launch --test="$work/alu.test"
+    expect_pixel 853 294 "$ONE_COLOUR" "z after the script's a"
+    xdotool key b
+    expect_pixel 853 58 "$ONE_COLOUR" "c_out after b typed"
+    xdotool key F10
+    expect_exit 0 "F10 after the script"
+    printf 'There are 21 components.\nThere are 19 signals.\nPASS 200 z ONE\n1 passed, 0 failed\n' |
+        diff - "$work/err" >/dev/null || { fail "script: unexpected standard error:"; cat "$work/err"; }
+    ;;
 server-gone)
     launch
     expect_pixel 853 294 "$ZERO_COLOUR" "settled"
