@@ -120,7 +120,7 @@ static bool furtherValues(Parse& p, char option, int count, const char* values[]
 
 static void colour(Parse& p, char option, int& red, int& green, int& blue) {
     const char* more[2];
-    if (!furtherValues(p, option, 2, more)) return;
+    if (!furtherValues(p, option, furtherValueCount(option), more)) return;
     red = std::atoi(opt::optarg);
     green = std::atoi(more[0]);
     blue = std::atoi(more[1]);
@@ -138,7 +138,7 @@ static void text(Parse& p, char option, char* into, size_t size) {
 // -p and -u: flag number n (decimal), then its value (decimal, octal or hex).
 static void runTimeFlag(Parse& p, char option, int flags[16], int& count) {
     const char* more[1];
-    if (!furtherValues(p, option, 1, more)) return;
+    if (!furtherValues(p, option, furtherValueCount(option), more)) return;
     const int n = std::atoi(opt::optarg);
     const long value = std::strtol(more[0], nullptr, 0);
     if (n < 0 || n > 15) {
@@ -176,7 +176,7 @@ void commandLine(int gargc, char** gargv) {
         case 'X': useXDisplay = 0; break;
         case 'z': {
             const char* more[3];
-            if (!furtherValues(p, 'z', 3, more)) break;
+            if (!furtherValues(p, 'z', furtherValueCount('z'), more)) break;
             zFlagSet = 1;
             zSetXa = std::atoi(opt::optarg);
             zSetYa = std::atoi(more[0]);
@@ -189,7 +189,7 @@ void commandLine(int gargc, char** gargv) {
     }
 }
 
-// How many arguments after argument i belong to the letter options in it.
+// How many of the arguments after this one belong to its letter options.
 static int valuesAfter(const char* argument) {
     if (argument[0] != '-' || argument[1] == '-' || argument[1] == '\0') return 0;
     for (const char* letter = argument + 1; *letter; letter++) {
@@ -208,15 +208,21 @@ void takeLongOptions(int& argc, char** argv) {
     for (; i < argc; i++) {
         const char* a = argv[i];
         if (std::strcmp(a, "--") == 0) break;
+        // --test=FILE and --vcd=FILE; the name alone is a missing value.
+        static const struct {
+            const char* name;
+            const char** into;
+        } withValue[] = {{"--test", &testScriptFile}, {"--vcd", &vcdFile}};
         const char** into = nullptr;
         const char* value = nullptr;
-        if (std::strncmp(a, "--test", 6) == 0 && (a[6] == '=' || a[6] == '\0')) {
-            into = &testScriptFile;
-            value = a[6] == '=' ? a + 7 : "";
-        } else if (std::strncmp(a, "--vcd", 5) == 0 && (a[5] == '=' || a[5] == '\0')) {
-            into = &vcdFile;
-            value = a[5] == '=' ? a + 6 : "";
-        } else if (std::strcmp(a, "--help") == 0) {
+        for (const auto& option : withValue) {
+            const size_t n = std::strlen(option.name);
+            if (std::strncmp(a, option.name, n) == 0 && (a[n] == '=' || a[n] == '\0')) {
+                into = option.into;
+                value = a[n] == '=' ? a + n + 1 : "";
+            }
+        }
+        if (std::strcmp(a, "--help") == 0) {
             for (const char* line : usageText) std::cout << line << '\n';
             for (const char* line : longOptionText) std::cout << line << '\n';
             std::cout.flush();
@@ -224,8 +230,8 @@ void takeLongOptions(int& argc, char** argv) {
         }
         if (into) {
             if (*value == '\0') {
-                cerr << name << ": option " << std::string(a, std::strcspn(a, "="))
-                     << " needs a file: " << std::string(a, std::strcspn(a, "=")) << "=<file>"
+                const std::string option(a, std::strcspn(a, "="));
+                cerr << name << ": option " << option << " needs a file: " << option << "=<file>"
                      << endl;
                 std::exit(2);
             }
