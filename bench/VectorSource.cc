@@ -12,11 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "Ph2.h"
-#include "Ph3.h"
-#include "Ph4.h"
-#include "addStCmp.h"
-#include "iconData.h"
+#include "Component.h"
 
 // The delays of the basic gates, for the input levels and the finished wire.
 static const int quickTime = 7;
@@ -103,11 +99,9 @@ void VectorSource(const SD& sd, const Signal& inputs, const Signal& samples, con
 
     const Signal tick(1, "tick");
     const Signal out = (inputs, finished, tick);  // tick lowest: element 0
-    SecondaryEvaluatePointer none;
-    none.s = nullptr;
     // Self-activating: a change of its own outputs (the tick among them) wakes it.
-    addStandardComponent(vectorSource, none, rectIcon, nullptr, nullptr, nullptr, 0, 1,
-                         "Vectors", sd, Signal(0, "UnNamed"), Signal(0, "UnNamed"), out,
+    addStandardComponent(vectorSource, noSecondaryEvaluator, rectIcon, nullptr, nullptr, nullptr, 0, 1,
+                         "Vectors", sd, noWires(), noWires(), out,
                          static_cast<int>(parameters.size()), parameters.data(), 0, nullptr, 0, 0,
                          0);
 }
@@ -131,8 +125,8 @@ static char levelCharacter(SignalValue sv) {
 // XXX queues one event (at quick). So it alternates XXX at each sample time
 // and ZERO at each vector time.
 static void wakeAt(int cind, SignalValue tickLevel, unsigned long when) {
-    const int delay = static_cast<int>(when - phaseFour->time);
-    phaseFour->signalTransition(phaseTwo->outputs[cind][tickOutput], tickLevel, delay, delay);
+    const int delay = static_cast<int>(when - simulationTime());
+    requestLevel(componentOutputs(cind)[tickOutput], tickLevel, delay, delay);
 }
 
 static void openOutput(VectorSourceData& d) {
@@ -151,10 +145,10 @@ static void openOutput(VectorSourceData& d) {
 // Writes one line of sampled levels; closes the file after the last one.
 static void writeSample(int cind, VectorSourceData& d, bool last) {
     if (!d.output) return;
-    const int* sampled = phaseTwo->integerParameters[cind] + 1;
-    const int m = phaseTwo->numberOfIntegerParameters[cind] - 1;
+    const int* sampled = componentIntegerParameters(cind) + 1;
+    const int m = componentIntegerParameterCount(cind) - 1;
     std::string line(m + 1, '\n');
-    for (int j = 0; j < m; j++) line[j] = levelCharacter(phaseThree->currentSignals[sampled[j]]);
+    for (int j = 0; j < m; j++) line[j] = levelCharacter(presentLevel(sampled[j]));
     std::fwrite(line.data(), 1, line.size(), d.output);
     if (last) {
         if (std::fclose(d.output) != 0) {
@@ -176,15 +170,15 @@ static void writeSample(int cind, VectorSourceData& d, bool last) {
 //   step 2K+1                  : nothing more
 // Activations at other times (its own inputs and finished changing) do nothing.
 static void vectorSource(int cind) {
-    VectorSourceData& d = *sources[phaseTwo->integerParameters[cind][0]];
-    int& step = phaseTwo->state[cind];
-    const int* out = phaseTwo->outputs[cind];
-    const unsigned long now = phaseFour->time;
+    VectorSourceData& d = *sources[componentIntegerParameters(cind)[0]];
+    int& step = componentState(cind);
+    const int* out = componentOutputs(cind);
+    const unsigned long now = simulationTime();
     const long k = step / 2;
     if (k >= d.count) {
         // finished: report once, when its ONE has arrived
-        if (step == 2 * d.count && phaseThree->currentSignals[out[finishedOutput]] == ONE) {
-            std::cerr << "Events applied: " << phaseFour->eventsApplied << std::endl;
+        if (step == 2 * d.count && presentLevel(out[finishedOutput]) == ONE) {
+            std::cerr << "Events applied: " << eventsAppliedSoFar() << std::endl;
             step++;
         }
         return;
@@ -195,11 +189,11 @@ static void vectorSource(int cind) {
         // apply vector k
         if (k == 0) {
             openOutput(d);
-            phaseFour->signalTransition(out[finishedOutput], ZERO, quickTime, lazyTime);
+            requestLevel(out[finishedOutput], ZERO, quickTime, lazyTime);
         }
         const char* levels = d.levels.data() + k * d.width;
         for (int i = 0; i < d.width; i++)
-            phaseFour->signalTransition(out[firstInputOutput + i], levels[i] == '1' ? ONE : ZERO,
+            requestLevel(out[firstInputOutput + i], levels[i] == '1' ? ONE : ZERO,
                                         quickTime, lazyTime);
         wakeAt(cind, XXX, vectorTime + d.period - 1);
     } else {
@@ -208,7 +202,7 @@ static void vectorSource(int cind) {
         const bool last = k + 1 == d.count;
         writeSample(cind, d, last);
         if (last)
-            phaseFour->signalTransition(out[finishedOutput], ONE, quickTime, lazyTime);
+            requestLevel(out[finishedOutput], ONE, quickTime, lazyTime);
         else
             wakeAt(cind, ZERO, vectorTime + d.period);
     }

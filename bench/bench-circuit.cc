@@ -31,8 +31,8 @@
 #include "Schmtc.h"
 #include "Signal.h"
 #include "Sim.h"
-#include "ssiPh1.h"
 #include "VectorSource.h"
+#include "ssiPh1.h"
 
 static const int vectorPeriod = 4000;
 

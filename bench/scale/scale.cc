@@ -19,13 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "Ph1.h"
-#include "Ph2.h"
-#include "Ph3.h"
-#include "Ph4.h"
-#include "Ph5.h"
 #include "Sim.h"
-#include "cmdLine.h"
+#include "capture/CapturePhase.h"
+#include "config/CommandLine.h"
+#include "display/DisplayPhase.h"
+#include "driver/RunLoop.h"
+#include "elaboration/CircuitArrays.h"
+#include "elaboration/WireState.h"
+#include "kernel/Scheduler.h"
 #include "ssiPh1.h"
 
 static long gates = 10000;
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     phaseFive->componentTiling(&root);
     const double layout = since(t);
     phaseFour->runInitialize();
-    phaseFour->runPasses();
+    runPasses();
     const double run = since(t);
 
     struct rusage usage;

@@ -2,9 +2,9 @@
 # vcd-circuit, a small busy circuit with a probe on every wire, whose probe
 # lines the checker compares with its dump.
 add_executable(vcd-check ${CMAKE_CURRENT_LIST_DIR}/vcd-check.cc)
-set_target_properties(vcd-check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/tools)
+set_target_properties(vcd-check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/tools)
 tessarel_circuit(vcd-circuit ${CMAKE_CURRENT_LIST_DIR}/vcd-circuit.cc)
-set_target_properties(vcd-circuit PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/tools)
+set_target_properties(vcd-circuit PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/tools)
 
 # check: the dumps of vcd-circuit and the one-bit ALU are sound, and agree
 # with the probes; dumps broken on purpose are rejected.

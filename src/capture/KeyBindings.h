@@ -1,0 +1,29 @@
+// KeyBindings -- the keys bound to switches and pulsers while the description runs.
+// Owned by the capture phase; turned into the key table by the array phase.
+#ifndef TESSAREL_CAPTURE_KEY_BINDINGS_H
+#define TESSAREL_CAPTURE_KEY_BINDINGS_H
+
+// One key binding.
+class SwitchNode {
+public:
+    SwitchNode* ptr;         // next record in SwitchList; null at the end
+    int componentNumber;     // component the key operates
+    int signalSerialNumber;  // wire the key drives
+    int switchSerialNumber;  // not used
+    char keyChar;            // the key
+};
+
+// Key bindings in registration order.
+class SwitchList {
+public:
+    int numberOfSwitches;  // records so far
+    SwitchNode* start;     // first record; null when empty
+    SwitchNode* end;       // last record
+    SwitchList();
+    ~SwitchList();  // releases the records once the key table exists
+    // Binds keyChar to the component about to be registered: call it right
+    // before that component's addStandardComponent.
+    void add(int serialNumber, char keyChar);
+};
+
+#endif

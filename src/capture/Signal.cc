@@ -1,0 +1,248 @@
+// Signal -- wire bundles: construction records wires with the capture phase;
+// the operators build bundles over existing wires and create none.
+
+#include "Signal.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "capture/CapturePhase.h"
+#include "capture/Text.h"
+
+using std::cerr;
+using std::endl;
+
+// Bundles built before the description runs: Zero is wire 0, One wire 1.
+Signal Zero(1, 0u, "Zero");
+Signal One(1, 1u, "One");
+
+const char* const anonymousName = "Annon";
+
+const char* bundleName(const Signal& s) { return s.nameTag ? s.nameTag : anonymousName; }
+
+const Signal& noWires() {
+    static const Signal empty(0, "UnNamed");
+    return empty;
+}
+
+// =============================================================================
+// Construction
+
+// Creates nr wires with consecutive serial numbers, recording wire i under
+// name "[" i "]" with the value valueOf(i).
+template <typename ValueOf>
+static int* createWires(unsigned int nr, const char* name, int constSpec, ValueOf valueOf) {
+    ensurePhaseOne();
+    if (nr == 0) return nullptr;
+    int* serial = new int[nr];
+    SignalList& list = phaseOne->signalList;
+    for (unsigned int i = 0; i < nr; i++) {
+        serial[i] = list.numberOfSignals;
+        if (name) {
+            std::string wireName = std::string(name) + "[" + std::to_string(i) + "]";
+            list.add(serial[i], valueOf(i), wireName.c_str(), constSpec);
+        } else {
+            list.add(serial[i], valueOf(i), anonymousName, constSpec);
+        }
+        list.numberOfSignals++;
+    }
+    return serial;
+}
+
+Signal::Signal(unsigned int nr, const char* name)
+    : length(nr), serialNumber(nullptr), constSignal(0), nameTag(const_cast<char*>(name)),
+      ownsName(0) {
+    serialNumber = createWires(nr, name, 0, [](unsigned int) { return UNINITIALIZED; });
+}
+
+Signal::Signal(unsigned int nr, SignalValue initValue, int constValue, const char* name)
+    : length(nr), serialNumber(nullptr), constSignal(constValue),
+      nameTag(const_cast<char*>(name)), ownsName(0) {
+    serialNumber = createWires(nr, name, constValue, [=](unsigned int) { return initValue; });
+}
+
+Signal::Signal(unsigned int nr, unsigned int setMask, const char* name)
+    : length(nr), serialNumber(nullptr), constSignal(1), nameTag(const_cast<char*>(name)),
+      ownsName(0) {
+    serialNumber = createWires(nr, name, 1, [=](unsigned int i) {
+        return (setMask >> (i % 32)) & 1u ? ONE : ZERO;
+    });
+}
+
+Signal::Signal(const Signal& siga)
+    : length(siga.length), serialNumber(nullptr), constSignal(siga.constSignal),
+      nameTag(nullptr), ownsName(0) {
+    serialNumber = copyArray(siga.serialNumber, length);
+    if (siga.nameTag) setName(siga.nameTag);
+}
+
+Signal::Signal()
+    : length(0), serialNumber(nullptr), constSignal(0), nameTag(const_cast<char*>("UnNamed")),
+      ownsName(0) {}
+
+Signal::~Signal() {
+    delete[] serialNumber;
+    serialNumber = nullptr;
+    if (ownsName) delete[] nameTag;
+    ownsName = 0;
+    nameTag = const_cast<char*>("DELETED");
+}
+
+void Signal::setName(const char* text) {
+    char* copy = copyText(text);
+    if (ownsName) delete[] nameTag;
+    nameTag = copy;
+    ownsName = 1;
+}
+
+// =============================================================================
+// Operators
+
+Signal Signal::operator[](int sub) const {
+    if (sub < 0 || sub >= length) {
+        cerr << "Signal :: operator[] subscript out of range--" << endl;
+        cerr << "  -- Signal = " << bundleName(*this) << " sub = " << sub << endl;
+        std::exit(1);
+    }
+    Signal result;
+    result.length = 1;
+    result.serialNumber = new int[1]{serialNumber[sub]};
+    result.constSignal = constSignal;
+    if (length > 1)
+        result.setName((std::string(bundleName(*this)) + "[" + std::to_string(sub) + "]").c_str());
+    else
+        result.setName(bundleName(*this));
+    return result;
+}
+
+// Result index 0 is position end; the walk steps towards start.
+Signal Signal::sub(int start, int end) const {
+    Signal result;
+    result.setName(bundleName(*this));
+    result.constSignal = constSignal;
+    if (start < 0 || end < 0 || start >= length || end >= length) {
+        cerr << "Signal member sub(int,int)--bad range: " << start << "," << end << endl;
+        cerr << "Source length = " << length << endl;
+        return result;
+    }
+    int step = start >= end ? 1 : -1;
+    result.length = (start - end) * step + 1;
+    result.serialNumber = new int[result.length];
+    for (int i = 0, p = end; i < result.length; i++, p += step)
+        result.serialNumber[i] = serialNumber[p];
+    return result;
+}
+
+// The serial numbers from the right operand's wire (index 0) to the left's.
+Signal Signal::operator-(const Signal& sig) const {
+    if (length != 1 || sig.length != 1) {
+        cerr << "Error--operator - arguments are not length = 1." << endl;
+        std::exit(1);
+    }
+    int high = serialNumber[0], low = sig.serialNumber[0];
+    int step = high >= low ? 1 : -1;
+    Signal result;
+    result.setName(bundleName(*this));
+    result.constSignal = constSignal;
+    result.length = (high - low) * step + 1;
+    result.serialNumber = new int[result.length];
+    for (int i = 0, w = low; i < result.length; i++, w += step) result.serialNumber[i] = w;
+    return result;
+}
+
+Signal Signal::operator,(const Signal& siga) const {
+    Signal result;
+    result.setName((std::string(bundleName(*this)) + "," + bundleName(siga)).c_str());
+    result.constSignal = constSignal;
+    result.length = length + siga.length;
+    if (result.length > 0) {
+        result.serialNumber = new int[result.length];
+        for (int i = 0; i < siga.length; i++) result.serialNumber[i] = siga.serialNumber[i];
+        for (int i = 0; i < length; i++) result.serialNumber[siga.length + i] = serialNumber[i];
+    }
+    return result;
+}
+
+Signal Signal::operator=(const Signal& sig) const {
+    cerr << "Assignment from SignalName = " << bundleName(sig) << " to Signal Name = "
+         << bundleName(*this) << " not implemented." << endl;
+    cerr << "  Try to use initialization instead -- or talk to the Prof." << endl;
+    return Signal();
+}
+
+Signal operator*(int reps, const Signal& siga) {
+    if (reps < 0) {
+        cerr << "Error--operator * replication count is negative: " << reps << endl;
+        std::exit(1);
+    }
+    Signal result;
+    result.setName(bundleName(siga));
+    result.constSignal = siga.constSignal;
+    result.length = reps * siga.length;
+    if (result.length > 0) {
+        result.serialNumber = new int[result.length];
+        for (int p = 0; p < result.length; p++)
+            result.serialNumber[p] = siga.serialNumber[p % siga.length];
+    }
+    return result;
+}
+
+void Signal::print() const {
+    cerr << "Signal.print() this=" << static_cast<const void*>(this) << " nameTag="
+         << bundleName(*this) << " constSignal=" << constSignal << " length=" << length
+         << ", numbered:" << "\n     ";
+    for (int i = length - 1; i >= 0; i--) cerr << serialNumber[i] << " ";
+    cerr << endl;
+}
+
+// =============================================================================
+// Levels
+
+const char* signalValueName(SignalValue sv) {
+    switch (sv) {
+    case ZERO: return "ZERO";
+    case UNINITIALIZED: return "UNINITIALIZED";
+    case XXX: return "XXX";
+    case HIZ: return "HIZ";
+    case ONE: return "ONE";
+    }
+    return "NOT A SIGNAL";
+}
+
+void saySignalValue(SignalValue sv) { cerr << signalValueName(sv); }
+
+// =============================================================================
+// Signal list
+
+SignalList::SignalList() : numberOfSignals(0), start(nullptr), end(nullptr) {}
+
+void SignalList::add(int number, SignalValue sv, const char* name, int constSpec) {
+    SignalNode* node = new SignalNode{nullptr, number, copyText(name), constSpec, sv};
+    if (end)
+        end->ptr = node;
+    else
+        start = node;
+    end = node;
+}
+
+void SignalNode::print() {
+    cerr << "   Signal number " << signalSerialNumber << "   constSignal = " << constSignal
+         << "  Name: " << name << "  Value: " << static_cast<int>(value) << endl;
+}
+
+void SignalList::print() {
+    for (SignalNode* n = start; n; n = n->ptr) n->print();
+}
+
+// The array phase holds copies of everything by now, so the records go.
+SignalList::~SignalList() {
+    cerr << "There are " << numberOfSignals << " signals." << endl;
+    while (start) {
+        SignalNode* next = start->ptr;
+        delete[] start->name;
+        delete start;
+        start = next;
+    }
+}

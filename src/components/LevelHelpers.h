@@ -1,0 +1,31 @@
+// LevelHelpers -- level helpers for evaluators: complement, wires as a number,
+// and a packed two-bits-per-wire form of a group of present levels.
+#ifndef TESSAREL_COMPONENTS_LEVEL_HELPERS_H
+#define TESSAREL_COMPONENTS_LEVEL_HELPERS_H
+
+#include "Signal.h"
+#include "elaboration/CircuitArrays.h"
+#include "elaboration/WireState.h"
+
+// The present level of a wire, and of a component's data input k, control
+// input k and output j, as evaluators read them.
+inline SignalValue level(int wire) { return phaseThree->currentSignals[wire]; }
+inline SignalValue dataLevel(int cind, int k) { return level(phaseTwo->dataInputs[cind][k]); }
+inline SignalValue controlLevel(int cind, int k) {
+    return level(phaseTwo->controlInputs[cind][k]);
+}
+inline SignalValue outputLevel(int cind, int j) { return level(phaseTwo->outputs[cind][j]); }
+
+// ZERO <-> ONE, UNINITIALIZED <-> XXX, HIZ (and anything else) -> HIZ.
+SignalValue complement(SignalValue sv);
+// The number formed by the present levels of inputs[0..numberOfBits-1], wire i
+// of weight 2^i; -1 as soon as one wire is neither ZERO nor ONE. At most 31 bits.
+int integerFromSignals(int numberOfBits, int* inputs);
+// Packs the present levels, 16 wires to a word, two bits each:
+// UNINITIALIZED 0, ZERO 1, ONE 2, XXX 3. HIZ has no code of its own and is
+// packed as XXX, so it reads back as XXX.
+void packSignals(int numberOfSignals, int* inputs, unsigned int* packed32BitFileWordStart);
+void unpackSignals(int numberOfSignals, unsigned int* packed32BitFileWordStart,
+                   SignalValue* sigVals);
+
+#endif

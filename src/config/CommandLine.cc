@@ -1,0 +1,261 @@
+// CommandLine -- the run configuration and the parsing of the command line.
+
+#include "config/CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "config/OptionParser.h"
+
+using std::cerr;
+using std::endl;
+
+char FunctionKeyString[25];
+char CursorKeyString[25];
+char WindowLabelString[25];
+char XW_geometry[20];
+int red_fg, green_fg, blue_fg;
+int red_bg, green_bg, blue_bg;
+int red_sw, green_sw, blue_sw;
+unsigned long stopTime;
+int displayTimeFlag;
+int connectMuxOnlyFlag;
+int useXDisplay = 1;
+int earlyExitFlag;
+int userRunTimeFlag[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+int numberOfUserRunTimeFlags;
+int profRunTimeFlag[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+int numberOfProfRunTimeFlags;
+int zFlagSet;
+int zSetXa, zSetYa, zSetXb, zSetYb;
+const char* testScriptFile;
+const char* vcdFile;
+
+// The letter options; a colon follows each that takes a value.
+static const char optionLetters[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:";
+
+// Values that follow an option's own value as separate arguments.
+static int furtherValueCount(char option) {
+    switch (option) {
+    case 'C':
+    case 'c':
+    case 'S': return 2;
+    case 'p':
+    case 'u': return 1;
+    case 'z': return 3;
+    default: return 0;
+    }
+}
+
+static const char* const usageText[] = {
+    "Command line options:",
+    " Colors (ForeGround,BackGround,SubWindow) (0-255 for each component)",
+    "  -C <redFG> <greenFG> <blueFG>",
+    "  -c <redBG> <greenBG> <blueBG>",
+    "  -S <redSW> <greenSW> <blueSW>",
+    " Early Exit",
+    "  -E",
+    " Function Key Operate",
+    "  -F <string of operations> ops from {23456789HUDE}>",
+    "     {H:Home; U:PgUp; D:PgDn; E:End}",
+    "   for example:  -F 23589DD",
+    " Geometry (standard X Window geometry format)",
+    "  -g wxh+x+y",
+    "   for example:  -g 1000x900+100+50",
+    " Cursor Key Operate",
+    "  -K <digit string> , digits from {0123}>",
+    "     {0:left; 1:up; 2:right; 3:down}",
+    "   for example:  -K 0003",
+    " ProfRunTimeFlags",
+    "  -p <flagNr> <flag> ",
+    "   (flag[0..15]: octal, hex or int accepted)",
+    " StopTime",
+    "  -T <time>",
+    " Time Display",
+    "  -t",
+    " UserRunTimeFlags",
+    "  -u <flagNr> <flag> ",
+    "   (flag[0..15]: octal, hex or int accepted)",
+    " WindowLabelString",
+    "  -W <windowLabel>",
+    " Don't use X-Display",
+    "  -X",
+    " ZoomIn (to upper left and lower right coordinates)",
+    "  -z <xul> <yul> <xlr> <ylr>",
+    " Help",
+    "  -h",
+};
+
+static const char* const longOptionText[] = {
+    " Test Script (key presses and expected levels at given times)",
+    "  --test=<file>",
+    " Value Change Dump of every wire (for waveform viewers)",
+    "  --vcd=<file>",
+    " Help on standard output",
+    "  --help",
+};
+
+// The parse in progress.
+struct Parse {
+    int argc;
+    char** argv;
+    const char* name;  // the invocation name, for messages
+};
+
+// Takes the further values of an option (after its own argument) from the
+// argument vector. When too few remain the option is reported and ignored,
+// and parsing ends: nothing past the vector is read.
+static bool furtherValues(Parse& p, char option, int count, const char* values[]) {
+    if (opt::optind + count > p.argc) {
+        cerr << p.name << ": option -" << option << " needs " << count + 1
+             << " values -- ignored" << endl;
+        opt::optind = p.argc;
+        return false;
+    }
+    for (int i = 0; i < count; i++) values[i] = p.argv[opt::optind++];
+    return true;
+}
+
+static void colour(Parse& p, char option, int& red, int& green, int& blue) {
+    const char* more[2];
+    if (!furtherValues(p, option, furtherValueCount(option), more)) return;
+    red = std::atoi(opt::optarg);
+    green = std::atoi(more[0]);
+    blue = std::atoi(more[1]);
+}
+
+// Copies an option's text into its global, cut to fit when it is too long.
+static void text(Parse& p, char option, char* into, size_t size) {
+    if (std::strlen(opt::optarg) >= size)
+        cerr << p.name << ": text of -" << option << " is longer than " << size - 1
+             << " characters -- cut to fit" << endl;
+    std::strncpy(into, opt::optarg, size - 1);
+    into[size - 1] = '\0';
+}
+
+// -p and -u: flag number n (decimal), then its value (decimal, octal or hex).
+static void runTimeFlag(Parse& p, char option, int flags[16], int& count) {
+    const char* more[1];
+    if (!furtherValues(p, option, furtherValueCount(option), more)) return;
+    const int n = std::atoi(opt::optarg);
+    const long value = std::strtol(more[0], nullptr, 0);
+    if (n < 0 || n > 15) {
+        cerr << p.name << ": flag number " << n << " of -" << option
+             << " is outside 0-15 -- ignored" << endl;
+        return;
+    }
+    flags[n] = static_cast<int>(value);
+    count++;
+}
+
+void commandLine(int gargc, char** gargv) {
+    Parse p = {gargc, gargv, gargc > 0 && gargv[0] ? gargv[0] : ""};
+    char options[sizeof optionLetters];
+    std::memcpy(options, optionLetters, sizeof options);
+    int c;
+    while ((c = opt::getopt(gargc, gargv, options)) != -1) {
+        switch (c) {
+        case 'C': colour(p, 'C', red_fg, green_fg, blue_fg); break;
+        case 'c': colour(p, 'c', red_bg, green_bg, blue_bg); break;
+        case 'S': colour(p, 'S', red_sw, green_sw, blue_sw); break;
+        case 'E': earlyExitFlag = 1; break;
+        case 'F': text(p, 'F', FunctionKeyString, sizeof FunctionKeyString); break;
+        case 'g': text(p, 'g', XW_geometry, sizeof XW_geometry); break;
+        case 'K': text(p, 'K', CursorKeyString, sizeof CursorKeyString); break;
+        case 'h':
+            for (const char* line : usageText) cerr << line << endl;
+            std::exit(0);
+        case 'm': connectMuxOnlyFlag = 1; break;
+        case 'p': runTimeFlag(p, 'p', profRunTimeFlag, numberOfProfRunTimeFlags); break;
+        case 'T': stopTime = static_cast<unsigned long>(std::atol(opt::optarg)); break;
+        case 't': displayTimeFlag ^= 1; break;
+        case 'u': runTimeFlag(p, 'u', userRunTimeFlag, numberOfUserRunTimeFlags); break;
+        case 'W': text(p, 'W', WindowLabelString, sizeof WindowLabelString); break;
+        case 'X': useXDisplay = 0; break;
+        case 'z': {
+            const char* more[3];
+            if (!furtherValues(p, 'z', furtherValueCount('z'), more)) break;
+            zFlagSet = 1;
+            zSetXa = std::atoi(opt::optarg);
+            zSetYa = std::atoi(more[0]);
+            zSetXb = std::atoi(more[1]);
+            zSetYb = std::atoi(more[2]);
+            break;
+        }
+        default: break;  // '?': already reported
+        }
+    }
+}
+
+// How many of the arguments after this one belong to its letter options.
+static int valuesAfter(const char* argument) {
+    if (argument[0] != '-' || argument[1] == '-' || argument[1] == '\0') return 0;
+    for (const char* letter = argument + 1; *letter; letter++) {
+        const char* known = std::strchr(optionLetters, *letter);
+        if (!known || *letter == ':' || known[1] != ':') continue;
+        // The option's value is the rest of the argument, or the next one.
+        return (letter[1] == '\0' ? 1 : 0) + furtherValueCount(*letter);
+    }
+    return 0;
+}
+
+void takeLongOptions(int& argc, char** argv) {
+    const char* name = argc > 0 && argv[0] ? argv[0] : "";
+    int kept = argc > 0 ? 1 : 0;
+    int i = kept;
+    for (; i < argc; i++) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "--") == 0) break;
+        // --test=FILE and --vcd=FILE; the name alone is a missing value.
+        static const struct {
+            const char* name;
+            const char** into;
+        } withValue[] = {{"--test", &testScriptFile}, {"--vcd", &vcdFile}};
+        const char** into = nullptr;
+        const char* value = nullptr;
+        for (const auto& option : withValue) {
+            const size_t n = std::strlen(option.name);
+            if (std::strncmp(a, option.name, n) == 0 && (a[n] == '=' || a[n] == '\0')) {
+                into = option.into;
+                value = a[n] == '=' ? a + n + 1 : "";
+            }
+        }
+        if (std::strcmp(a, "--help") == 0) {
+            for (const char* line : usageText) std::cout << line << '\n';
+            for (const char* line : longOptionText) std::cout << line << '\n';
+            std::cout.flush();
+            std::exit(0);
+        }
+        if (into) {
+            if (*value == '\0') {
+                const std::string option(a, std::strcspn(a, "="));
+                cerr << name << ": option " << option << " needs a file: " << option << "=<file>"
+                     << endl;
+                std::exit(2);
+            }
+            *into = value;  // a repeated option: the last one counts
+            continue;
+        }
+        argv[kept++] = argv[i];
+        // The values of letter options pass through as they are.
+        for (int n = valuesAfter(a); n > 0 && i + 1 < argc; n--) argv[kept++] = argv[++i];
+    }
+    for (; i < argc; i++) argv[kept++] = argv[i];
+    argc = kept;
+    argv[argc] = nullptr;
+}
+
+void resetConfiguration() {
+    FunctionKeyString[0] = CursorKeyString[0] = WindowLabelString[0] = XW_geometry[0] = '\0';
+    red_fg = green_fg = blue_fg = red_bg = green_bg = blue_bg = red_sw = green_sw = blue_sw = 0;
+    stopTime = 0;
+    displayTimeFlag = connectMuxOnlyFlag = earlyExitFlag = 0;
+    useXDisplay = 1;
+    for (int i = 0; i < 16; i++) userRunTimeFlag[i] = profRunTimeFlag[i] = -1;
+    numberOfUserRunTimeFlags = numberOfProfRunTimeFlags = 0;
+    zFlagSet = zSetXa = zSetYa = zSetXb = zSetYb = 0;
+    testScriptFile = vcdFile = nullptr;
+    opt::resetGetopt();
+}

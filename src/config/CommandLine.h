@@ -1,0 +1,45 @@
+// CommandLine -- the run configuration: one global per command-line option.
+// Set by commandLine before the circuit is built; read by every phase.
+#ifndef TESSAREL_CONFIG_COMMAND_LINE_H
+#define TESSAREL_CONFIG_COMMAND_LINE_H
+
+extern char FunctionKeyString[25];  // -F: function-key operations replayed at start
+extern char CursorKeyString[25];    // -K: cursor-key operations replayed at start
+extern char WindowLabelString[25];  // -W: appended to the window title
+extern char XW_geometry[20];        // -g: X geometry; empty for the default
+extern int red_fg, green_fg, blue_fg;  // -C: foreground, 0-255 each; all 0 = default
+extern int red_bg, green_bg, blue_bg;  // -c: background
+extern int red_sw, green_sw, blue_sw;  // -S: sub-window colour
+extern unsigned long stopTime;      // -T: 0 = no limit
+extern int displayTimeFlag;         // -t toggles; F6 toggles
+extern int connectMuxOnlyFlag;      // -m; F7 toggles
+extern int useXDisplay;             // -X sets 0
+extern int earlyExitFlag;           // -E: elaborate but do not run
+extern int userRunTimeFlag[16];     // -u n v
+extern int numberOfUserRunTimeFlags;
+extern int profRunTimeFlag[16];     // -p n v
+extern int numberOfProfRunTimeFlags;
+extern int zFlagSet;                // -z: initial zoom given
+extern int zSetXa, zSetYa, zSetXb, zSetYb;
+
+// LONG OPTIONS, of the form --name=value: null when not given.
+extern const char* testScriptFile;  // --test: key presses and expectations to carry out
+extern const char* vcdFile;         // --vcd: every wire's changes, as a value change dump
+
+// Takes --test=FILE, --vcd=FILE and --help out of the argument vector and
+// closes the gap, so the letter options below never see them. Arguments
+// after a lone "--" and the values of letter options are left alone; any
+// other "--..." keeps its meaning. --help writes the usage text and the long
+// options on standard output and ends the process with status 0; a long
+// option without its value ends it with status 2.
+void takeLongOptions(int& argc, char** argv);
+
+// Parses the whole argument vector into the globals above. -h prints the
+// usage text on standard error and ends the process with status 0.
+void commandLine(int gargc, char** gargv);
+
+// Puts every configuration global and the option parser back to its start
+// value (for programs that parse more than one command line, such as tests).
+void resetConfiguration();
+
+#endif

@@ -1,0 +1,9 @@
+// Version -- the texts that name this build of the system.
+#ifndef TESSAREL_CONFIG_VERSION_H
+#define TESSAREL_CONFIG_VERSION_H
+
+// The window title's fixed part; the -W text follows it. Value change dumps
+// name their writer with it too.
+extern const char* const windowLabel;
+
+#endif

@@ -1,0 +1,15 @@
+// ConnectionTabs -- the lists of connection tabs.
+
+#include "display/ConnectionTabs.h"
+
+void TabList::addTab(int cmp, int signalIndex, int xc, int yc) {
+    start = new Tab{start, cmp, signalIndex, xc, yc};
+}
+
+void TabList::clear() {
+    while (start) {
+        Tab* next = start->link;
+        delete start;
+        start = next;
+    }
+}

@@ -1,0 +1,75 @@
+// DisplayPhase -- the display phase: its switches and the drawing passes.
+
+#include "display/DisplayPhase.h"
+
+#include "config/CommandLine.h"
+#include "config/Version.h"
+#include "display/IconDrawing.h"
+#include "elaboration/CircuitArrays.h"
+
+// The passes that the window runs on its own: after an exposure (through
+// the exposed rectangles; the lines only in the windowing mode of F9) and
+// for a repaint.
+static void drawExposed() {
+    PhaseFive& p5 = *phaseFive;
+    p5.drawSchematic();
+    if (p5.newWindowingMode && p5.interconnectFlag) p5.connect();
+    p5.drawPanes();
+}
+
+static void drawWhole() { phaseFive->redraw(1); }
+
+PhaseFive::PhaseFive()
+    : windexPointer(nullptr), multiplexerEvaluator(nullptr), superProbeCollect(1), superProbeSelect(0), newWindowingMode(1),
+      currentGraphicDisplayLevel(1), interconnectFlag(1), labelGateFlag(1),
+      drawComponentLeadsFlag(1), labelLinesFlag(0), tilesReady(0) {
+    windexPointer = new Windex(windowLabel);
+    windexPointer->drawExposed = drawExposed;
+    windexPointer->drawWhole = drawWhole;
+}
+
+PhaseFive::~PhaseFive() {
+    delete windexPointer;
+    windexPointer = nullptr;
+}
+
+// Macro boxes and tri-state buffers (overloadable outputs) show only at
+// their own level; everything else from its own level on.
+int PhaseFive::visible(int c) const {
+    const int level = phaseTwo->graphicLevel[c];
+    return phaseTwo->outputOverloadable[c] ? currentGraphicDisplayLevel == level
+                                           : currentGraphicDisplayLevel >= level;
+}
+
+// Icons draw nothing without a display; the tab lists then stay empty.
+void PhaseFive::drawSchematic() {
+    if (!tilesReady || !windexPointer->hasDisplay()) return;
+    for (int c = 0; c < phaseTwo->numberOfComponents; c++)
+        if (phaseTwo->iconArrays[c] && visible(c)) iconDraw(c, phaseTwo->iconArrays[c]);
+}
+
+void PhaseFive::connect() {
+    for (Tab* p = outTab.start; p; p = p->link)
+        for (Tab* q = inTab.start; q; q = q->link)
+            if (q->signalIndex == p->signalIndex &&
+                (!connectMuxOnlyFlag || phaseTwo->logicEvaluate[q->cmp] == multiplexerEvaluator))
+                windexPointer->drawLine(p->xc, p->yc, q->xc, q->yc);
+    outTab.clear();
+    inTab.clear();
+}
+
+// Probes report here even without a display.
+void PhaseFive::drawPanes() {
+    if (!tilesReady) return;
+    for (int c = 0; c < phaseTwo->numberOfComponents; c++)
+        if (phaseTwo->drawDynamic[c] && visible(c)) phaseTwo->drawDynamic[c](c);
+}
+
+void PhaseFive::redraw(int withLines) {
+    if (!tilesReady) return;
+    windexPointer->clear();
+    drawSchematic();
+    if (withLines && interconnectFlag) connect();
+    drawPanes();
+    windexPointer->drawSubWindow();
+}

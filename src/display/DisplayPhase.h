@@ -1,0 +1,53 @@
+// DisplayPhase -- the display phase: the window, the display switches that function
+// keys toggle, the tab and super-probe lists, and the drawing passes.
+// Created by Sim after the run-time phase; destroyed first at tear-down.
+#ifndef TESSAREL_DISPLAY_DISPLAY_PHASE_H
+#define TESSAREL_DISPLAY_DISPLAY_PHASE_H
+
+#include "display/ConnectionTabs.h"
+#include "display/Layout.h"
+#include "display/SuperProbes.h"
+#include "display/Window.h"
+
+class PhaseFive {
+public:
+    Windex* windexPointer;           // the window, owned
+    TabList inTab;                   // input tabs drawn since the last connect
+    TabList outTab;                  // output tabs likewise
+    SuperProbeList superProbeList;   // tabs of the first drawing
+    // The evaluator of multiplexers, whose inputs alone get lines under -m
+    // and F7; set by the driver, which knows the component kinds.
+    void (*multiplexerEvaluator)(int);
+    // DISPLAY SWITCHES
+    int superProbeCollect;           // 1: drawing an icon registers its tabs as super probes
+    int superProbeSelect;            // F8: show the super probes
+    int newWindowingMode;            // F9: mouse behaviour
+    int currentGraphicDisplayLevel;  // 1 .. maxGraphicDisplayLevel
+    int interconnectFlag;            // F2: full redraws draw the lines
+    int labelGateFlag;               // F3: label icons
+    int drawComponentLeadsFlag;      // F4: leads and tabs
+    int labelLinesFlag;              // F5: label leads with signal names
+    int tilesReady;                  // 1 once componentTiling has run; nothing is drawn before
+
+    PhaseFive();
+    ~PhaseFive();
+    // Gives every component its tile from its position text.
+    void componentTiling(SchematicCell* schematic);
+    void drawSchematic();       // icons of every visible component
+    void connect();             // lines for the recorded tabs; empties the tab lists
+    void drawPanes();           // drawDynamic of every visible component
+    void displaySuperProbes();  // the pane of every super probe
+    // The display-level test: is component c shown at the current level?
+    int visible(int c) const;
+    // clear, drawSchematic, connect (when withLines and the lines are on),
+    // drawPanes, drawSubWindow.
+    void redraw(int withLines);
+
+private:
+    PhaseFive(const PhaseFive&) = delete;
+    PhaseFive& operator=(const PhaseFive&) = delete;
+};
+
+extern PhaseFive* phaseFive;
+
+#endif

@@ -1,0 +1,97 @@
+// Panes -- levels drawn in panes. Every pane is cleared first, so a new value
+// needs no other erasing.
+
+#include "display/Panes.h"
+
+#include "display/DisplayPhase.h"
+
+static Windex& window() { return *phaseFive->windexPointer; }
+
+// Single precision, truncated toward zero; the halvings are integer divisions.
+void shrink(float sf, int x, int y, int w, int h, int& xs, int& ys, int& ws, int& hs) {
+    hs = static_cast<int>(static_cast<float>(h) * sf);
+    ws = static_cast<int>(static_cast<float>(w) * sf);
+    xs = static_cast<int>(static_cast<float>(x) + static_cast<float>((w - ws) / 2));
+    ys = static_cast<int>(static_cast<float>(y) + static_cast<float>((h - hs) / 2));
+}
+
+static bool isLevel(SignalValue sv) { return sv >= ZERO && sv <= ONE; }
+
+// The level's own fill colour over the rectangle.
+static void fillWithLevel(SignalValue sv, int x, int y, int w, int h) {
+    Windex& win = window();
+    switch (sv) {
+    case ONE: win.drawFilledRectangle_ONE(x, y, w, h); break;
+    case ZERO: win.drawFilledRectangle_ZERO(x, y, w, h); break;
+    case UNINITIALIZED: win.drawFilledRectangle_UNINITIALIZED(x, y, w, h); break;
+    case XXX: win.drawFilledRectangle_XXX(x, y, w, h); break;
+    case HIZ: win.drawFilledRectangle_HIZ(x, y, w, h); break;
+    }
+}
+
+// clang-format off
+//   level           coloured (probe)        plain (switch)
+//   ZERO            fill #F0FFF0, outline   outline: an empty box
+//   ONE             fill #008000, outline   solid foreground box
+//   XXX             fill #FF8C00, outline   outline and both diagonals
+//   UNINITIALIZED   fill #FFFFFF, outline   outline and the rising diagonal
+//   HIZ             fill #FFEBCD, outline   outline and a middle line
+// clang-format on
+void drawPane(int x, int y, int w, int h, SignalValue sv, bool is_probe, float shrinkFactor) {
+    if (!isLevel(sv)) return;
+    int xs, ys, ws, hs;
+    shrink(shrinkFactor, x, y, w, h, xs, ys, ws, hs);
+    Windex& win = window();
+    win.clearArea(xs, ys, ws, hs);
+    if (is_probe) {
+        fillWithLevel(sv, xs, ys, ws, hs);
+        win.drawRectangle(xs, ys, ws, hs);
+        return;
+    }
+    switch (sv) {
+    case ZERO: win.drawRectangle(xs, ys, ws, hs); break;
+    case ONE: win.drawFilledRectangle(xs, ys, ws, hs); break;
+    case XXX:
+        win.drawRectangle(xs, ys, ws, hs);
+        win.drawLine(xs, ys, xs + ws, ys + hs);
+        win.drawLine(xs, ys + hs, xs + ws, ys);
+        break;
+    case UNINITIALIZED:
+        win.drawRectangle(xs, ys, ws, hs);
+        win.drawLine(xs, ys + hs, xs + ws, ys);
+        break;
+    case HIZ:
+        win.drawRectangle(xs, ys, ws, hs);
+        win.drawLine(xs, ys + hs / 2, xs + ws, ys + hs / 2);
+        break;
+    }
+}
+
+void drawPane_byte(int x, int y, int w, int h, SignalValue* sv, bool, float shrinkFactor) {
+    int xs, ys, ws, hs;
+    shrink(shrinkFactor, x, y, w, h, xs, ys, ws, hs);
+    const int d = hs / 8;
+    const int b = static_cast<int>(d * 0.7);
+    Windex& win = window();
+    for (int i = 0; i < 8; i++) {
+        if (!isLevel(sv[i])) continue;
+        win.clearArea(xs, ys + i * d, ws, b);
+        fillWithLevel(sv[i], xs, ys + i * d, ws, b);
+        win.drawRectangle(xs, ys + i * d, ws, b);
+    }
+}
+
+// Unlike the vertical form, each step is cleared whole, gap included.
+void drawPane_byte_h(int x, int y, int w, int h, SignalValue* sv, bool, float shrinkFactor) {
+    int xs, ys, ws, hs;
+    shrink(shrinkFactor, x, y, w, h, xs, ys, ws, hs);
+    const int d = ws / 8;
+    const int b = static_cast<int>(d * 0.7);
+    Windex& win = window();
+    for (int i = 0; i < 8; i++) {
+        if (!isLevel(sv[i])) continue;
+        win.clearArea(xs + i * d, ys, d, hs);
+        fillWithLevel(sv[i], xs + i * d, ys, b, hs);
+        win.drawRectangle(xs + i * d, ys, b, hs);
+    }
+}

@@ -1,0 +1,109 @@
+// Window -- the display window: the X server connection, the view (which
+// rectangle of schematic space is shown), the sub-window and every drawing
+// primitive. Primitives take schematic coordinates and do nothing when no
+// display is open, so the rest of the system runs unchanged without one.
+// Owned by the display phase. Xlib itself stays inside the window units.
+#ifndef TESSAREL_DISPLAY_WINDOW_H
+#define TESSAREL_DISPLAY_WINDOW_H
+
+struct _XDisplay;  // Xlib's Display
+struct WindexX;    // the Xlib objects of an open window (window units only)
+
+// What Windex::checkEvent took, and what its event word then holds.
+enum WindowEventKind {
+    noWindowEvent = 0,        // nothing to handle
+    characterTyped = 1,       // the character (control characters below 32)
+    functionKeyPressed = 2,   // the key's number: 1 for F1 ... 35 for F35
+    cursorKeyPressed = 3,     // a CursorKey code (KeyOperations)
+    buttonPressed = 8,        // button << 24 | x << 12 | y; the position also unpacked
+    buttonReleased = 9,       // likewise
+    pointerDragged = 10,      // x << 12 | y, with button 1 held
+};
+
+// Schematic space is the square (0, 0)-(schematicMax, schematicMax).
+const int schematicMax = 16777215;
+
+class Windex {
+public:
+    // CONNECTION
+    _XDisplay* display;      // null when no display is open
+    WindexX* x;              // window, contexts, hints, cursor, clips; null without display
+    int screen;              // default screen number
+    unsigned long foreground, background;  // pixel values
+    unsigned long subwin;    // sub-window colour exclusive-or background
+    // GEOMETRY
+    int xPixels, yPixels;    // window size in pixels
+    int viewXs, viewYs, viewXe, viewYe;          // the view, in schematic space
+    int subWinXs, subWinYs, subWinXe, subWinYe;  // the sub-window, in schematic space
+    int numClips;            // exposed rectangles gathered for one clipped redraw
+    int pointerX, pointerY;  // pointer position of the last button or motion event, unpacked
+
+    // DRAWING PASSES, which the display phase owns and sets: what an exposure
+    // draws through the exposed rectangles (the sub-window outline follows),
+    // and the full repaint. Null: nothing is drawn.
+    void (*drawExposed)();
+    void (*drawWhole)();
+
+    static const int cursor_shape[10];  // cursor-font glyphs by sub-window region
+
+    // Opens the display and the window titled labelString followed by the -W
+    // text; without -X, or when the display cannot be opened (reported as
+    // "Unable to open X Window"), the object has no display.
+    explicit Windex(const char* labelString);
+    ~Windex();
+    int hasDisplay() const { return display != nullptr; }
+
+    // DRAWING PRIMITIVES (schematic coordinates)
+    void clear();
+    void clearArea(int xs, int ys, int w, int h);
+    void drawLine(int xs, int ys, int xe, int ye);
+    void drawLine_BOLD(int xs, int ys, int xe, int ye);
+    void drawRectangle(int xs, int ys, int w, int h);
+    void drawCircle(int xs, int ys, int w, int h, int angle1, int angle2);
+    void drawFilledRectangle(int xs, int ys, int w, int h);
+    void drawFilledRectangle_ONE(int xs, int ys, int w, int h);
+    void drawFilledRectangle_ZERO(int xs, int ys, int w, int h);
+    void drawFilledRectangle_UNINITIALIZED(int xs, int ys, int w, int h);
+    void drawFilledRectangle_XXX(int xs, int ys, int w, int h);
+    void drawFilledRectangle_HIZ(int xs, int ys, int w, int h);
+    void drawFilledCircle(int xs, int ys, int w, int h, int angle1, int angle2);
+    void drawText(int x, int y, const char* s);
+
+    // VIEW (single precision, truncated toward zero)
+    int xScale(int x);
+    int yScale(int y);
+    int wScale(int w);
+    int hScale(int h);
+    void setView(int xs, int ys, int xe, int ye);
+    // Zooms to the part of the view under the pixel rectangle (xa, ya)-(xb, yb);
+    // a rectangle of zero width or height is ignored.
+    void reviseView(int xa, int ya, int xb, int yb);
+    void getView(int* xs, int* ys, int* xe, int* ye);
+    void resetView();
+    void showView();
+
+    // SUB-WINDOW
+    void setSubWin();
+    void drawSubWindow();
+    int pointInSubWindow(int x, int y);
+    void setCursor(int which);
+    void subWinToViewWin();
+    void adjustSubWindow(int state, int xn, int yn, int xo, int yo);
+    void buttonPoint(int x, int y);
+
+    void drawTimeAndQueue(unsigned long t, int q, int s);
+
+    // EVENTS: takes at most one event without waiting; eventType is a
+    // WindowEventKind, noWindowEvent when there is nothing to handle.
+    void checkEvent(int& eventType, int& keyChar);
+    void repaint();  // full redraw of the schematic
+    // Waits until the X connection has input or timeoutMs passes (-1: no
+    // limit); returns at once without a display.
+    void waitForInput(int timeoutMs);
+
+private:
+    Windex(const Windex&) = delete;
+    Windex& operator=(const Windex&) = delete;
+};
+
+#endif

@@ -1,0 +1,175 @@
+// RunLoop -- the run loop: evaluate what was activated, apply the events of
+// the next time, service the window; test-script lines and the dump hook in
+// between.
+
+#include "driver/RunLoop.h"
+
+#include <ctime>
+
+#include "config/CommandLine.h"
+#include "display/DisplayPhase.h"
+#include "display/Layout.h"
+#include "elaboration/CircuitArrays.h"
+#include "elaboration/WireState.h"
+#include "harness/TestScript.h"
+#include "harness/VcdDump.h"
+#include "input/InputDispatch.h"
+#include "input/KeyOperations.h"
+#include "kernel/Scheduler.h"
+
+// The layout's grid tree lives as long as the process.
+static SchematicCell* layoutRoot = nullptr;
+
+// The window is polled every second pass; this counts down to the next poll.
+static int checkEventCountDown = 1;
+
+// Sleeps one millisecond; an early wake-up is not resumed.
+static void msWait() {
+    struct timespec wait = {0, 1000000};
+    nanosleep(&wait, nullptr);
+}
+
+static void drainWindowEvents() {
+    while (anyWindowEvents()) {
+    }
+}
+
+// Calls the start handler of every switch and pulser.
+static void startHandlers() {
+    for (int i = 0; i < phaseTwo->numberOfComponents; i++)
+        if (phaseTwo->xEventTriggered[i]) phaseTwo->xEventTriggered[i](i);
+}
+
+void runSimulation() {
+    startRun();
+    runPasses();
+}
+
+void startRun() {
+    // 1. THE LAYOUT'S ROOT CELL
+    if (!layoutRoot) layoutRoot = new SchematicCell;
+
+    // 2. REPLAY THE KEY STRINGS OF THE COMMAND LINE (their redraws wait for the layout)
+    for (const char* k = FunctionKeyString; *k; k++) FunctionKeyOperate(*k - '0');
+    for (const char* k = CursorKeyString; *k; k++) CursorKeyOperate(*k - '0');
+
+    // 3. LAYOUT AND FIRST DRAWING
+    PhaseFive& p5 = *phaseFive;
+    p5.componentTiling(layoutRoot);
+    p5.drawSchematic();
+    p5.superProbeCollect = 0;
+    if (p5.interconnectFlag) p5.connect();
+    p5.drawPanes();
+    if (p5.superProbeSelect) p5.displaySuperProbes();
+    p5.windexPointer->drawSubWindow();
+
+    // 4. START LEVELS, 5. START HANDLERS
+    phaseFour->runInitialize();
+    startHandlers();
+
+    // 6. RUN FLAGS
+    done = phaseTwo->numberOfComponents == 0 ? 1 : 0;
+    checkEventCountDown = 1;
+}
+
+// Without a display nothing can arrive from outside, so a circuit that has
+// settled (or is halted) is finished; with one, the loop waits on the X
+// connection instead of spinning. Returns 0 when the run must end.
+static int waitWhileIdle() {
+    Windex& w = *phaseFive->windexPointer;
+    if (!w.hasDisplay()) return 0;
+    w.waitForInput(-1);
+    drainWindowEvents();
+    return 1;
+}
+
+void runPasses() {
+    PhaseTwo& p2 = *phaseTwo;
+    PhaseThree& p3 = *phaseThree;
+    PhaseFour& p4 = *phaseFour;
+    PhaseFive& p5 = *phaseFive;
+    SkewHeap& queue = p4.skewHeap;
+    VcdDump* const dump = vcdDump;
+    for (;;) {
+        // 1. LEAVE WHEN ASKED (F10, a Stop, an X error)
+        if (done) break;
+        // 2. LEAVE AFTER THE STOP TIME
+        if (stopTime != 0 && p4.time > stopTime) break;
+        // 3. WHILE HALTED ONLY THE WINDOW IS SERVICED
+        if (haltFlag) {
+            if (!waitWhileIdle()) break;
+            continue;
+        }
+        // 4. RESTART (F1): start levels and start handlers again; the dump
+        //    records what the restart changed
+        if (reStart) {
+            const unsigned long reached = p4.time;
+            p4.runInitialize();
+            startHandlers();
+            reStart = 0;
+            if (dump) dump->restart(reached, p3.currentSignals);
+        }
+        // 5. TIME LINE
+        if (displayTimeFlag) p5.windexPointer->drawTimeAndQueue(p4.time, queue.getLength(), stallLevel);
+        // 6. IDLE: nothing queued, nothing to evaluate, no script line to carry out
+        if (p3.numberActivated == 0 && queue.isEmpty() && !(testScript && testScript->pending())) {
+            if (!waitWhileIdle()) break;
+            continue;
+        }
+
+        // 7. EVALUATE EVERY ACTIVATED COMPONENT, IN INCREASING NUMBER, clearing
+        //    the activation marks as they are taken; draw the visible ones
+        p3.takeActivated([&](int i) {
+            if (p2.logicEvaluate[i]) p2.logicEvaluate[i](i);
+            if (p2.drawDynamic[i] && p5.visible(i)) p2.drawDynamic[i](i);
+        });
+
+        // 8. SUPER PROBES
+        if (p5.superProbeSelect) p5.displaySuperProbes();
+
+        // 9. TEST-SCRIPT HOOK: the lines due before the next event; a press is
+        //    taken in a pass of its own, as its effects may come before the
+        //    next line
+        if (testScript &&
+            testScript->carryOutDue(queue.isEmpty(), queue.isEmpty() ? 0 : queue.root->time,
+                                    p4.time))
+            continue;
+
+        // 10. APPLY EVERY EVENT DUE AT THE NEXT TIME (DUMP HOOK: one line per
+        //     change that is applied)
+        if (!queue.isEmpty()) {
+            const unsigned long now = queue.root->time;
+            p4.time = now;
+            do {
+                const Event& e = *queue.root;
+                const int s = e.signalSerialNumber;
+                if (e.sigValue != p3.currentSignals[s]) {
+                    p3.currentSignals[s] = e.sigValue;
+                    p4.eventsApplied++;
+                    if (dump) dump->change(now, s, e.sigValue);
+                    p3.activateList(p3.activationList[s], p3.lengthOfActivationList[s]);
+                }
+                queue.removeMin();
+            } while (!queue.isEmpty() && queue.root->time == now);
+        }
+
+        // 11. POLL THE WINDOW EVERY SECOND PASS
+        if (checkEventCountDown > 0) {
+            checkEventCountDown--;
+        } else {
+            checkEventCountDown = 1;
+            drainWindowEvents();
+        }
+
+        // 12. STALL: 2^stallLevel waits of 1 ms; keys act during the wait
+        if (stallLevel != 0) {
+            for (int stalls = 0; stalls < (1 << stallLevel); stalls++) {
+                msWait();
+                while (anyWindowEvents())
+                    if (displayTimeFlag)
+                        p5.windexPointer->drawTimeAndQueue(p4.time, queue.getLength(), stallLevel);
+                if (done || reStart) break;
+            }
+        }
+    }
+}

@@ -1,0 +1,162 @@
+// WireState -- run-time wire arrays, the connectivity report and the activation lists.
+
+#include "elaboration/WireState.h"
+
+#include <iostream>
+
+#include "elaboration/CircuitArrays.h"
+
+using std::cerr;
+using std::endl;
+
+// The wires begin at their start levels, so anything drawn before the run
+// initialises them reads defined values.
+PhaseThree::PhaseThree() {
+    const int ns = phaseTwo->numberOfSignals;
+    const int nc = phaseTwo->numberOfComponents;
+    currentSignals = new SignalValue[ns];
+    signalChangeMarks = new int[ns]();
+    lengthOfActivationList = new int[ns]();
+    activationList = new int*[ns]();
+    activationBlock = nullptr;
+    componentsActivated = new int[nc]();
+    scheduledSignals = new SignalValue[ns];
+    scheduledTimes = new unsigned long[ns]();
+    whenScheduled = new unsigned long[ns]();
+    // Levels of 64: enough that the top level is a single word.
+    numberActivated = 0;
+    activationLevels = 0;
+    long words = nc;
+    do {
+        words = (words + 63) / 64;
+        activationBits[activationLevels++] = new unsigned long long[words]();
+    } while (words > 1);
+    for (int s = 0; s < ns; s++) {
+        SignalValue start =
+            phaseTwo->startLevel(s);
+        currentSignals[s] = scheduledSignals[s] = start;
+    }
+}
+
+PhaseThree::~PhaseThree() {
+    delete[] activationBlock;
+    delete[] currentSignals;
+    delete[] signalChangeMarks;
+    delete[] lengthOfActivationList;
+    delete[] activationList;
+    delete[] componentsActivated;
+    delete[] scheduledSignals;
+    delete[] scheduledTimes;
+    delete[] whenScheduled;
+    for (int level = 0; level < activationLevels; level++) delete[] activationBits[level];
+}
+
+void PhaseThree::activateAll() {
+    for (int c = 0; c < phaseTwo->numberOfComponents; c++) activate(c);
+}
+
+// =============================================================================
+// Connectivity
+
+// A wire is driven when it is constant or any component has it as an output.
+void PhaseThree::checkConnectivity() {
+    const PhaseTwo& p2 = *phaseTwo;
+    // Drive count per wire, started at the wire's constness: an overloadable
+    // output adds one, any other output makes it at least one.
+    int* driven = new int[p2.numberOfSignals];
+    for (int s = 0; s < p2.numberOfSignals; s++) driven[s] = p2.constSignals[s];
+    for (int c = 0; c < p2.numberOfComponents; c++)
+        for (int k = 0; k < p2.numberOfOutputs[c]; k++) {
+            int w = p2.outputs[c][k];
+            if (p2.outputOverloadable[c])
+                driven[w]++;
+            else if (driven[w] == 0)
+                driven[w] = 1;
+        }
+
+    int inputUnconnectedWarnings = 0;
+    for (int c = 0; c < p2.numberOfComponents; c++) {
+        for (int p = 0; p < p2.numberOfDataInputs[c]; p++) {
+            int w = p2.dataInputs[c][p];
+            if (w > 1 && !driven[w] && !p2.constSignals[w]) {
+                cerr << "Warning -- signal[" << w << "] " << p2.signalNames[w]
+                     << " has no driver, cmp = " << c << " " << p2.decal[c] << " at "
+                     << p2.rcpos[c] << " has unconnected DATA input, position = " << p << endl;
+                inputUnconnectedWarnings++;
+            }
+        }
+        for (int p = 0; p < p2.numberOfControlInputs[c]; p++) {
+            int w = p2.controlInputs[c][p];
+            if (w > 1 && !driven[w]) {
+                cerr << "Warning -- signal[" << w << "] has no driver, cmp = " << c << " "
+                     << p2.decal[c] << " at " << p2.rcpos[c]
+                     << " has unconnected CONTROL input, position = " << p << endl;
+                inputUnconnectedWarnings++;
+            }
+        }
+    }
+    if (inputUnconnectedWarnings > 0)
+        cerr << "There are " << inputUnconnectedWarnings << " inputUnconnectedWarnings" << endl;
+    delete[] driven;
+}
+
+// =============================================================================
+// Activation lists
+
+// Calls visit(wire) for every wire whose change activates component c: its
+// data and control inputs and, when it is self-activating, its outputs. A
+// wire may be visited more than once.
+template <typename Visit> static void forEachActivatingWire(int c, Visit visit) {
+    const PhaseTwo& p2 = *phaseTwo;
+    for (int k = 0; k < p2.numberOfDataInputs[c]; k++) visit(p2.dataInputs[c][k]);
+    for (int k = 0; k < p2.numberOfControlInputs[c]; k++) visit(p2.controlInputs[c][k]);
+    if (p2.selfActivating[c])
+        for (int k = 0; k < p2.numberOfOutputs[c]; k++) visit(p2.outputs[c][k]);
+}
+
+// One walk over the components in increasing number per pass: each wire's
+// list comes out in increasing order, and a component met again for the
+// same wire is recognised by the wire's last entry.
+void PhaseThree::formActivationLists() {
+    const int ns = phaseTwo->numberOfSignals;
+    const int nc = phaseTwo->numberOfComponents;
+    int* lastCounted = new int[ns];
+    for (int s = 0; s < ns; s++) lastCounted[s] = -1;
+
+    // 1. COUNTING PASS
+    for (int s = 0; s < ns; s++) lengthOfActivationList[s] = 0;
+    for (int c = 0; c < nc; c++)
+        forEachActivatingWire(c, [&](int w) {
+            if (lastCounted[w] != c) {
+                lastCounted[w] = c;
+                lengthOfActivationList[w]++;
+            }
+        });
+
+    // 2. ALLOCATION: every list in one block, in serial number order
+    int* stored = new int[ns]();
+    long total = 0;
+    for (int s = 0; s < ns; s++) total += lengthOfActivationList[s];
+    delete[] activationBlock;
+    activationBlock = new int[total > 0 ? total : 1];
+    int* free = activationBlock;
+    for (int s = 0; s < ns; s++) {
+        activationList[s] = lengthOfActivationList[s] > 0 ? free : nullptr;
+        free += lengthOfActivationList[s];
+    }
+
+    // 3. FILLING PASS
+    for (int c = 0; c < nc; c++)
+        forEachActivatingWire(c, [&](int w) {
+            if (stored[w] == 0 || activationList[w][stored[w] - 1] != c)
+                activationList[w][stored[w]++] = c;
+        });
+
+    // 4. BOTH PASSES APPLY THE SAME RULE
+    for (int s = 0; s < ns; s++)
+        if (stored[s] != lengthOfActivationList[s])
+            cerr << "ActivationList -- Error " << lengthOfActivationList[s] << " " << stored[s]
+                 << endl;
+    delete[] stored;
+    delete[] lastCounted;
+}

@@ -1,0 +1,73 @@
+// VcdDump -- every wire's level changes as a value change dump (--vcd=FILE),
+// which waveform viewers read. One time unit is written as 1 ns. Levels are
+// written 0, 1, x and z; UNINITIALIZED is written x, as viewers know no other
+// letter for it. A restart (F1) does not turn the dump's time back: the run
+// after it continues from the time the dump had reached.
+#ifndef TESSAREL_HARNESS_VCD_DUMP_H
+#define TESSAREL_HARNESS_VCD_DUMP_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Signal.h"
+
+class VcdDump {
+public:
+    // Writes to `file` (owned from here on, closed by finish()).
+    explicit VcdDump(std::FILE* file);
+    ~VcdDump();
+    // The header (one module named `module`, a variable per wire under
+    // `names`) and the start levels at time 0.
+    void start(const std::string& module, const std::vector<std::string>& names,
+               const SignalValue* levels);
+    // One applied change; times never decrease between restarts.
+    void change(unsigned long time, int wire, SignalValue level) {
+        const unsigned long t = time + offset;
+        if (t != stamped) stamp(t);
+        std::putc(letter(level), file);
+        std::fputs(ids[static_cast<size_t>(wire)].c_str(), file);
+        std::putc('\n', file);
+        written[static_cast<size_t>(wire)] = level;
+    }
+    // After a restart from `reached`: the levels that the restart changed.
+    void restart(unsigned long reached, const SignalValue* levels);
+    // Flushes and closes; false when anything could not be written.
+    bool finish();
+
+    // The identifier code of variable n: printable characters, base 94.
+    static std::string identifier(size_t n);
+    static char letter(SignalValue level) {
+        switch (level) {
+        case ZERO: return '0';
+        case ONE: return '1';
+        case HIZ: return 'z';
+        default: return 'x';
+        }
+    }
+
+private:
+    VcdDump(const VcdDump&) = delete;
+    VcdDump& operator=(const VcdDump&) = delete;
+    void stamp(unsigned long t);
+
+    std::FILE* file;
+    std::vector<std::string> ids;
+    std::vector<SignalValue> written;  // per wire: the level last written
+    unsigned long offset = 0;          // added to the run's time (restarts)
+    unsigned long stamped = 0;         // the last time written
+};
+
+// The dump of this run; null without --vcd.
+extern VcdDump* vcdDump;
+
+// Opens the file of --vcd (when given) before the circuit is built; a file
+// that cannot be opened ends the process with 2. The dump's module is named
+// after the program.
+void openVcdDump(const char* file, const char* programName);
+// Writes the header and the start levels, once the circuit is elaborated.
+void startVcdDump();
+// Closes the dump; reports a failed write and returns 2, else 0.
+int closeVcdDump();
+
+#endif

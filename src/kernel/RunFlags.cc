@@ -1,0 +1,8 @@
+// RunFlags -- the run loop's flags, all clear at the start.
+
+#include "kernel/RunFlags.h"
+
+int done = 0;
+int reStart = 0;
+int stallLevel = 0;
+int haltFlag = 0;

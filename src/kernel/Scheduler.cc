@@ -1,0 +1,134 @@
+// Scheduler -- the clock and the queue, the start state of every run and
+// restart, and the level requests: a change between two definite levels
+// passes through XXX between the quick and the lazy delay, scheduled against
+// the last level scheduled for the wire.
+
+#include "kernel/Scheduler.h"
+
+#include <iostream>
+#include <map>
+
+#include "elaboration/CircuitArrays.h"
+#include "elaboration/WireState.h"
+
+PhaseFour::PhaseFour() : time(0), eventsApplied(0) {}
+
+PhaseFour::~PhaseFour() {}
+
+void PhaseFour::runInitialize() {
+    // 1. EMPTY THE QUEUE
+    while (!skewHeap.isEmpty()) {
+        skewHeap.min();
+        skewHeap.removeMin();
+    }
+    time = 0;
+    // 2. START LEVELS: constants their value, every other wire UNINITIALIZED
+    PhaseThree& p3 = *phaseThree;
+    for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
+        SignalValue start =
+            phaseTwo->startLevel(s);
+        p3.currentSignals[s] = start;
+        p3.scheduledSignals[s] = start;
+        p3.scheduledTimes[s] = 0;
+        p3.whenScheduled[s] = 0;
+    }
+    // 3. EVERY COMPONENT EVALUATED IN THE NEXT PASS, FROM STATE 0
+    p3.activateAll();
+    for (int c = 0; c < phaseTwo->numberOfComponents; c++) phaseTwo->state[c] = 0;
+}
+
+// =============================================================================
+// Level requests
+
+using std::cerr;
+using std::endl;
+
+static const int defaultQuickTimeDelta = 4;
+static const int defaultLazyTimeDelta = 9;
+
+// Tri-state owner table: wire -> the buffer that may drive it. Never cleared.
+static std::map<int, int> m;
+
+// clang-format off
+const TransitionStep transitionTable[5][5] = {
+//                    ZERO              UNINITIALIZED     XXX               HIZ            ONE
+/* ZERO */          {{-1, -1},          {-1, HIZ},         {XXX, -1},        {-1, HIZ},     {XXX, ONE}},
+/* UNINITIALIZED */ {{XXX, ZERO},       {-1, -1},          {XXX, -1},        {-1, HIZ},     {XXX, ONE}},
+/* XXX */           {{-1, ZERO},        {-1, HIZ},         {-1, -1},         {-1, HIZ},     {-1, ONE}},
+/* HIZ */           {{XXX, ZERO},       {XXX, -1},         {XXX, -1},        {-1, -1},      {XXX, ONE}},
+/* ONE */           {{XXX, ZERO},       {-1, UNINITIALIZED}, {-1, XXX},      {-1, HIZ},     {-1, -1}},
+};
+// clang-format on
+
+void PhaseFour::queueTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                int quickTime, int lazyTime) {
+    const SignalValue oldSignalValue = phaseThree->scheduledSignals[signalSerialNumber];
+    // A value outside the five levels, on either side, queues nothing.
+    if (static_cast<unsigned>(oldSignalValue) > ONE || static_cast<unsigned>(newSignalValue) > ONE)
+        return;
+    const TransitionStep step = transitionTable[oldSignalValue][newSignalValue];
+    if (step.quick >= 0)
+        recordEventQueueInput(Event(time + quickTime, signalChange, signalSerialNumber,
+                                    static_cast<SignalValue>(step.quick)));
+    if (step.lazy >= 0)
+        recordEventQueueInput(Event(time + lazyTime, signalChange, signalSerialNumber,
+                                    static_cast<SignalValue>(step.lazy)));
+}
+
+void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                    int deltaTime) {
+    signalTransition(signalSerialNumber, newSignalValue, deltaTime + defaultQuickTimeDelta,
+                     deltaTime + defaultLazyTimeDelta);
+}
+
+void PhaseFour::reportTimeWarp(const Event& ev) {
+    const int s = ev.signalSerialNumber;
+    const PhaseThree& p3 = *phaseThree;
+    cerr << "TIME WARP" << "  sigNr = " << s << " sigName = " << phaseTwo->signalNames[s]
+         << "\n already sked to become " << signalValueName(p3.scheduledSignals[s])
+         << " at time = " << p3.scheduledTimes[s]
+         << ", which was queued at time = " << p3.whenScheduled[s] << endl;
+    cerr << "  Now scheduling to become " << signalValueName(ev.sigValue) << " at time = " << ev.time
+         << ".  Now Queueing-time = " << time << endl;
+}
+
+// Ownership of a shared wire:
+//   scheduled UNINITIALIZED/XXX -> pass the request on; a buffer that
+//                                  drives the wire to ZERO/ONE from here
+//                                  becomes its owner
+//   scheduled HIZ               -> the requester becomes the owner, pass on
+//   scheduled ZERO/ONE          -> only the owner passes; others are refused
+// So the buffer that drove a wire to a level can always change it again,
+// and a second buffer driving it meanwhile is refused, even on a wire that
+// never floated. A wire at ZERO/ONE with no owner at all (driven by
+// something other than a buffer) is taken by the buffer that asks.
+void PhaseFour::tsbSignalTransition(int cind, int signalSerialNumber, SignalValue newSignalValue,
+                                    int quickTime, int lazyTime) {
+    SignalValue oldSignalValue = phaseThree->scheduledSignals[signalSerialNumber];
+    switch (oldSignalValue) {
+    case UNINITIALIZED:
+    case XXX:
+        if (newSignalValue == ZERO || newSignalValue == ONE) m[signalSerialNumber] = cind;
+        break;
+    case HIZ:
+        m[signalSerialNumber] = cind;
+        break;
+    case ZERO:
+    case ONE: {
+        auto owner = m.find(signalSerialNumber);
+        if (owner == m.end()) {
+            m[signalSerialNumber] = cind;
+        } else if (owner->second != cind) {
+            if (newSignalValue == ONE || newSignalValue == ZERO)
+                std::cout << "Another Tsb at " << phaseTwo->rcpos[cind]
+                          << (newSignalValue == ONE
+                                  ? " is trying to drive it to ONE, this is not allowed"
+                                  : " is trying to drive it to ZERO, this is not allowed")
+                          << endl;
+            return;
+        }
+        break;
+    }
+    }
+    signalTransition(signalSerialNumber, newSignalValue, quickTime, lazyTime);
+}

@@ -1,0 +1,82 @@
+// Scheduler -- the simulated clock, the event queue and the level requests,
+// the only way an evaluator changes a wire. Created by Sim after elaboration;
+// the driver's run loop takes the events out again.
+#ifndef TESSAREL_KERNEL_SCHEDULER_H
+#define TESSAREL_KERNEL_SCHEDULER_H
+
+#include "elaboration/WireState.h"
+#include "kernel/Event.h"
+#include "kernel/RunFlags.h"
+#include "kernel/SkewHeap.h"
+
+class PhaseFour {
+public:
+    unsigned long time;  // present simulated time; 0 at start and after a restart
+    SkewHeap skewHeap;   // pending changes
+    unsigned long eventsApplied;  // events that changed a wire's level, over the whole run
+
+    PhaseFour();
+    ~PhaseFour();
+    // Start state: empty queue, time 0, wires at their start levels, every
+    // component activated with state 0.
+    void runInitialize();
+
+    // LEVEL REQUESTS (the only way an evaluator changes a wire)
+    // Queues XXX and/or the new level against the wire's last scheduled level.
+    void signalTransition(int signalSerialNumber, SignalValue newSignalValue, int quickTime,
+                          int lazyTime);
+    // signalTransition with delays deltaTime + 4 and deltaTime + 9.
+    void altSignalTransition(int signalSerialNumber, SignalValue newSignalValue, int deltaTime);
+    // The tri-state form: only the buffer that owns a shared wire may drive it.
+    void tsbSignalTransition(int cind, int signalSerialNumber, SignalValue newSignalValue,
+                             int quickTime, int lazyTime);
+    // Queues one event, never before the wire's last scheduled change.
+    void recordEventQueueInput(Event ev);
+
+private:
+    // The part of signalTransition after its first test, out of line.
+    void queueTransition(int signalSerialNumber, SignalValue newSignalValue, int quickTime,
+                         int lazyTime);
+    // Writes the TIME WARP report for an event that would land before the
+    // wire's last scheduled change.
+    void reportTimeWarp(const Event& ev);
+};
+
+extern PhaseFour* phaseFour;
+
+// What a request queues, by last scheduled level (row) and requested level
+// (column): the level of the event at the quick and at the lazy time, -1
+// for none. See Scheduler.cc.
+struct TransitionStep {
+    signed char quick;
+    signed char lazy;
+};
+extern const TransitionStep transitionTable[5][5];
+
+// The level requests are called for every evaluation. Most of them ask for
+// the level already scheduled, so that test is inline and small enough to
+// sit in each evaluator; the queueing is out of line.
+
+inline void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                        int quickTime, int lazyTime) {
+    if (newSignalValue == phaseThree->scheduledSignals[signalSerialNumber]) return;
+    queueTransition(signalSerialNumber, newSignalValue, quickTime, lazyTime);
+}
+
+// A wire's events are queued at non-decreasing times: a request that would
+// land before the last scheduled change is moved just behind it (and, when
+// it asks for a definite level or HIZ, reported).
+inline void PhaseFour::recordEventQueueInput(Event ev) {
+    const int s = ev.signalSerialNumber;
+    PhaseThree& p3 = *phaseThree;
+    if (ev.time < p3.scheduledTimes[s]) {
+        if (ev.sigValue != UNINITIALIZED && ev.sigValue != XXX) reportTimeWarp(ev);
+        ev.time = p3.scheduledTimes[s] + 1;
+    }
+    p3.scheduledSignals[s] = ev.sigValue;
+    p3.scheduledTimes[s] = ev.time;
+    p3.whenScheduled[s] = time;
+    skewHeap.add(ev);
+}
+
+#endif

@@ -1,0 +1,292 @@
+// Wire bundles: serial numbers, recorded wires, the bundle operators and
+// their errors. Everything is recorded in the one capture phase of the
+// process, so each test counts from the serial number it finds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Signal.h"
+#include "TestSupport.h"
+#include "capture/CapturePhase.h"
+
+namespace {
+
+std::vector<int> wires(const Signal& s) {
+    return std::vector<int>(s.serialNumber, s.serialNumber + s.length);
+}
+
+const SignalNode* record(int serial) {
+    for (const SignalNode* n = phaseOne->signalList.start; n; n = n->ptr)
+        if (n->signalSerialNumber == serial) return n;
+    return nullptr;
+}
+
+int nextSerial() { return phaseOne->signalList.numberOfSignals; }
+
+
+}  // namespace
+
+TEST(Signal, ZeroAndOneAreTheFirstTwoConstantWires) {
+    ASSERT_NE(phaseOne, nullptr);  // made by Zero during static initialisation
+    EXPECT_EQ(Zero.length, 1);
+    EXPECT_EQ(Zero.serialNumber[0], 0);
+    EXPECT_EQ(Zero.constSignal, 1);
+    EXPECT_EQ(One.serialNumber[0], 1);
+    EXPECT_EQ(One.constSignal, 1);
+    const SignalNode* z = record(0);
+    const SignalNode* o = record(1);
+    ASSERT_TRUE(z && o);
+    EXPECT_STREQ(z->name, "Zero[0]");
+    EXPECT_EQ(z->value, ZERO);
+    EXPECT_EQ(z->constSignal, 1);
+    EXPECT_STREQ(o->name, "One[0]");
+    EXPECT_EQ(o->value, ONE);
+    EXPECT_EQ(o->constSignal, 1);
+    EXPECT_EQ(phaseOne->signalList.start, z);
+}
+
+TEST(Signal, ConstructorsHandOutConsecutiveNumbersAndRecordEachWire) {
+    int base = nextSerial();
+    Signal q(4, "q");
+    EXPECT_EQ(wires(q), (std::vector<int>{base, base + 1, base + 2, base + 3}));
+    EXPECT_EQ(q.constSignal, 0);
+    EXPECT_STREQ(q.nameTag, "q");
+    EXPECT_EQ(nextSerial(), base + 4);
+    for (int i = 0; i < 4; ++i) {
+        const SignalNode* n = record(base + i);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->name, "q[" + std::to_string(i) + "]");
+        EXPECT_EQ(n->value, UNINITIALIZED);
+        EXPECT_EQ(n->constSignal, 0);
+    }
+    EXPECT_EQ(phaseOne->signalList.end, record(base + 3));
+
+    Signal empty(0, "e");
+    EXPECT_EQ(empty.length, 0);
+    EXPECT_EQ(empty.serialNumber, nullptr);
+    EXPECT_EQ(nextSerial(), base + 4);
+}
+
+TEST(Signal, ValueConstructorRecordsTheGivenLevelAndConstness) {
+    int base = nextSerial();
+    Signal h(2, HIZ, 1, "h");
+    EXPECT_EQ(h.constSignal, 1);
+    EXPECT_EQ(wires(h), (std::vector<int>{base, base + 1}));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(record(base + i)->value, HIZ);
+        EXPECT_EQ(record(base + i)->constSignal, 1);
+    }
+    Signal x(1, XXX, 0, "x");
+    EXPECT_EQ(x.constSignal, 0);
+    EXPECT_EQ(record(base + 2)->value, XXX);
+    EXPECT_EQ(record(base + 2)->constSignal, 0);
+}
+
+TEST(Signal, MaskConstructorMakesConstantsFromTheBitsModulo32) {
+    int base = nextSerial();
+    Signal k(3, 5u, "k");
+    EXPECT_EQ(k.constSignal, 1);
+    const SignalValue expectK[] = {ONE, ZERO, ONE};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(record(base + i)->value, expectK[i]) << i;
+        EXPECT_EQ(record(base + i)->constSignal, 1);
+        EXPECT_EQ(record(base + i)->name, "k[" + std::to_string(i) + "]");
+    }
+    base = nextSerial();
+    Signal m(34, 0x80000001u, "m");
+    EXPECT_EQ(record(base + 0)->value, ONE);
+    EXPECT_EQ(record(base + 1)->value, ZERO);
+    EXPECT_EQ(record(base + 31)->value, ONE);
+    EXPECT_EQ(record(base + 32)->value, ONE);   // bit 0 again
+    EXPECT_EQ(record(base + 33)->value, ZERO);  // bit 1 again
+}
+
+TEST(Signal, UnnamedBundleRecordsItsWiresAsAnnon) {
+    int base = nextSerial();
+    Signal s(2, static_cast<const char*>(nullptr));
+    EXPECT_EQ(s.nameTag, nullptr);
+    EXPECT_STREQ(record(base)->name, "Annon");
+    EXPECT_STREQ(record(base + 1)->name, "Annon");
+}
+
+TEST(Signal, OperatorsRearrangeExistingWiresWithoutCreatingAny) {
+    Signal q(4, "q");
+    const int q0 = q.serialNumber[0];
+    const int base = nextSerial();
+    struct Case {
+        const char* what;
+        Signal result;
+        std::vector<int> offsets;  // from q[0]
+        const char* name;
+    };
+    const Case cases[] = {
+        {"q[2]", q[2], {2}, "q[2]"},
+        {"q.sub(3, 0)", q.sub(3, 0), {0, 1, 2, 3}, "q"},
+        {"q.sub(0, 3)", q.sub(0, 3), {3, 2, 1, 0}, "q"},
+        {"q.sub(2, 2)", q.sub(2, 2), {2}, "q"},
+        {"q[3] - q[1]", q[3] - q[1], {1, 2, 3}, "q[3]"},
+        {"q[1] - q[3]", q[1] - q[3], {3, 2, 1}, "q[1]"},
+        {"q[2] - q[2]", q[2] - q[2], {2}, "q[2]"},
+        {"(q[3], q[0])", (q[3], q[0]), {0, 3}, "q[3],q[0]"},
+        {"(q[1], q[2], q[3])", (q[1], q[2], q[3]), {3, 2, 1}, "q[1],q[2],q[3]"},
+        {"3 * q[0]", 3 * q[0], {0, 0, 0}, "q[0]"},
+        {"2 * q.sub(1, 0)", 2 * q.sub(1, 0), {0, 1, 0, 1}, "q"},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> expected;
+        for (int o : c.offsets) expected.push_back(q0 + o);
+        EXPECT_EQ(wires(c.result), expected) << c.what;
+        EXPECT_EQ(c.result.length, static_cast<int>(expected.size())) << c.what;
+        EXPECT_STREQ(c.result.nameTag, c.name) << c.what;
+        EXPECT_EQ(c.result.constSignal, 0) << c.what;
+    }
+    EXPECT_EQ(nextSerial(), base);
+
+    Signal none = 0 * q;
+    EXPECT_EQ(none.length, 0);
+    EXPECT_EQ(nextSerial(), base);
+}
+
+TEST(Signal, SelectingTheOnlyWireKeepsTheBundleName) {
+    Signal x(1, "x");
+    EXPECT_STREQ(x[0].nameTag, "x");
+    EXPECT_STREQ(One[0].nameTag, "One");
+}
+
+TEST(Signal, ConstFlagComesFromTheSourceOrTheLeftOperand) {
+    Signal q(2, "q");
+    EXPECT_EQ(One[0].constSignal, 1);
+    EXPECT_EQ(Zero.sub(0, 0).constSignal, 1);
+    EXPECT_EQ((Zero, q).constSignal, 1);
+    EXPECT_EQ((q, Zero).constSignal, 0);
+    EXPECT_EQ((One - Zero).constSignal, 1);
+    EXPECT_EQ((2 * One).constSignal, 1);
+    // A range over serial numbers takes whatever wires lie between: here the
+    // two constants themselves.
+    EXPECT_EQ(wires(One - Zero), (std::vector<int>{0, 1}));
+    EXPECT_STREQ((One - Zero).nameTag, "One");
+}
+
+TEST(Signal, CopyHasItsOwnArrayAndNameText) {
+    Signal q(3, HIZ, 1, "q");
+    const int base = nextSerial();
+    Signal c(q);
+    EXPECT_EQ(nextSerial(), base);
+    EXPECT_EQ(c.length, 3);
+    EXPECT_EQ(c.constSignal, 1);
+    EXPECT_EQ(wires(c), wires(q));
+    EXPECT_NE(c.serialNumber, q.serialNumber);
+    EXPECT_STREQ(c.nameTag, "q");
+    EXPECT_NE(c.nameTag, q.nameTag);
+}
+
+TEST(Signal, DestroyingABundleLeavesItsWires) {
+    const int base = nextSerial();
+    Signal* s = new Signal(2, "gone");
+    Signal kept((*s)[1]);
+    delete s;
+    EXPECT_EQ(nextSerial(), base + 2);
+    EXPECT_STREQ(record(base + 1)->name, "gone[1]");
+    EXPECT_EQ(wires(kept), (std::vector<int>{base + 1}));
+}
+
+TEST(Signal, SubWithABadRangeReportsAndGoesOn) {
+    Signal q(4, "q");
+    testing::internal::CaptureStderr();
+    Signal r = q.sub(1, 4);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Signal member sub(int,int)--bad range: 1,4\nSource length = 4\n");
+    EXPECT_EQ(r.length, 0);
+    testing::internal::CaptureStderr();
+    q.sub(-1, 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Signal member sub(int,int)--bad range: -1,2\nSource length = 4\n");
+}
+
+TEST(Signal, AssignmentIsRefusedAndChangesNothing) {
+    Signal a(1, "a"), b(2, "b");
+    const std::vector<int> wa = wires(a), wb = wires(b);
+    testing::internal::CaptureStderr();
+    Signal r = (a = b);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Assignment from SignalName = b to Signal Name = a not implemented.\n"
+              "  Try to use initialization instead -- or talk to the Prof.\n");
+    EXPECT_EQ(r.length, 0);
+    EXPECT_STREQ(r.nameTag, "UnNamed");
+    EXPECT_EQ(wires(a), wa);
+    EXPECT_EQ(wires(b), wb);
+    EXPECT_STREQ(a.nameTag, "a");
+}
+
+TEST(SignalDeathTest, SubscriptOutOfRangeEndsTheProcess) {
+    Signal q(4, "q");
+    EXPECT_EXIT(q[4], testing::ExitedWithCode(1),
+                exactly("Signal :: operator[] subscript out of range--\n"
+                        "  -- Signal = q sub = 4\n"));
+    EXPECT_EXIT(q[-1], testing::ExitedWithCode(1),
+                exactly("Signal :: operator[] subscript out of range--\n"
+                        "  -- Signal = q sub = -1\n"));
+}
+
+TEST(SignalDeathTest, RangeOperatorNeedsSingleWires) {
+    Signal q(4, "q");
+    EXPECT_EXIT(q - q[0], testing::ExitedWithCode(1),
+                exactly("Error--operator - arguments are not length = 1.\n"));
+    EXPECT_EXIT(q[0] - q.sub(1, 0), testing::ExitedWithCode(1),
+                exactly("Error--operator - arguments are not length = 1.\n"));
+}
+
+TEST(SignalDeathTest, NegativeReplicationEndsTheProcess) {
+    Signal q(2, "q");
+    EXPECT_EXIT(-1 * q, testing::ExitedWithCode(1), "");
+}
+
+TEST(Signal, LevelNamesForDiagnostics) {
+    const struct {
+        SignalValue v;
+        const char* name;
+    } cases[] = {{ZERO, "ZERO"}, {UNINITIALIZED, "UNINITIALIZED"}, {XXX, "XXX"},
+                 {HIZ, "HIZ"},   {ONE, "ONE"},                     {static_cast<SignalValue>(5), "NOT A SIGNAL"},
+                 {static_cast<SignalValue>(7), "NOT A SIGNAL"}};
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        saySignalValue(c.v);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.name);
+        EXPECT_STREQ(signalValueName(c.v), c.name);
+    }
+}
+
+TEST(Signal, PrintListsTheWiresFromTheTop) {
+    Signal q(3, "pq");
+    const int b = q.serialNumber[0];
+    testing::internal::CaptureStderr();
+    q.print();
+    std::string out = testing::internal::GetCapturedStderr();
+    const std::string head = "Signal.print() this=";
+    ASSERT_EQ(out.compare(0, head.size(), head), 0) << out;
+    const std::string tail = " nameTag=pq constSignal=0 length=3, numbered:\n     " +
+                             std::to_string(b + 2) + " " + std::to_string(b + 1) + " " +
+                             std::to_string(b) + " \n";
+    ASSERT_GE(out.size(), head.size() + tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
+TEST(SignalList, AddLeavesTheCountToTheCallerAndTheDestructorReportsIt) {
+    testing::internal::CaptureStderr();
+    {
+        SignalList list;
+        EXPECT_EQ(list.numberOfSignals, 0);
+        EXPECT_EQ(list.start, nullptr);
+        list.add(7, ONE, "w[0]", 1);
+        EXPECT_EQ(list.numberOfSignals, 0);
+        ASSERT_NE(list.start, nullptr);
+        EXPECT_EQ(list.start, list.end);
+        EXPECT_EQ(list.start->signalSerialNumber, 7);
+        list.numberOfSignals = 3;
+        list.print();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "   Signal number 7   constSignal = 1  Name: w[0]  Value: 4\n"
+              "There are 3 signals.\n");
+}

@@ -1,0 +1,400 @@
+// The option parser and the run configuration it fills in.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "config/CommandLine.h"
+#include "config/OptionParser.h"
+
+namespace {
+
+// A writable argument vector, as a program receives it.
+class Args {
+public:
+    Args(std::initializer_list<const char*> words) {
+        for (const char* w : words) store.push_back(std::vector<char>(w, w + std::strlen(w) + 1));
+        point();
+    }
+    Args(const Args& other) : store(other.store) { point(); }
+    Args& operator=(const Args&) = delete;
+    int argc() const { return static_cast<int>(argv.size()) - 1; }
+    char** data() { return argv.data(); }
+    char* operator[](int i) { return argv[i]; }
+
+private:
+    void point() {
+        for (auto& s : store) argv.push_back(s.data());
+        argv.push_back(nullptr);
+    }
+    std::vector<std::vector<char>> store;
+    std::vector<char*> argv;
+};
+
+char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:";
+
+// Parses the arguments from the start configuration; returns what went to
+// standard error.
+std::string parse(Args args) {
+    resetConfiguration();
+    testing::internal::CaptureStderr();
+    commandLine(args.argc(), args.data());
+    return testing::internal::GetCapturedStderr();
+}
+
+struct Step {
+    int letter;
+    const char* argument;  // null: none
+};
+
+
+}  // namespace
+
+TEST(Getopt, WalksClustersAttachedArgumentsAndStopsAtNonOptions) {
+    const struct {
+        const char* what;
+        Args args;
+        std::vector<Step> steps;  // up to and including the final -1
+        int finalOptind;
+    } cases[] = {
+        {"cluster", {"p", "-tE"}, {{'t', nullptr}, {'E', nullptr}, {-1, nullptr}}, 2},
+        {"attached argument", {"p", "-T500", "x"}, {{'T', "500"}, {-1, nullptr}}, 2},
+        {"separate argument", {"p", "-T", "7", "-t"}, {{'T', "7"}, {'t', nullptr}, {-1, nullptr}}, 4},
+        {"argument that looks like an option", {"p", "-T", "-t"}, {{'T', "-t"}, {-1, nullptr}}, 3},
+        {"argument ends a cluster", {"p", "-tT9", "-E"},
+         {{'t', nullptr}, {'T', "9"}, {'E', nullptr}, {-1, nullptr}}, 3},
+        {"double dash is consumed", {"p", "--", "-t"}, {{-1, nullptr}}, 2},
+        {"anything after a double dash", {"p", "--help", "-t"}, {{-1, nullptr}}, 2},
+        {"lone dash is not consumed", {"p", "-", "-t"}, {{-1, nullptr}}, 1},
+        {"first non-option ends parsing", {"p", "file", "-t"}, {{-1, nullptr}}, 1},
+        {"no arguments", {"p"}, {{-1, nullptr}}, 1},
+    };
+    for (const auto& c : cases) {
+        Args args = c.args;
+        opt::resetGetopt();
+        EXPECT_EQ(opt::optind, 1);
+        testing::internal::CaptureStderr();
+        for (size_t k = 0; k < c.steps.size(); ++k) {
+            int got = opt::getopt(args.argc(), args.data(), options);
+            EXPECT_EQ(got, c.steps[k].letter) << c.what << ", step " << k;
+            if (got != -1 && got == c.steps[k].letter) {
+                if (c.steps[k].argument)
+                    EXPECT_STREQ(opt::optarg, c.steps[k].argument) << c.what;
+                else
+                    EXPECT_EQ(opt::optarg, nullptr) << c.what;
+            }
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
+        EXPECT_EQ(opt::optind, c.finalOptind) << c.what;
+    }
+}
+
+TEST(Getopt, UnknownLettersAndMissingArgumentsAreReported) {
+    Args args{"prog", "-q", "-t:", "-T"};
+    opt::resetGetopt();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(opt::getopt(args.argc(), args.data(), options), '?');
+    EXPECT_EQ(opt::optopt, 'q');
+    EXPECT_EQ(opt::optind, 2);
+    EXPECT_EQ(opt::getopt(args.argc(), args.data(), options), 't');
+    EXPECT_EQ(opt::getopt(args.argc(), args.data(), options), '?');  // ':' is never an option
+    EXPECT_EQ(opt::optopt, ':');
+    EXPECT_EQ(opt::optind, 3);
+    EXPECT_EQ(opt::getopt(args.argc(), args.data(), options), '?');
+    EXPECT_EQ(opt::optopt, 'T');
+    EXPECT_EQ(opt::getopt(args.argc(), args.data(), options), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "prog: illegal option -- q\n"
+              "prog: illegal option -- :\n"
+              "prog: option requires an argument -- T\n");
+}
+
+TEST(Getopt, SilentWhenErrorsAreOff) {
+    Args args{"prog", "-q", "-T"};
+    opt::resetGetopt();
+    opt::opterr = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(opt::getopt(args.argc(), args.data(), options), '?');
+    EXPECT_EQ(opt::getopt(args.argc(), args.data(), options), '?');
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    opt::opterr = 1;
+}
+
+TEST(Getopt, IndexFindsTheFirstMatchOrTheTerminator) {
+    char text[] = "abcabc";
+    EXPECT_EQ(opt::index(text, 'b'), text + 1);
+    EXPECT_EQ(opt::index(text, 'z'), nullptr);
+    EXPECT_EQ(opt::index(text, '\0'), text + 6);
+}
+
+TEST(CommandLine, NoArgumentsKeepsTheStartConfiguration) {
+    EXPECT_EQ(parse({"prog"}), "");
+    EXPECT_STREQ(FunctionKeyString, "");
+    EXPECT_STREQ(CursorKeyString, "");
+    EXPECT_STREQ(WindowLabelString, "");
+    EXPECT_STREQ(XW_geometry, "");
+    for (int v : {red_fg, green_fg, blue_fg, red_bg, green_bg, blue_bg, red_sw, green_sw, blue_sw})
+        EXPECT_EQ(v, 0);
+    EXPECT_EQ(stopTime, 0u);
+    EXPECT_EQ(displayTimeFlag, 0);
+    EXPECT_EQ(connectMuxOnlyFlag, 0);
+    EXPECT_EQ(useXDisplay, 1);
+    EXPECT_EQ(earlyExitFlag, 0);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(userRunTimeFlag[i], -1);
+        EXPECT_EQ(profRunTimeFlag[i], -1);
+    }
+    EXPECT_EQ(numberOfUserRunTimeFlags, 0);
+    EXPECT_EQ(numberOfProfRunTimeFlags, 0);
+    EXPECT_EQ(zFlagSet, 0);
+    EXPECT_EQ(zSetXa | zSetYa | zSetXb | zSetYb, 0);
+}
+
+TEST(CommandLine, SingleValueOptionsAndSwitches) {
+    EXPECT_EQ(parse({"prog", "-T500", "-tt"}), "");
+    EXPECT_EQ(stopTime, 500u);
+    EXPECT_EQ(displayTimeFlag, 0);
+
+    parse({"prog", "-t", "-T", "5", "-T", "12abc", "-m", "-E", "-X"});
+    EXPECT_EQ(displayTimeFlag, 1);
+    EXPECT_EQ(stopTime, 12u);  // the later one wins; digits up to the first other character
+    EXPECT_EQ(connectMuxOnlyFlag, 1);
+    EXPECT_EQ(earlyExitFlag, 1);
+    EXPECT_EQ(useXDisplay, 0);
+
+    parse({"prog", "-T", "-1"});
+    EXPECT_EQ(stopTime, ULONG_MAX);  // negative becomes very large
+
+    parse({"prog", "-F", "23589DD", "-K0003", "-W", "R2", "-g", "800x600"});
+    EXPECT_STREQ(FunctionKeyString, "23589DD");
+    EXPECT_STREQ(CursorKeyString, "0003");
+    EXPECT_STREQ(WindowLabelString, "R2");
+    EXPECT_STREQ(XW_geometry, "800x600");
+}
+
+TEST(CommandLine, ColourTriplesTakeTheirFurtherValuesFromTheNextArguments) {
+    parse({"prog", "-C", "10", "20", "30", "-X"});
+    EXPECT_EQ(red_fg, 10);
+    EXPECT_EQ(green_fg, 20);
+    EXPECT_EQ(blue_fg, 30);
+    EXPECT_EQ(useXDisplay, 0);
+
+    parse({"prog", "-C10", "20", "30"});
+    EXPECT_EQ(red_fg, 10);
+    EXPECT_EQ(green_fg, 20);
+    EXPECT_EQ(blue_fg, 30);
+
+    parse({"prog", "-c", "1", "2", "3", "-S", "4", "5", "6"});
+    EXPECT_EQ(red_bg, 1);
+    EXPECT_EQ(green_bg, 2);
+    EXPECT_EQ(blue_bg, 3);
+    EXPECT_EQ(red_sw, 4);
+    EXPECT_EQ(green_sw, 5);
+    EXPECT_EQ(blue_sw, 6);
+
+    // Further values are read as they stand, never as options.
+    parse({"prog", "-C", "1", "-t", "3"});
+    EXPECT_EQ(red_fg, 1);
+    EXPECT_EQ(green_fg, 0);
+    EXPECT_EQ(blue_fg, 3);
+    EXPECT_EQ(displayTimeFlag, 0);
+}
+
+TEST(CommandLine, RunTimeFlagsAndZoom) {
+    parse({"prog", "-u", "3", "0x1F", "-u", "3", "017", "-p", "0", "-2", "-p", "15", "0X10"});
+    EXPECT_EQ(userRunTimeFlag[3], 15);
+    EXPECT_EQ(numberOfUserRunTimeFlags, 2);
+    EXPECT_EQ(profRunTimeFlag[0], -2);
+    EXPECT_EQ(profRunTimeFlag[15], 16);
+    EXPECT_EQ(profRunTimeFlag[1], -1);
+    EXPECT_EQ(numberOfProfRunTimeFlags, 2);
+
+    parse({"prog", "-z", "100", "50", "900", "700"});
+    EXPECT_EQ(zFlagSet, 1);
+    EXPECT_EQ(zSetXa, 100);
+    EXPECT_EQ(zSetYa, 50);
+    EXPECT_EQ(zSetXb, 900);
+    EXPECT_EQ(zSetYb, 700);
+}
+
+TEST(CommandLine, ParsingStopsWhereTheParserStops) {
+    parse({"prog", "file", "-t"});
+    EXPECT_EQ(displayTimeFlag, 0);
+    parse({"prog", "--", "-t"});
+    EXPECT_EQ(displayTimeFlag, 0);
+    parse({"prog", "-", "-t"});
+    EXPECT_EQ(displayTimeFlag, 0);
+    parse({"prog", "-X", "-C", "1", "2", "3", "file", "-t"});
+    EXPECT_EQ(useXDisplay, 0);
+    EXPECT_EQ(blue_fg, 3);
+    EXPECT_EQ(displayTimeFlag, 0);
+}
+
+TEST(CommandLine, BadOptionsAreReportedAndSkipped) {
+    EXPECT_EQ(parse({"prog", "-q", "-t"}), "prog: illegal option -- q\n");
+    EXPECT_EQ(displayTimeFlag, 1);
+    EXPECT_EQ(parse({"prog", "-t", "-T"}), "prog: option requires an argument -- T\n");
+    EXPECT_EQ(displayTimeFlag, 1);
+    EXPECT_EQ(stopTime, 0u);
+}
+
+TEST(CommandLine, TooFewValuesAreReportedAndNothingIsStored) {
+    const struct {
+        Args args;
+        const char* message;
+    } cases[] = {
+        {{"prog", "-C", "1", "2"}, "prog: option -C needs 3 values -- ignored\n"},
+        {{"prog", "-c1"}, "prog: option -c needs 3 values -- ignored\n"},
+        {{"prog", "-S", "9", "9"}, "prog: option -S needs 3 values -- ignored\n"},
+        {{"prog", "-u", "3"}, "prog: option -u needs 2 values -- ignored\n"},
+        {{"prog", "-p", "3"}, "prog: option -p needs 2 values -- ignored\n"},
+        {{"prog", "-z", "1", "2", "3"}, "prog: option -z needs 4 values -- ignored\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse(c.args), c.message);
+        for (int v : {red_fg, green_fg, blue_fg, red_bg, green_bg, blue_bg, red_sw, green_sw, blue_sw})
+            EXPECT_EQ(v, 0) << c.message;
+        EXPECT_EQ(userRunTimeFlag[3], -1);
+        EXPECT_EQ(profRunTimeFlag[3], -1);
+        EXPECT_EQ(numberOfUserRunTimeFlags + numberOfProfRunTimeFlags, 0);
+        EXPECT_EQ(zFlagSet, 0);
+        EXPECT_EQ(zSetXa, 0);
+    }
+    // Parsing ends there: nothing after the short option is looked at.
+    EXPECT_EQ(parse({"prog", "-t", "-z", "1", "-t"}), "prog: option -z needs 4 values -- ignored\n");
+    EXPECT_EQ(displayTimeFlag, 1);
+}
+
+TEST(CommandLine, FlagNumbersOutsideTheArraysAreNotStored) {
+    EXPECT_EQ(parse({"prog", "-u", "16", "5", "-p", "-1", "7", "-u", "15", "4"}),
+              "prog: flag number 16 of -u is outside 0-15 -- ignored\n"
+              "prog: flag number -1 of -p is outside 0-15 -- ignored\n");
+    EXPECT_EQ(numberOfUserRunTimeFlags, 1);
+    EXPECT_EQ(numberOfProfRunTimeFlags, 0);
+    EXPECT_EQ(userRunTimeFlag[15], 4);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(userRunTimeFlag[i], -1);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(profRunTimeFlag[i], -1);
+}
+
+TEST(CommandLine, LongTextsAreCutToFit) {
+    const std::string longer = "23456789HUDE23456789HUDE23456";  // 29 characters
+    const std::string geometry = "1000x900+100+50+12345";           // 21 characters
+    EXPECT_EQ(parse({"prog", "-F", longer.c_str(), "-K", longer.c_str(), "-W", longer.c_str(), "-g",
+                     geometry.c_str()}),
+              "prog: text of -F is longer than 24 characters -- cut to fit\n"
+              "prog: text of -K is longer than 24 characters -- cut to fit\n"
+              "prog: text of -W is longer than 24 characters -- cut to fit\n"
+              "prog: text of -g is longer than 19 characters -- cut to fit\n");
+    EXPECT_EQ(std::string(FunctionKeyString), longer.substr(0, 24));
+    EXPECT_EQ(std::string(CursorKeyString), longer.substr(0, 24));
+    EXPECT_EQ(std::string(WindowLabelString), longer.substr(0, 24));
+    EXPECT_EQ(std::string(XW_geometry), geometry.substr(0, 19));
+
+    // Exactly at the limit: kept whole, no message.
+    EXPECT_EQ(parse({"prog", "-F", longer.substr(0, 24).c_str(), "-g", geometry.substr(0, 19).c_str()}),
+              "");
+    EXPECT_EQ(std::string(FunctionKeyString), longer.substr(0, 24));
+    EXPECT_EQ(std::string(XW_geometry), geometry.substr(0, 19));
+}
+
+TEST(CommandLineDeathTest, HelpPrintsTheUsageAndEndsWithStatusZero) {
+    const char* usage =
+        "Command line options:\n"
+        " Colors (ForeGround,BackGround,SubWindow) (0-255 for each component)\n"
+        "  -C <redFG> <greenFG> <blueFG>\n"
+        "  -c <redBG> <greenBG> <blueBG>\n"
+        "  -S <redSW> <greenSW> <blueSW>\n"
+        " Early Exit\n"
+        "  -E\n"
+        " Function Key Operate\n"
+        "  -F <string of operations> ops from {23456789HUDE}>\n"
+        "     {H:Home; U:PgUp; D:PgDn; E:End}\n"
+        "   for example:  -F 23589DD\n"
+        " Geometry (standard X Window geometry format)\n"
+        "  -g wxh+x+y\n"
+        "   for example:  -g 1000x900+100+50\n"
+        " Cursor Key Operate\n"
+        "  -K <digit string> , digits from {0123}>\n"
+        "     {0:left; 1:up; 2:right; 3:down}\n"
+        "   for example:  -K 0003\n"
+        " ProfRunTimeFlags\n"
+        "  -p <flagNr> <flag> \n"
+        "   (flag[0..15]: octal, hex or int accepted)\n"
+        " StopTime\n"
+        "  -T <time>\n"
+        " Time Display\n"
+        "  -t\n"
+        " UserRunTimeFlags\n"
+        "  -u <flagNr> <flag> \n"
+        "   (flag[0..15]: octal, hex or int accepted)\n"
+        " WindowLabelString\n"
+        "  -W <windowLabel>\n"
+        " Don't use X-Display\n"
+        "  -X\n"
+        " ZoomIn (to upper left and lower right coordinates)\n"
+        "  -z <xul> <yul> <xlr> <ylr>\n"
+        " Help\n"
+        "  -h\n";
+    Args help{"prog", "-t", "-h", "-q"};
+    EXPECT_EXIT(
+        {
+            resetConfiguration();
+            commandLine(help.argc(), help.data());
+        },
+        testing::ExitedWithCode(0), exactly(usage));
+}
+
+TEST(LongOptions, AreTakenOutBeforeTheLettersAreParsed) {
+    const struct {
+        const char* what;
+        Args args;
+        std::vector<std::string> left;  // the vector the letters then see
+        const char* test;               // --test's file, or null
+        const char* vcd;
+    } cases[] = {
+        {"none", {"p", "-X", "-T", "5"}, {"p", "-X", "-T", "5"}, nullptr, nullptr},
+        {"both, anywhere", {"p", "--test=t", "-X", "--vcd=d.vcd"}, {"p", "-X"}, "t", "d.vcd"},
+        {"after a non-option", {"p", "file", "--vcd=d"}, {"p", "file"}, nullptr, "d"},
+        {"the last one counts", {"p", "--test=a", "--test=b"}, {"p"}, "b", nullptr},
+        {"value keeps its '='", {"p", "--vcd=a=b"}, {"p"}, nullptr, "a=b"},
+        {"not ours", {"p", "--foo", "--testing=x", "--vcdx"},
+         {"p", "--foo", "--testing=x", "--vcdx"}, nullptr, nullptr},
+        {"after a lone double dash", {"p", "--", "--test=t"}, {"p", "--", "--test=t"}, nullptr,
+         nullptr},
+        {"value of a letter", {"p", "-W", "--test=t", "-F--vcd=v"},
+         {"p", "-W", "--test=t", "-F--vcd=v"}, nullptr, nullptr},
+        {"further values of a letter", {"p", "-C", "1", "--vcd=a", "3", "--vcd=b"},
+         {"p", "-C", "1", "--vcd=a", "3"}, nullptr, "b"},
+        {"value of a letter in a cluster", {"p", "-tz", "1", "2", "3", "--vcd=a", "--vcd=b"},
+         {"p", "-tz", "1", "2", "3", "--vcd=a"}, nullptr, "b"},
+        {"attached value, then further values", {"p", "-u1", "--vcd=a", "--vcd=b"},
+         {"p", "-u1", "--vcd=a"}, nullptr, "b"},
+    };
+    for (const auto& c : cases) {
+        Args args = c.args;
+        resetConfiguration();
+        int argc = args.argc();
+        takeLongOptions(argc, args.data());
+        std::vector<std::string> left;
+        for (int i = 0; i < argc; i++) left.push_back(args[i]);
+        EXPECT_EQ(left, c.left) << c.what;
+        EXPECT_EQ(args[argc], nullptr) << c.what;
+        EXPECT_STREQ(testScriptFile, c.test) << c.what;
+        EXPECT_STREQ(vcdFile, c.vcd) << c.what;
+    }
+    resetConfiguration();
+}
+
+TEST(LongOptionsDeathTest, AMissingValueEndsWithStatusTwo) {
+    for (const char* option : {"--test", "--test=", "--vcd", "--vcd="}) {
+        Args args{"prog", "-X", option};
+        int argc = args.argc();
+        const std::string name = std::string(option, std::strcspn(option, "="));
+        EXPECT_EXIT(takeLongOptions(argc, args.data()), testing::ExitedWithCode(2),
+                    exactly("prog: option " + name + " needs a file: " + name + "=<file>\n"))
+            << option;
+    }
+}

@@ -1,0 +1,263 @@
+// Layout: position texts become nested grids, and each component's text a
+// rectangle of schematic space, in single precision and truncated.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Sim.h"
+#include "config/CommandLine.h"
+#include "display/DisplayPhase.h"
+#include "display/Layout.h"
+#include "elaboration/CircuitArrays.h"
+#include "ssiPh1.h"
+
+namespace {
+
+// Trees and field lists live as long as the program, as the layout's do;
+// keeping them here keeps them reachable.
+std::vector<SchematicCell*>* const trees = new std::vector<SchematicCell*>;
+std::vector<char**>* const fieldLists = new std::vector<char**>;
+
+SchematicCell* newRoot() {
+    trees->push_back(new SchematicCell());
+    return trees->back();
+}
+
+struct Rect {
+    int x, y, w, h;
+    bool operator==(const Rect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+};
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
+}
+
+Rect place(SchematicCell* root, const char* where) {
+    std::vector<char> s(where, where + std::strlen(where) + 1);
+    int x = 0, y = 0, w = schematicMax, h = schematicMax;
+    schematicSubSpace(root, s.data(), &x, &y, &w, &h);
+    return {x, y, w, h};
+}
+
+void enter(SchematicCell* root, const char* where) {
+    std::vector<char> s(where, where + std::strlen(where) + 1);
+    enterSchematicCell(root, s.data());
+}
+
+// The position texts of the one-bit ALU, in registration order.
+const char* const aluPositions[] = {
+    "1a",          "3a",          "4a",          "6a",          "7a",       "2b-5b",
+    "2b-5b.aa",    "2b-5b.aa.aa", "2b-5b.aa.ab", "2b-5b.aa.bb", "2b-5b.aa.cb", "2b-5b.aa.bc-cc",
+    "2b-5b.aa",    "2b-5b.aa",    "2b-5b.aa",    "2b-5b.ab",    "2b-5b.ab", "2b-5b.ab",
+    "2b-5b.ab",    "3c",          "1c"};
+
+SchematicCell* aluTree() {
+    SchematicCell* root = newRoot();
+    for (const char* p : aluPositions) enter(root, p);
+    return root;
+}
+
+std::vector<std::string> fields(const char* text) {
+    std::vector<char> s(text, text + std::strlen(text) + 1);
+    BreakOutDesc d = breakOut(s.data());
+    fieldLists->push_back(d.ptr);
+    std::vector<std::string> out;
+    for (int i = 0; i < d.nr; ++i) out.push_back(d.ptr[i]);
+    return out;
+}
+
+}  // namespace
+
+TEST(SchematicCell, BreakCellReadsOneOrTwoCorners) {
+    const struct {
+        const char* field;
+        char r0, r1, c0, c1;
+    } cases[] = {
+        {"3c", '3', '3', 'c', 'c'},
+        {"2b-5b", '2', '5', 'b', 'b'},
+        {"bc-cc", 'b', 'c', 'c', 'c'},
+        {"1ax7d", '1', '7', 'a', 'd'},  // the separator is not checked
+    };
+    for (const auto& c : cases) {
+        std::vector<char> s(c.field, c.field + std::strlen(c.field) + 1);
+        char r[2] = {0, 0}, col[2] = {0, 0};
+        breakCell(s.data(), r, col);
+        EXPECT_EQ(r[0], c.r0) << c.field;
+        EXPECT_EQ(r[1], c.r1) << c.field;
+        EXPECT_EQ(col[0], c.c0) << c.field;
+        EXPECT_EQ(col[1], c.c1) << c.field;
+    }
+}
+
+TEST(SchematicCell, FirstCellStopsAtTheFirstDot) {
+    const struct {
+        const char* s;
+        const char* first;
+    } cases[] = {{"2b-5b.aa.ab", "2b-5b"}, {"3c", "3c"}, {"", ""}, {".aa", ""}};
+    for (const auto& c : cases) {
+        std::vector<char> s(c.s, c.s + std::strlen(c.s) + 1);
+        char f[32];
+        std::memset(f, 'x', sizeof f);
+        firstCell(s.data(), f);
+        EXPECT_STREQ(f, c.first) << c.s;
+    }
+}
+
+TEST(SchematicCell, BreakOutSplitsFieldsAndReportsEmptyOnes) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fields("2b-5b.aa.bc-cc"), (std::vector<std::string>{"2b-5b", "aa", "bc-cc"}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(fields("").empty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Screen_cell string has zero length.\n");
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fields("1a..2b"), (std::vector<std::string>{"1a", "2b"}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Length zero field in schematic cell designation: 1a..2b\n");
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fields(".1a."), (std::vector<std::string>{"1a"}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Length zero field in schematic cell designation: .1a.\n"
+              "Length zero field in schematic cell designation: .1a.\n");
+}
+
+TEST(SchematicCell, GridWidensToEveryLabelUsed) {
+    SchematicCell& cell = *newRoot();
+    std::vector<char> a = {'3', 'c', 0}, b = {'1', 'a', '-', '2', 'b', 0};
+    updateLevelHeading(&cell, a.data());
+    EXPECT_EQ(cell.nr_v_cells, 1);
+    EXPECT_EQ(cell.nr_h_cells, 1);
+    EXPECT_EQ(cell.nr_of_subspaces, 0);
+    EXPECT_EQ(cell.ptr, nullptr);
+    updateLevelHeading(&cell, b.data());
+    EXPECT_EQ(cell.min_v_label, '1');
+    EXPECT_EQ(cell.max_v_label, '3');
+    EXPECT_EQ(cell.min_h_label, 'a');
+    EXPECT_EQ(cell.max_h_label, 'c');
+    EXPECT_EQ(cell.nr_v_cells, 3);
+    EXPECT_EQ(cell.nr_h_cells, 3);
+}
+
+TEST(SchematicCell, ChildrenKeepTheOrderOfFirstAppearance) {
+    SchematicCell& root = *newRoot();
+    std::vector<char> p = {'2', 'b', 0}, q = {'1', 'a', 0}, aa = {'a', 'a', 0}, cb = {'c', 'b', 0};
+    SchematicCell *first = nullptr, *second = nullptr, *again = nullptr;
+    getSubCell(&root, p.data(), aa.data(), &first);
+    getSubCell(&root, q.data(), aa.data(), &second);
+    getSubCell(&root, p.data(), cb.data(), &again);
+    ASSERT_EQ(root.nr_of_subspaces, 2);
+    EXPECT_STREQ(root.ptr[0].name, "2b");
+    EXPECT_STREQ(root.ptr[1].name, "1a");
+    EXPECT_EQ(again, &root.ptr[0]);
+    EXPECT_EQ(again->min_v_label, 'a');
+    EXPECT_EQ(again->max_v_label, 'c');
+    EXPECT_EQ(again->nr_v_cells, 3);
+    EXPECT_EQ(again->nr_h_cells, 2);
+    EXPECT_EQ(root.ptr[1].nr_h_cells, 1);
+}
+
+TEST(SchematicCell, TreeOfTheAluPositions) {
+    SchematicCell* root = aluTree();
+    EXPECT_EQ(root->min_v_label, '1');
+    EXPECT_EQ(root->max_v_label, '7');
+    EXPECT_EQ(root->min_h_label, 'a');
+    EXPECT_EQ(root->max_h_label, 'c');
+    EXPECT_EQ(root->nr_v_cells, 7);
+    EXPECT_EQ(root->nr_h_cells, 3);
+    ASSERT_EQ(root->nr_of_subspaces, 1);  // only 2b-5b has a deeper level
+    SchematicCell& alu = root->ptr[0];
+    EXPECT_STREQ(alu.name, "2b-5b");
+    EXPECT_EQ(alu.nr_v_cells, 1);
+    EXPECT_EQ(alu.nr_h_cells, 2);
+    ASSERT_EQ(alu.nr_of_subspaces, 1);
+    SchematicCell& adder = alu.ptr[0];
+    EXPECT_STREQ(adder.name, "aa");
+    EXPECT_EQ(adder.nr_v_cells, 3);
+    EXPECT_EQ(adder.nr_h_cells, 3);
+    EXPECT_EQ(adder.nr_of_subspaces, 0);
+}
+
+TEST(SchematicCell, RectanglesOfTheAluPositions) {
+    SchematicCell* root = aluTree();
+    const struct {
+        const char* where;
+        Rect r;
+    } cases[] = {
+        {"1a", {0, 0, 5592405, 2396745}},
+        {"3c", {11184810, 4793490, 5592405, 2396745}},
+        {"7a", {0, 14380470, 5592405, 2396745}},
+        {"2b-5b", {5592405, 2396745, 5592405, 9586980}},
+        {"2b-5b.aa", {5592405, 2396745, 2796202, 9586980}},
+        {"2b-5b.ab", {8388607, 2396745, 2796202, 9586980}},
+        {"2b-5b.aa.bc-cc", {7456539, 5592405, 932067, 6391320}},
+        {"2b-5b.aa.cb", {6524472, 8788065, 932067, 3195660}},
+        {"3c.zz", {11184810, 4793490, 5592405, 2396745}},  // no deeper grid: stays
+        {"", {0, 0, schematicMax, schematicMax}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(place(root, c.where), c.r) << c.where;
+}
+
+TEST(SchematicCell, UnusedLabelsStillTakeABand) {
+    SchematicCell& root = *newRoot();
+    enter(&root, "1a");
+    enter(&root, "3a");
+    EXPECT_EQ(root.nr_v_cells, 3);
+    EXPECT_EQ(place(&root, "3a"), (Rect{0, 11184810, schematicMax, 5592405}));
+}
+
+TEST(SchematicCell, EmptyFieldsAreLeftOutOfTheTree) {
+    SchematicCell& root = *newRoot();
+    testing::internal::CaptureStderr();
+    enter(&root, "1a..2b");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Length zero field in schematic cell designation: 1a..2b\n");
+    EXPECT_EQ(root.nr_v_cells, 1);
+    ASSERT_EQ(root.nr_of_subspaces, 1);
+    EXPECT_STREQ(root.ptr[0].name, "1a");
+    EXPECT_EQ(root.ptr[0].min_v_label, '2');
+    EXPECT_EQ(root.ptr[0].min_h_label, 'b');
+}
+
+// componentTiling on a circuit of empty cells.
+namespace {
+const char* const tiledPositions[] = {"1a", "1a", "1a-1a", "3c", ""};
+const int manyStacked = 130;
+
+void spaces() {
+    for (const char* p : tiledPositions) Space(SD(p, 0));
+    for (int i = 0; i < manyStacked; ++i) Space(SD("1a-3c", 0));
+}
+}  // namespace
+
+TEST(ComponentTiling, SharedPositionsAreStackedInRegistrationOrder) {
+    testing::internal::CaptureStderr();
+    captureAndElaborate(spaces);
+    useXDisplay = 0;
+    createRunPhases();
+    testing::internal::GetCapturedStderr();
+
+    testing::internal::CaptureStderr();
+    phaseFive->componentTiling(newRoot());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Screen_cell string has zero length.\n");
+
+    auto tile = [](int c) {
+        const ScreenTile& t = phaseTwo->tile[c];
+        return Rect{t.x, t.y, t.w, t.h};
+    };
+    EXPECT_EQ(tile(0), (Rect{0, 0, 5592405, 2796202}));
+    EXPECT_EQ(tile(1), (Rect{0, 2796202, 5592405, 2796202}));
+    // The same cell written differently is not stacked with it.
+    EXPECT_EQ(tile(2), (Rect{0, 0, 5592405, 5592405}));
+    EXPECT_EQ(tile(3), (Rect{11184810, 11184810, 5592405, 5592405}));
+    EXPECT_EQ(tile(4), (Rect{0, 0, schematicMax, schematicMax}));
+    // Slices of the whole height: the product of slice number and height
+    // exceeds an int long before the last slice.
+    const int first = 5;
+    EXPECT_EQ(tile(first), (Rect{0, 0, schematicMax, 129055}));
+    EXPECT_EQ(tile(first + 1), (Rect{0, 129055, schematicMax, 129055}));
+    EXPECT_EQ(tile(first + manyStacked - 1), (Rect{0, 16648159, schematicMax, 129055}));
+}

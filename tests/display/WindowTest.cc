@@ -1,0 +1,125 @@
+// The view arithmetic of the window, on a window object without a display:
+// schematic coordinates to pixels, zooming to a pixel rectangle and the
+// placing of the sub-window.
+#include <gtest/gtest.h>
+
+#include "config/CommandLine.h"
+#include "display/Window.h"
+
+namespace {
+
+class WindowView : public testing::Test {
+protected:
+    void SetUp() override {
+        useXDisplay = 0;
+        window = new Windex("Tessarel v20200116");
+        window->xPixels = 1025;
+        window->yPixels = 825;
+        window->resetView();
+    }
+    void TearDown() override { delete window; }
+    void expectView(int xs, int ys, int xe, int ye) {
+        int a = -1, b = -1, c = -1, d = -1;
+        window->getView(&a, &b, &c, &d);
+        EXPECT_EQ(a, xs);
+        EXPECT_EQ(b, ys);
+        EXPECT_EQ(c, xe);
+        EXPECT_EQ(d, ye);
+    }
+    Windex* window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WindowView, WithoutADisplayNothingIsOpened) {
+    EXPECT_EQ(window->display, nullptr);
+    EXPECT_EQ(window->hasDisplay(), 0);
+    // Every primitive returns at once.
+    window->clear();
+    window->clearArea(0, 0, 10, 10);
+    window->drawLine(0, 0, 100, 100);
+    window->drawRectangle(0, 0, 100, 100);
+    window->drawFilledRectangle_XXX(0, 0, 100, 100);
+    window->drawText(5, 5, "text");
+    window->drawSubWindow();
+    window->drawTimeAndQueue(120, 3, 0);
+}
+
+TEST_F(WindowView, WholeSpaceMapsOntoTheWholeWindow) {
+    expectView(0, 0, schematicMax, schematicMax);
+    EXPECT_EQ(window->xScale(schematicMax), 1025);
+    EXPECT_EQ(window->xScale(0), 0);
+    EXPECT_EQ(window->yScale(schematicMax), 825);
+    EXPECT_EQ(window->wScale(schematicMax), 1025);
+    EXPECT_EQ(window->hScale(schematicMax), 825);
+    testing::internal::CaptureStderr();
+    window->showView();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "View: 0 0 16777215 16777215\n");
+}
+
+TEST_F(WindowView, ScalingIsRelativeToTheViewAndTruncatesTowardZero) {
+    window->setView(1000, 2000, 9000, 10000);
+    window->xPixels = 800;
+    window->yPixels = 600;
+    EXPECT_EQ(window->xScale(5000), 400);
+    EXPECT_EQ(window->yScale(2000), 0);
+    EXPECT_EQ(window->yScale(6000), 300);
+    EXPECT_EQ(window->wScale(8000), 800);
+    EXPECT_EQ(window->hScale(4000), 300);
+
+    window->setView(0, 0, 1000, 1000);
+    window->xPixels = 3;
+    window->yPixels = 3;
+    EXPECT_EQ(window->xScale(500), 1);
+    EXPECT_EQ(window->wScale(999), 2);
+    EXPECT_EQ(window->xScale(-1), 0);    // -0.003 truncates to 0, not -1
+    EXPECT_EQ(window->yScale(-400), -1); // -1.2 truncates to -1, not -2
+    EXPECT_EQ(window->hScale(-400), -1);
+}
+
+TEST_F(WindowView, ZoomTakesThePartOfTheViewUnderThePixelRectangle) {
+    window->reviseView(0, 0, 512, 412);
+    expectView(0, 0, 8380423, 8378439);
+
+    // All four corners come from the view as it was before the call.
+    window->setView(1000, 2000, 9000, 10000);
+    window->xPixels = 800;
+    window->yPixels = 600;
+    window->reviseView(100, 150, 700, 450);
+    expectView(2000, 4000, 8000, 8000);
+}
+
+TEST_F(WindowView, ZoomMultipliesBeforeItDivides) {
+    // 16777215 x 13 / 100 in single precision rounds up to 2181038; dividing
+    // first, or computing exactly, would give 2181037.
+    window->xPixels = 100;
+    window->yPixels = 100;
+    window->reviseView(13, 26, 51, 52);
+    expectView(2181038, 4362076, 8556380, 8724152);
+}
+
+TEST_F(WindowView, ZoomToAnEmptyRectangleIsIgnored) {
+    window->setView(100, 200, 900, 800);
+    window->reviseView(10, 10, 10, 50);
+    expectView(100, 200, 900, 800);
+    window->reviseView(10, 30, 50, 30);
+    expectView(100, 200, 900, 800);
+    window->reviseView(0, 0, 1025, 825);  // the whole window: the same view
+    expectView(100, 200, 900, 800);
+}
+
+TEST_F(WindowView, SubWindowCoversTheMiddleQuarter) {
+    window->setSubWin();
+    EXPECT_EQ(window->subWinXs, 6291453);
+    EXPECT_EQ(window->subWinXe, 10485755);
+    EXPECT_EQ(window->subWinYs, 6291453);
+    EXPECT_EQ(window->subWinYe, 10485755);
+
+    // An eighth of a negative extent rounds toward minus infinity.
+    window->setView(100, 0, 19, 80);
+    window->setSubWin();
+    EXPECT_EQ(window->subWinXs, 67);
+    EXPECT_EQ(window->subWinXe, 45);
+    EXPECT_EQ(window->subWinYs, 30);
+    EXPECT_EQ(window->subWinYe, 50);
+}

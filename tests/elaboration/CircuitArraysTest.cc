@@ -1,0 +1,240 @@
+// Registration and the array form: what a description records ends up,
+// entry by entry, in the arrays every run-time part reads.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Sim.h"
+#include "TestSupport.h"
+#include "addStCmp.h"
+#include "capture/CapturePhase.h"
+#include "capture/ComponentList.h"
+#include "components/BasicEvaluators.h"
+#include "elaboration/CircuitArrays.h"
+#include "ssiPh1.h"
+
+namespace {
+
+// Serial numbers of the description's wires, noted while it runs.
+int wa0, wa1, wo[6], whz, wk[4], wp;
+const int rawIntegers[] = {5, -6, 7};
+const unsigned char rawBytes[] = {9, 8};
+std::string captureReport;
+
+void copyWires(const Signal& s, int* into) {
+    for (int i = 0; i < s.length; ++i) into[i] = s.serialNumber[i];
+}
+
+void description() {
+    Signal a(2, "a");
+    Signal o(6, "o");
+    Signal hz(1, HIZ, 0, "hz");
+    Signal k(4, "k");
+    Signal p(1, "p");
+    wa0 = a.serialNumber[0];
+    wa1 = a.serialNumber[1];
+    copyWires(o, wo);
+    whz = hz.serialNumber[0];
+    copyWires(k, wk);
+    wp = p.serialNumber[0];
+
+    And(SD("1a", 0), a, o[0]);                 // 0: the kind's own label
+    And((SD("1b", 0), "Cin"), a, o[1]);        // 1: the designation's label wins
+    visibleFlag = 0;
+    Or(SD("1c", 0), a, o[2]);                  // 2: registered without an icon
+    visibleFlag = 1;
+    Switch(SD("2a", 0), p, 'p', Zero, "sw");   // 3: the fourth component binds 'p'
+    Switch(SD("2b", 0), k, 'a', One, "");      // 4..7: one component and key per wire
+    Iand(SD(SD(SD("3a", 0), "bb", 0), "cc", 0), a[0], a[1], o[3]);  // 8: level 3
+    const SecondaryEvaluatePointer none = noSecondaryEvaluator;
+    addStandardComponent(nullptr, none, nullptr, nullptr, nullptr, nullptr, 1, 0, "Raw",
+                         SD("4a", 0), (hz, a), Zero, o[4], 3, rawIntegers, 2, rawBytes, 2, 0,
+                         3);                                        // 9
+}
+
+void elaborate() {
+    static bool ready = false;
+    if (ready) return;
+    ready = true;
+    testing::internal::CaptureStderr();
+    captureAndElaborate(description);
+    captureReport = testing::internal::GetCapturedStderr();
+}
+
+std::vector<int> ints(const int* p, int n) {
+    return p ? std::vector<int>(p, p + n) : std::vector<int>();
+}
+
+
+}  // namespace
+
+TEST(PhaseTwo, CountsAndTheCaptureReport) {
+    elaborate();
+    ASSERT_NE(phaseTwo, nullptr);
+    EXPECT_EQ(phaseTwo->numberOfComponents, 10);
+    EXPECT_EQ(phaseTwo->numberOfSignals, wp + 1);
+    EXPECT_EQ(phaseTwo->numberOfSwitches, 5);
+    EXPECT_EQ(phaseTwo->maxGraphicDisplayLevel, 3);
+    // Components first, then signals, before anything the checks write.
+    const std::string head = "There are 10 components.\nThere are " + std::to_string(wp + 1) +
+                             " signals.\n";
+    EXPECT_EQ(captureReport.substr(0, head.size()), head);
+}
+
+TEST(PhaseTwo, SignalArraysHoldNamesValuesAndConstness) {
+    elaborate();
+    const PhaseTwo& p = *phaseTwo;
+    EXPECT_STREQ(p.signalNames[0], "Zero[0]");
+    EXPECT_STREQ(p.signalNames[1], "One[0]");
+    EXPECT_EQ(p.constSignals[0], 1);
+    EXPECT_EQ(p.constSignals[1], 1);
+    EXPECT_EQ(p.signalInitializations[0], ZERO);
+    EXPECT_EQ(p.signalInitializations[1], ONE);
+    EXPECT_STREQ(p.signalNames[wa1], "a[1]");
+    EXPECT_STREQ(p.signalNames[wo[5]], "o[5]");
+    EXPECT_STREQ(p.signalNames[wk[2]], "k[2]");
+    EXPECT_EQ(p.signalInitializations[wa0], UNINITIALIZED);
+    EXPECT_EQ(p.constSignals[wa0], 0);
+    EXPECT_EQ(p.signalInitializations[whz], HIZ);
+    EXPECT_EQ(p.constSignals[whz], 0);
+}
+
+TEST(PhaseTwo, LabelsComeFromTheDesignationOrTheKind) {
+    elaborate();
+    const PhaseTwo& p = *phaseTwo;
+    const char* expected[] = {"And", "Cin", "Or", "p:sw", "a:k[0]", "a:k[0]", "a:k[0]",
+                              "a:k[0]", "Iand", "Raw"};
+    for (int c = 0; c < 10; ++c) EXPECT_STREQ(p.decal[c], expected[c]) << "component " << c;
+    EXPECT_STREQ(p.rcpos[0], "1a");
+    EXPECT_STREQ(p.rcpos[8], "3a.bb.cc");
+    EXPECT_EQ(p.graphicLevel[0], 1);
+    EXPECT_EQ(p.graphicLevel[8], 3);
+}
+
+TEST(PhaseTwo, IconIsLeftOutOnlyWhileInvisible) {
+    elaborate();
+    const PhaseTwo& p = *phaseTwo;
+    EXPECT_NE(p.iconArrays[0], nullptr);
+    EXPECT_NE(p.iconArrays[1], nullptr);
+    EXPECT_EQ(p.iconArrays[2], nullptr);
+    EXPECT_NE(p.iconArrays[3], nullptr);
+}
+
+TEST(PhaseTwo, ConnectionsInBundleOrderAndEmptyOnesAreNull) {
+    elaborate();
+    const PhaseTwo& p = *phaseTwo;
+    EXPECT_EQ(ints(p.dataInputs[0], p.numberOfDataInputs[0]), (std::vector<int>{wa0, wa1}));
+    EXPECT_EQ(p.numberOfControlInputs[0], 0);
+    EXPECT_EQ(p.controlInputs[0], nullptr);
+    EXPECT_EQ(ints(p.outputs[0], p.numberOfOutputs[0]), (std::vector<int>{wo[0]}));
+    EXPECT_EQ(p.logicEvaluate[0], &and_);
+    EXPECT_EQ(p.logicEvaluate[2], &or_);
+    // The complemented bundle is the data input, the true one the control input.
+    EXPECT_EQ(ints(p.dataInputs[8], p.numberOfDataInputs[8]), (std::vector<int>{wa1}));
+    EXPECT_EQ(ints(p.controlInputs[8], p.numberOfControlInputs[8]), (std::vector<int>{wa0}));
+    // Switches have no inputs and one wire each.
+    EXPECT_EQ(p.numberOfDataInputs[3], 0);
+    EXPECT_EQ(p.dataInputs[3], nullptr);
+    EXPECT_EQ(ints(p.outputs[4], p.numberOfOutputs[4]), (std::vector<int>{wk[3]}));
+    EXPECT_EQ(ints(p.outputs[7], p.numberOfOutputs[7]), (std::vector<int>{wk[0]}));
+    // (hz, a): a first, then hz.
+    EXPECT_EQ(ints(p.dataInputs[9], p.numberOfDataInputs[9]), (std::vector<int>{wa0, wa1, whz}));
+    EXPECT_EQ(ints(p.controlInputs[9], p.numberOfControlInputs[9]), (std::vector<int>{0}));
+}
+
+TEST(PhaseTwo, FlagsHandlersAndParametersAreCopied) {
+    elaborate();
+    const PhaseTwo& p = *phaseTwo;
+    EXPECT_EQ(p.selfActivating[3], 1);
+    EXPECT_EQ(p.xEventTriggered[3], &toggleSwitch);
+    EXPECT_EQ(p.drawDynamic[3], &switchPane);
+    EXPECT_EQ(p.logicEvaluate[3], nullptr);
+    EXPECT_EQ(p.selfActivating[0], 0);
+    EXPECT_EQ(p.outputOverloadable[0], 0);
+    EXPECT_EQ(p.xEventTriggered[0], nullptr);
+    EXPECT_EQ(p.outputOverloadable[9], 1);
+    EXPECT_EQ(p.logicEvaluate[9], nullptr);
+
+    // A switch carries its init wire as its one integer parameter.
+    EXPECT_EQ(ints(p.integerParameters[3], p.numberOfIntegerParameters[3]), (std::vector<int>{0}));
+    EXPECT_EQ(ints(p.integerParameters[5], p.numberOfIntegerParameters[5]), (std::vector<int>{1}));
+    EXPECT_EQ(p.numberOfIntegerParameters[0], 0);
+    EXPECT_EQ(p.integerParameters[0], nullptr);
+    EXPECT_EQ(p.byteParameters[0], nullptr);
+
+    EXPECT_EQ(ints(p.integerParameters[9], p.numberOfIntegerParameters[9]),
+              (std::vector<int>{5, -6, 7}));
+    EXPECT_NE(p.integerParameters[9], rawIntegers);  // a private copy
+    ASSERT_EQ(p.numberOfByteParameters[9], 2);
+    ASSERT_NE(p.byteParameters[9], nullptr);
+    EXPECT_NE(p.byteParameters[9], rawBytes);
+    EXPECT_EQ(p.byteParameters[9][0], 9);
+    EXPECT_EQ(p.byteParameters[9][1], 8);
+    EXPECT_EQ(p.numberOfInternal32BitVariables[9], 2);
+    EXPECT_NE(p.internal32BitVariables[9], nullptr);
+    EXPECT_EQ(p.numberOfInternal16BitVariables[9], 0);
+    EXPECT_EQ(p.internal16BitVariables[9], nullptr);
+    EXPECT_EQ(p.numberOfInternal8BitVariables[9], 3);
+    EXPECT_NE(p.internal8BitVariables[9], nullptr);
+    EXPECT_EQ(p.internal32BitVariables[0], nullptr);
+
+    EXPECT_EQ(p.tile[9].numberOfPanes, 0);
+    EXPECT_EQ(p.tile[9].panes, nullptr);
+}
+
+TEST(PhaseTwo, KeyTableListsBindingsInOrder) {
+    elaborate();
+    const PhaseTwo& p = *phaseTwo;
+    const int expected[5][3] = {
+        {'p', 3, wp}, {'a', 4, wk[3]}, {'b', 5, wk[2]}, {'c', 6, wk[1]}, {'d', 7, wk[0]}};
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(p.activationsFromWindow[i][j], expected[i][j]) << "entry " << i << "." << j;
+}
+
+TEST(ComponentList, NumbersRecordsInOrderAndReportsTheCount) {
+    testing::internal::CaptureStderr();
+    {
+        ComponentList list;
+        EXPECT_EQ(list.numberOfComponents, 0);
+        ComponentNode* first = new ComponentNode{};
+        ComponentNode* second = new ComponentNode{};
+        second->ptr = first;  // cleared on adding
+        list.add(first);
+        list.add(second);
+        EXPECT_EQ(first->componentIndex, 0);
+        EXPECT_EQ(second->componentIndex, 1);
+        EXPECT_EQ(list.start, first);
+        EXPECT_EQ(list.end, second);
+        EXPECT_EQ(first->ptr, second);
+        EXPECT_EQ(second->ptr, nullptr);
+        EXPECT_EQ(list.numberOfComponents, 2);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "There are 2 components.\n");
+}
+
+// The cases below need a process of their own: a capture happens once.
+TEST(PhaseTwoDeathTest, EmptyDescriptionStillHasLevelOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            captureAndElaborate([] {});
+            bool ok = phaseTwo->numberOfComponents == 0 && phaseTwo->numberOfSignals == 2 &&
+                      phaseTwo->numberOfSwitches == 0 && phaseTwo->maxGraphicDisplayLevel == 1;
+            std::exit(ok ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), exactly("There are 0 components.\nThere are 2 signals.\n"));
+}
+
+TEST(PhaseTwoDeathTest, FatalDiagnosticsStopAfterTheConversion) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(captureAndElaborate([] {
+                    Signal w(1, "w");
+                    And(SD("1a", 0), w, w);
+                    phaseOne->fatalDiagnosticCount += 2;
+                }),
+                testing::ExitedWithCode(1),
+                exactly("2 Fatal Diagnostic(s)--Can't Continue.\n"));
+}

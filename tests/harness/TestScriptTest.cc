@@ -1,0 +1,164 @@
+// Reading test scripts: the lines that are commands, the lines that are
+// not, and every way a line can be malformed.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "harness/TestScript.h"
+#include "harness/VcdDump.h"
+
+TEST(TestScriptLine, WellFormedLines) {
+    const struct {
+        const char* text;
+        ScriptLine::Kind kind;
+        unsigned long time;
+        int keyKind;  // press
+        int key;
+        const char* name;  // expect
+        SignalValue level;
+    } cases[] = {
+        {"0 press a", ScriptLine::press, 0, 1, 'a', "", ZERO},
+        {"  12\tpress   #", ScriptLine::press, 12, 1, '#', "", ZERO},
+        {"5 press ~", ScriptLine::press, 5, 1, '~', "", ZERO},
+        {"7 press F1", ScriptLine::press, 7, 2, 1, "", ZERO},
+        {"7 press F35", ScriptLine::press, 7, 2, 35, "", ZERO},
+        {"7 press F", ScriptLine::press, 7, 1, 'F', "", ZERO},
+        {"8 press Left", ScriptLine::press, 8, 3, 0, "", ZERO},
+        {"8 press Up", ScriptLine::press, 8, 3, 1, "", ZERO},
+        {"8 press Right", ScriptLine::press, 8, 3, 2, "", ZERO},
+        {"8 press Down", ScriptLine::press, 8, 3, 3, "", ZERO},
+        {"9 press a # a trailing comment", ScriptLine::press, 9, 1, 'a', "", ZERO},
+        {"200 expect z ONE", ScriptLine::expect, 200, 0, 0, "z", ONE},
+        {"200 expect c_out[0] ZERO", ScriptLine::expect, 200, 0, 0, "c_out[0]", ZERO},
+        {"1 expect z XXX", ScriptLine::expect, 1, 0, 0, "z", XXX},
+        {"1 expect z HIZ", ScriptLine::expect, 1, 0, 0, "z", HIZ},
+        {"1 expect z UNINITIALIZED", ScriptLine::expect, 1, 0, 0, "z", UNINITIALIZED},
+        {"1 expect z 0", ScriptLine::expect, 1, 0, 0, "z", ZERO},
+        {"1 expect z 1", ScriptLine::expect, 1, 0, 0, "z", ONE},
+        {"1 expect z X", ScriptLine::expect, 1, 0, 0, "z", XXX},
+        {"1 expect z Z", ScriptLine::expect, 1, 0, 0, "z", HIZ},
+        {"1 expect z U\r", ScriptLine::expect, 1, 0, 0, "z", UNINITIALIZED},
+        {"1 expect z U #why", ScriptLine::expect, 1, 0, 0, "z", UNINITIALIZED},
+    };
+    for (const auto& c : cases) {
+        ScriptLine line;
+        bool isCommand = false;
+        std::string error;
+        ASSERT_TRUE(parseScriptLine(c.text, line, isCommand, error)) << c.text << ": " << error;
+        EXPECT_TRUE(isCommand) << c.text;
+        EXPECT_EQ(line.kind, c.kind) << c.text;
+        EXPECT_EQ(line.time, c.time) << c.text;
+        EXPECT_EQ(line.wire, -1) << c.text;
+        if (c.kind == ScriptLine::press) {
+            EXPECT_EQ(line.keyKind, c.keyKind) << c.text;
+            EXPECT_EQ(line.key, c.key) << c.text;
+        } else {
+            EXPECT_EQ(line.name, c.name) << c.text;
+            EXPECT_EQ(line.level, c.level) << c.text;
+        }
+    }
+}
+
+TEST(TestScriptLine, BlankAndCommentLinesAreNotCommands) {
+    for (const char* text : {"", "   ", "\t", "# a comment", "   #indented", "#100 press a"}) {
+        ScriptLine line;
+        bool isCommand = true;
+        std::string error;
+        EXPECT_TRUE(parseScriptLine(text, line, isCommand, error)) << text;
+        EXPECT_FALSE(isCommand) << text;
+        EXPECT_EQ(error, "") << text;
+    }
+}
+
+TEST(TestScriptLine, MalformedLinesSayWhatIsWrong) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"press a", "'press' is not a time (a whole number of time units)"},
+        {"-5 press a", "'-5' is not a time (a whole number of time units)"},
+        {"1.5 press a", "'1.5' is not a time (a whole number of time units)"},
+        {"99999999999999999999999 press a",
+         "'99999999999999999999999' is not a time (a whole number of time units)"},
+        {"10", "a command (press or expect) must follow the time"},
+        {"10 push a", "unknown command 'push' (press or expect)"},
+        {"10 Press a", "unknown command 'Press' (press or expect)"},
+        {"10 press", "press needs a key"},
+        {"10 press ab", "unknown key 'ab' (a character, F1-F35, Left, Up, Right or Down)"},
+        {"10 press F0", "unknown key 'F0' (a character, F1-F35, Left, Up, Right or Down)"},
+        {"10 press F36", "unknown key 'F36' (a character, F1-F35, Left, Up, Right or Down)"},
+        {"10 press F01", "unknown key 'F01' (a character, F1-F35, Left, Up, Right or Down)"},
+        {"10 press left", "unknown key 'left' (a character, F1-F35, Left, Up, Right or Down)"},
+        {"10 press a b", "unexpected 'b' after the command"},
+        {"10 expect", "expect needs a name and a level"},
+        {"10 expect z", "expect needs a name and a level"},
+        {"10 expect z one", "unknown level 'one' (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z or U)"},
+        {"10 expect z 2", "unknown level '2' (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z or U)"},
+        {"10 expect z ONE now", "unexpected 'now' after the command"},
+    };
+    for (const auto& c : cases) {
+        ScriptLine line;
+        bool isCommand = false;
+        std::string error;
+        EXPECT_FALSE(parseScriptLine(c.text, line, isCommand, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(TestScriptRead, KeepsTheCommandsWithTheirLineNumbers) {
+    std::istringstream in(
+        "# ALU\n"
+        "\n"
+        "0 expect z U\n"
+        "100 press a\n"
+        "100 expect z ZERO\n"
+        "   # later\n"
+        "200 expect z ONE\n");
+    TestScript script;
+    script.file = "alu.test";
+    std::string error;
+    ASSERT_TRUE(script.read(in, error)) << error;
+    ASSERT_EQ(script.lines.size(), 4u);
+    const int numbers[] = {3, 4, 5, 7};
+    const unsigned long times[] = {0, 100, 100, 200};
+    for (size_t i = 0; i < 4; i++) {
+        EXPECT_EQ(script.lines[i].lineNumber, numbers[i]);
+        EXPECT_EQ(script.lines[i].time, times[i]);
+    }
+}
+
+TEST(TestScriptRead, ReportsTheFirstFaultWithFileAndLine) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"10 press a\n\n20 expect z\n30 oops\n", "t.test:3: expect needs a name and a level"},
+        {"10 press a\n# x\n5 expect z 1\n",
+         "t.test:3: time 5 is before the time of line 1 (10)"},
+        {"10 press a\n10 press b\n9 press c\n",
+         "t.test:3: time 9 is before the time of line 2 (10)"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        TestScript script;
+        script.file = "t.test";
+        std::string error;
+        EXPECT_FALSE(script.read(in, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(VcdIdentifiers, AreShortPrintableAndDistinct) {
+    EXPECT_EQ(VcdDump::identifier(0), "!");
+    EXPECT_EQ(VcdDump::identifier(93), "~");
+    EXPECT_EQ(VcdDump::identifier(94), "!\"");
+    std::set<std::string> seen;
+    for (size_t n = 0; n < 200000; n++) {
+        const std::string id = VcdDump::identifier(n);
+        for (char c : id) ASSERT_TRUE(c >= '!' && c <= '~') << n;
+        ASSERT_LE(id.size(), n < 94 ? 1u : n < 94 * 94 ? 2u : 3u) << n;
+        ASSERT_TRUE(seen.insert(id).second) << n;
+    }
+}

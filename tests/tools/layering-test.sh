@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The library's folders depend on each other one way only:
+#   driver -> harness -> input, components -> display -> kernel -> elaboration
+#   -> capture -> config
+# A unit includes units of its own folder and of folders further down, never
+# further up nor sideways (input and components know nothing of each other),
+# so there can be no circle between folders. Besides:
+#   - include/ includes only include/ (a description gets nothing else);
+#   - a unit of src/ names the folder of every internal header it includes,
+#     and an include without a folder must be a header of include/;
+#   - only the window units include Xlib.
+set -u
+root=$(cd "$(dirname "$0")/../.." && pwd)
+fail=0
+complain() { echo "$1"; fail=1; }
+
+rank() {
+    case $1 in
+    config) echo 0 ;; capture) echo 1 ;; elaboration) echo 2 ;; kernel) echo 3 ;;
+    display) echo 4 ;; components | input) echo 5 ;; harness) echo 6 ;; driver) echo 7 ;;
+    *) echo -1 ;;
+    esac
+}
+
+# Quoted includes, one "FILE INCLUDED" per line.
+includes() { grep -Ho '^#include "[^"]*"' "$@" | sed 's/:#include "/ /; s/"$//'; }
+
+for folder in "$root"/src/*/; do
+    folder=$(basename "$folder")
+    [ "$(rank "$folder")" -ge 0 ] || complain "src/$folder is not one of the library's folders"
+done
+
+while read -r file included; do
+    [ -f "$root/include/$included" ] ||
+        complain "${file#"$root/"} includes \"$included\", which is not in include/"
+done < <(includes "$root"/include/*.h)
+
+while read -r file included; do
+    unit=${file#"$root/src/"}
+    from=${unit%%/*}
+    case $included in
+    */*)
+        to=${included%%/*}
+        [ -f "$root/src/$included" ] || { complain "src/$unit includes \"$included\", which does not exist"; continue; }
+        if [ "$to" != "$from" ] && [ "$(rank "$to")" -ge "$(rank "$from")" ]; then
+            complain "src/$unit ($from) includes $included: $to is not below $from"
+        fi
+        ;;
+    *)
+        [ -f "$root/include/$included" ] ||
+            complain "src/$unit includes \"$included\" without its folder"
+        ;;
+    esac
+done < <(includes "$root"/src/*/*.h "$root"/src/*/*.cc)
+
+while read -r file; do
+    case ${file#"$root/"} in
+    src/display/Window.cc | src/display/WindowEvents.cc | src/display/WindowX.h) ;;
+    *) complain "${file#"$root/"} includes Xlib; only the window units may" ;;
+    esac
+done < <(grep -l '^#include <X11/' "$root"/include/*.h "$root"/src/*/*.h "$root"/src/*/*.cc)
+
+[ $fail = 0 ] && echo "layering holds"
+exit $fail
