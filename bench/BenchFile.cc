@@ -54,9 +54,8 @@ bool splitCall(const std::string& text, std::string& word, std::vector<std::stri
     size_t start = 0;
     for (;;) {
         const size_t comma = inside.find(',', start);
-        const std::string arg =
-            trim(inside.substr(start, comma == std::string::npos ? std::string::npos
-                                                                  : comma - start));
+        const std::string arg = trim(
+            inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!isNetName(arg)) return false;
         args.push_back(arg);
         if (comma == std::string::npos) break;

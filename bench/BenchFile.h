@@ -25,13 +25,13 @@ struct BenchGate {
 
 // A whole netlist. Net numbers index netNames.
 struct BenchFile {
-    std::string name;                    // file name without directory and extension ("c432")
-    std::vector<std::string> netNames;   // one per net, in order of first appearance
-    std::vector<int> inputs;             // primary inputs: net numbers in INPUT-line order
-    std::vector<int> outputs;            // primary outputs: net numbers in OUTPUT-line order
-    std::vector<BenchGate> gates;        // by level, then in file order: a topological order
-    std::vector<int> gatesInLevel;       // [L]: how many gates have level L; [0] is 0
-    int depth = 0;                       // highest gate level; 0 when there are no gates
+    std::string name;                   // file name without directory and extension ("c432")
+    std::vector<std::string> netNames;  // one per net, in order of first appearance
+    std::vector<int> inputs;            // primary inputs: net numbers in INPUT-line order
+    std::vector<int> outputs;           // primary outputs: net numbers in OUTPUT-line order
+    std::vector<BenchGate> gates;       // by level, then in file order: a topological order
+    std::vector<int> gatesInLevel;      // [L]: how many gates have level L; [0] is 0
+    int depth = 0;                      // highest gate level; 0 when there are no gates
 };
 
 // Reads the netlist at path into netlist. Format: INPUT(x), OUTPUT(y) and

@@ -130,8 +130,8 @@ Signal BenchNetlist(const SD& sd, const BenchFile& netlist, const Signal& inputs
         level = gate.level;
         std::vector<const Signal*> in;
         for (int n : gate.inputs) in.push_back(net[n]);
-        const SD place = placeAt(sd, rowRadix, colRadix, row, level - 1,
-                                 netlist.netNames[gate.output].c_str());
+        const SD place =
+            placeAt(sd, rowRadix, colRadix, row, level - 1, netlist.netNames[gate.output].c_str());
         placeGate(place, gate.kind, bundleOf(in), *net[gate.output]);
         taken.insert({row, level - 1});
     }

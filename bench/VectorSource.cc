@@ -26,13 +26,13 @@ static const int firstInputOutput = 2;
 // What the constructor read, for the evaluator: one record per source,
 // found through integer parameter 0. They live as long as the process.
 struct VectorSourceData {
-    std::string position;    // for messages
-    int width;               // characters per vector
-    long count;              // number of vectors
-    std::string levels;      // count * width characters '0'/'1', vector after vector
-    unsigned long period;    // time between vectors
-    std::string outputPath;  // empty: no file
-    std::FILE* output;       // open from the start of a run until the last sample
+    std::string position;      // for messages
+    int width;                 // characters per vector
+    long count;                // number of vectors
+    std::string levels;        // count * width characters '0'/'1', vector after vector
+    unsigned long period;      // time between vectors
+    std::string outputPath;    // empty: no file
+    std::FILE* output;         // open from the start of a run until the last sample
     std::vector<char> buffer;  // output's buffer: one write per megabyte, not per line
 
     // A run that ends before the last sample leaves the file open; it must
@@ -100,8 +100,8 @@ void VectorSource(const SD& sd, const Signal& inputs, const Signal& samples, con
     const Signal tick(1, "tick");
     const Signal out = (inputs, finished, tick);  // tick lowest: element 0
     // Self-activating: a change of its own outputs (the tick among them) wakes it.
-    addStandardComponent(vectorSource, noSecondaryEvaluator, rectIcon, nullptr, nullptr, nullptr, 0, 1,
-                         "Vectors", sd, noWires(), noWires(), out,
+    addStandardComponent(vectorSource, noSecondaryEvaluator, rectIcon, nullptr, nullptr, nullptr, 0,
+                         1, "Vectors", sd, noWires(), noWires(), out,
                          static_cast<int>(parameters.size()), parameters.data(), 0, nullptr, 0, 0,
                          0);
 }
@@ -134,8 +134,8 @@ static void openOutput(VectorSourceData& d) {
     if (d.output) std::fclose(d.output);  // a restart begins the file again
     d.output = std::fopen(d.outputPath.c_str(), "w");
     if (!d.output) {
-        std::cerr << "ERROR -- VectorSource at " << d.position << " cannot create "
-                  << d.outputPath << std::endl;
+        std::cerr << "ERROR -- VectorSource at " << d.position << " cannot create " << d.outputPath
+                  << std::endl;
         std::exit(1);
     }
     d.buffer.resize(1 << 20);
@@ -193,8 +193,8 @@ static void vectorSource(int cind) {
         }
         const char* levels = d.levels.data() + k * d.width;
         for (int i = 0; i < d.width; i++)
-            requestLevel(out[firstInputOutput + i], levels[i] == '1' ? ONE : ZERO,
-                                        quickTime, lazyTime);
+            requestLevel(out[firstInputOutput + i], levels[i] == '1' ? ONE : ZERO, quickTime,
+                         lazyTime);
         wakeAt(cind, XXX, vectorTime + d.period - 1);
     } else {
         if (now != vectorTime + d.period - 1) return;

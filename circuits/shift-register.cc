@@ -41,9 +41,9 @@ void simnet() {
     Signal code(8, "code");
     Signal finish(1, "finish");
     // The text, one constant character code per state of (q1 q0).
-    Signal H(8, 'H', "H");  // state 00
-    Signal i(8, 'i', "i");  // state 01
-    Signal bang(8, '!', "bang");  // state 11
+    Signal H(8, 'H', "H");          // state 00
+    Signal i(8, 'i', "i");          // state 01
+    Signal bang(8, '!', "bang");    // state 11
     Signal newline(8, '\n', "nl");  // state 10
 
     Clock(SD("1a", 0), clk, 20, 21, 60, Zero);

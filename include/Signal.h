@@ -31,10 +31,10 @@ public:
     // Releases the serial numbers and renames the bundle "DELETED"; wires stay.
     ~Signal();
 
-    Signal operator[](int sub) const;           // one wire; exit 1 when out of range
-    Signal sub(int start, int end) const;       // positions end..start, result index 0 = end
-    Signal operator-(const Signal& sig) const;  // range of serial numbers, right to left
-    Signal operator,(const Signal& siga) const; // concatenation, right operand lowest
+    Signal operator[](int sub) const;            // one wire; exit 1 when out of range
+    Signal sub(int start, int end) const;        // positions end..start, result index 0 = end
+    Signal operator-(const Signal& sig) const;   // range of serial numbers, right to left
+    Signal operator,(const Signal& siga) const;  // concatenation, right operand lowest
     // Assignment between bundles is not supported: reports and returns an
     // empty bundle, leaving both operands as they were.
     Signal operator=(const Signal& sig) const;

@@ -44,16 +44,16 @@ void Switch(const SD& sd, const Signal& out, const char keyChar, const Signal& i
 void Pulser(const SD& sd, const Signal& out, const char keyChar, const int duration,
             const Signal& init);
 void PowerOn(const SD& sd, const Signal& out, const int time, const Signal& init);
-void Clock(const SD& sd, const Signal& out, const int duration, const int offset,
-           const int period, const Signal& init);
-void Stop(const SD& sd, const Signal& in);  // ends the run when in[0] is ONE
+void Clock(const SD& sd, const Signal& out, const int duration, const int offset, const int period,
+           const Signal& init);
+void Stop(const SD& sd, const Signal& in);                       // ends the run when in[0] is ONE
 void Module(const SD& sd, const Signal& in, const Signal& out);  // a macro's box
 void Module(const SD& sd, const char* tag, const Signal& in, const Signal& out);
 void Space(const SD& sd);  // an empty cell of the layout
 
 // PROBES. Without a display a probe writes one line per change on standard error.
-void Probe(const SD& sd, const Signal& in, const std::string& label,
-           const int numberOfPartitions, const int* partitionSize);
+void Probe(const SD& sd, const Signal& in, const std::string& label, const int numberOfPartitions,
+           const int* partitionSize);
 void ProbeH(const SD& sd, const Signal& in, const std::string& label);
 void ProbeByte(const SD& sd, const Signal& in, const std::string& label);
 void ProbeByteH(const SD& sd, const Signal& in, const std::string& label);

@@ -21,8 +21,7 @@ void ComponentList::add(ComponentNode* newComponent) {
 }
 
 void ComponentNode::print() {
-    cerr << "  componentIndex = " << componentIndex << " decal = " << (decal ? decal : "")
-         << endl;
+    cerr << "  componentIndex = " << componentIndex << " decal = " << (decal ? decal : "") << endl;
 }
 
 void ComponentList::print() {

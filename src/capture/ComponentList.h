@@ -8,21 +8,21 @@
 // Everything the later phases need to know about one component.
 class ComponentNode {
 public:
-    ComponentNode* ptr;                           // next record in ComponentList; null at the end
-    int componentIndex;                           // the component number
+    ComponentNode* ptr;  // next record in ComponentList; null at the end
+    int componentIndex;  // the component number
     // BEHAVIOUR
-    void (*logicEvaluate)(int);                   // evaluator, or null
-    SecondaryEvaluatePointer secondaryEvaluate;   // carried along, never called
-    const int* iconArray;                         // icon, or null for none
-    void (*drawDynamic)(int);                     // redraw of panes, or null
-    void (*xEventTriggered)(int);                 // start/restart and key handler, or null
-    void (*heapQueueEventTriggered)(int);         // carried along, never called
-    int outputOverloadable;                       // 1: other components may drive the outputs
-    int selfActivating;                           // 1: own output changes activate it
+    void (*logicEvaluate)(int);                  // evaluator, or null
+    SecondaryEvaluatePointer secondaryEvaluate;  // carried along, never called
+    const int* iconArray;                        // icon, or null for none
+    void (*drawDynamic)(int);                    // redraw of panes, or null
+    void (*xEventTriggered)(int);                // start/restart and key handler, or null
+    void (*heapQueueEventTriggered)(int);        // carried along, never called
+    int outputOverloadable;                      // 1: other components may drive the outputs
+    int selfActivating;                          // 1: own output changes activate it
     // PLACE
-    int graphicLevel;                             // nesting level of the designation
-    char* graphicPosition;                        // position text
-    char* decal;                                  // label
+    int graphicLevel;       // nesting level of the designation
+    char* graphicPosition;  // position text
+    char* decal;            // label
     // CONNECTIONS (serial numbers in bundle order; null when the count is 0)
     int numberOfDataInputs;
     int* dataInputs;
@@ -32,10 +32,10 @@ public:
     int* outputs;
     // PARAMETERS
     int numberOfIntegerParameters;
-    int* integerParameters;                       // null when the count is 0 or less
+    int* integerParameters;  // null when the count is 0 or less
     int numberOfByteParameters;
-    unsigned char* byteParameters;                // null when the count is 0 or less
-    int numberOfInternal32BitVariables;           // storage is made by the array phase
+    unsigned char* byteParameters;       // null when the count is 0 or less
+    int numberOfInternal32BitVariables;  // storage is made by the array phase
     int numberOfInternal16BitVariables;
     int numberOfInternal8BitVariables;
     void print();

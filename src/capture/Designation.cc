@@ -38,7 +38,10 @@ SD& SD::operator=(const SD& sd) {
 }
 
 // A null label keeps the place unlabelled rather than failing.
+// (The formatter misreads the comma operator's name.)
+// clang-format off
 SD SD::operator,(const char* thisDecal) const {
+    // clang-format on
     SD result;
     result.graphicLevel = graphicLevel;
     result.graphicPosition = copyText(graphicPosition);

@@ -50,6 +50,6 @@ void addStandardComponent(void (*evaluate)(int), SecondaryEvaluatePointer second
 void addStandardComponent(void (*evaluate)(int), const int* iconArray, const char* decal,
                           const SD& sd, const Signal& dataIn, const Signal& controlIn,
                           const Signal& out) {
-    addStandardComponent(evaluate, noSecondaryEvaluator, iconArray, nullptr, nullptr, nullptr, 0, 0, decal, sd,
-                         dataIn, controlIn, out, 0, nullptr, 0, nullptr, 0, 0, 0);
+    addStandardComponent(evaluate, noSecondaryEvaluator, iconArray, nullptr, nullptr, nullptr, 0, 0,
+                         decal, sd, dataIn, controlIn, out, 0, nullptr, 0, nullptr, 0, 0, 0);
 }

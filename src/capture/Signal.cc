@@ -58,22 +58,21 @@ Signal::Signal(unsigned int nr, const char* name)
 }
 
 Signal::Signal(unsigned int nr, SignalValue initValue, int constValue, const char* name)
-    : length(nr), serialNumber(nullptr), constSignal(constValue),
-      nameTag(const_cast<char*>(name)), ownsName(0) {
+    : length(nr), serialNumber(nullptr), constSignal(constValue), nameTag(const_cast<char*>(name)),
+      ownsName(0) {
     serialNumber = createWires(nr, name, constValue, [=](unsigned int) { return initValue; });
 }
 
 Signal::Signal(unsigned int nr, unsigned int setMask, const char* name)
     : length(nr), serialNumber(nullptr), constSignal(1), nameTag(const_cast<char*>(name)),
       ownsName(0) {
-    serialNumber = createWires(nr, name, 1, [=](unsigned int i) {
-        return (setMask >> (i % 32)) & 1u ? ONE : ZERO;
-    });
+    serialNumber = createWires(
+        nr, name, 1, [=](unsigned int i) { return (setMask >> (i % 32)) & 1u ? ONE : ZERO; });
 }
 
 Signal::Signal(const Signal& siga)
-    : length(siga.length), serialNumber(nullptr), constSignal(siga.constSignal),
-      nameTag(nullptr), ownsName(0) {
+    : length(siga.length), serialNumber(nullptr), constSignal(siga.constSignal), nameTag(nullptr),
+      ownsName(0) {
     serialNumber = copyArray(siga.serialNumber, length);
     if (siga.nameTag) setName(siga.nameTag);
 }
@@ -152,7 +151,10 @@ Signal Signal::operator-(const Signal& sig) const {
     return result;
 }
 
+// (The formatter misreads the comma operator's name.)
+// clang-format off
 Signal Signal::operator,(const Signal& siga) const {
+    // clang-format on
     Signal result;
     result.setName((std::string(bundleName(*this)) + "," + bundleName(siga)).c_str());
     result.constSignal = constSignal;
@@ -166,8 +168,8 @@ Signal Signal::operator,(const Signal& siga) const {
 }
 
 Signal Signal::operator=(const Signal& sig) const {
-    cerr << "Assignment from SignalName = " << bundleName(sig) << " to Signal Name = "
-         << bundleName(*this) << " not implemented." << endl;
+    cerr << "Assignment from SignalName = " << bundleName(sig)
+         << " to Signal Name = " << bundleName(*this) << " not implemented." << endl;
     cerr << "  Try to use initialization instead -- or talk to the Prof." << endl;
     return Signal();
 }
@@ -190,9 +192,10 @@ Signal operator*(int reps, const Signal& siga) {
 }
 
 void Signal::print() const {
-    cerr << "Signal.print() this=" << static_cast<const void*>(this) << " nameTag="
-         << bundleName(*this) << " constSignal=" << constSignal << " length=" << length
-         << ", numbered:" << "\n     ";
+    cerr << "Signal.print() this=" << static_cast<const void*>(this)
+         << " nameTag=" << bundleName(*this) << " constSignal=" << constSignal
+         << " length=" << length << ", numbered:"
+         << "\n     ";
     for (int i = length - 1; i >= 0; i--) cerr << serialNumber[i] << " ";
     cerr << endl;
 }

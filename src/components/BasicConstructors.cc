@@ -20,7 +20,6 @@ using std::string;
 // =============================================================================
 // Shared pieces
 
-
 // The name of a bundle's wire 0 as the bundle operators form it.
 static string firstWireName(const Signal& s) {
     return s.length > 1 ? string(bundleName(s)) + "[0]" : string(bundleName(s));
@@ -63,24 +62,24 @@ static void placeVectorGate(const GateKind& kind, const SD& sd, const Signal& in
         addStandardComponent(kind.evaluate, kind.icon, kind.name, sd, in, noWires(), out);
     } else if (out.length >= 2) {
         if (in.length % out.length != 0)
-            lengthError(string("ERROR -- ") + kind.name +
-                        " (vector) with inputs not divisible over outputs at " +
-                        sd.graphicPosition + " length error: " +
-                        lengths("in.length", in.length, "out.length", out.length));
+            lengthError(
+                string("ERROR -- ") + kind.name +
+                " (vector) with inputs not divisible over outputs at " + sd.graphicPosition +
+                " length error: " + lengths("in.length", in.length, "out.length", out.length));
         const int n = in.length / out.length;
         for (int i = out.length - 1; i >= 0; i--)
             placeVectorGate(kind, sd, in.sub(i * n, (i + 1) * n - 1), out[i]);
     } else {
         lengthError(string("ERROR -- ") + kind.name + " with out.length == 0 at " +
-                    sd.graphicPosition + "  length error: " +
-                    lengths("in.length", in.length, "out.length", out.length));
+                    sd.graphicPosition +
+                    "  length error: " + lengths("in.length", in.length, "out.length", out.length));
     }
 }
 
 // And and Or over two bundles: a row of two-input gates; a one-wire bundle
 // is shared by every gate of the row.
-static void placeGateRow(const GateKind& kind, const SD& sd, const Signal& in1,
-                         const Signal& in2, const Signal& out) {
+static void placeGateRow(const GateKind& kind, const SD& sd, const Signal& in1, const Signal& in2,
+                         const Signal& out) {
     const int n = out.length;
     if (in1.length == in2.length && in1.length == n) {
         for (int i = n - 1; i >= 0; i--) placeVectorGate(kind, sd, (in1[i], in2[i]), out[i]);
@@ -90,8 +89,8 @@ static void placeGateRow(const GateKind& kind, const SD& sd, const Signal& in1,
         for (int i = n - 1; i >= 0; i--) placeVectorGate(kind, sd, (in1[i], in2), out[i]);
     } else {
         lengthError(string("ERROR -- ") + kind.name + " (vector) component at " +
-                    sd.graphicPosition + " length error: " + " in1.length = " +
-                    std::to_string(in1.length) +
+                    sd.graphicPosition +
+                    " length error: " + " in1.length = " + std::to_string(in1.length) +
                     lengths("in2.length", in2.length, "out.length", out.length));
     }
 }
@@ -118,8 +117,8 @@ void Not(const SD& sd, const Signals& in, const Signals& out) {
     } else if (out.length >= 2 && in.length == out.length) {
         for (int i = out.length - 1; i >= 0; i--) Not(sd, in[i], out[i]);
     } else {
-        lengthError(string("ERROR -- Not (vector) at ") + sd.graphicPosition + " length error: " +
-                    lengths("in.length", in.length, "out.length", out.length));
+        lengthError(string("ERROR -- Not (vector) at ") + sd.graphicPosition +
+                    " length error: " + lengths("in.length", in.length, "out.length", out.length));
     }
 }
 
@@ -182,16 +181,15 @@ static void checkStimulus(const char* kind, const SD& sd, const Signal& out, con
 static void placeStimulus(void (*evaluate)(int), void (*xEventTriggered)(int), const char* decal,
                           const SD& sd, const Signal& out, int numberOfIntegerParameters,
                           const int* integerParameters) {
-    addStandardComponent(evaluate, noSecondaryEvaluator, rectIcon, switchPane, xEventTriggered, nullptr,
-                         0, 1, decal, sd, noWires(), noWires(), out, numberOfIntegerParameters,
-                         integerParameters, 0, nullptr, 0, 0, 0);
+    addStandardComponent(evaluate, noSecondaryEvaluator, rectIcon, switchPane, xEventTriggered,
+                         nullptr, 0, 1, decal, sd, noWires(), noWires(), out,
+                         numberOfIntegerParameters, integerParameters, 0, nullptr, 0, 0, 0);
 }
 
 void Switch(const SD& sd, const Signal& out, const char keyChar, const Signal& init,
             const string& label) {
     checkStimulus("Switch", sd, out, init);
-    const string decal =
-        string(1, keyChar) + ":" + (label.empty() ? firstWireName(out) : label);
+    const string decal = string(1, keyChar) + ":" + (label.empty() ? firstWireName(out) : label);
     const int initWire = init.serialNumber[0];
     // The highest position gets keyChar itself, position 0 the highest key.
     for (int b = out.length - 1; b >= 0; b--) {
@@ -216,8 +214,8 @@ void PowerOn(const SD& sd, const Signal& out, const int time, const Signal& init
     placeStimulus(powerOn, nullptr, "PowerOn", sd, out, 2, parameters);
 }
 
-void Clock(const SD& sd, const Signal& out, const int duration, const int offset,
-           const int period, const Signal& init) {
+void Clock(const SD& sd, const Signal& out, const int duration, const int offset, const int period,
+           const Signal& init) {
     checkStimulus("Clock", sd, out, init);
     const int parameters[4] = {duration, offset, period, init.serialNumber[0]};
     placeStimulus(clock, nullptr, "Clock", sd, out, 4, parameters);
@@ -234,8 +232,8 @@ void Module(const SD& sd, const Signal& in, const Signal& out) { Module(sd, "Mod
 
 // The macro's box: the components inside drive its outputs too.
 void Module(const SD& sd, const char* tag, const Signal& in, const Signal& out) {
-    addStandardComponent(nullptr, noSecondaryEvaluator, rectIcon, nullptr, nullptr, nullptr, 1, 0, tag,
-                         sd, in, noWires(), out, 0, nullptr, 0, nullptr, 0, 0, 0);
+    addStandardComponent(nullptr, noSecondaryEvaluator, rectIcon, nullptr, nullptr, nullptr, 1, 0,
+                         tag, sd, in, noWires(), out, 0, nullptr, 0, nullptr, 0, 0, 0);
 }
 
 void Space(const SD& sd) {
@@ -248,9 +246,9 @@ void Space(const SD& sd) {
 // A probe watches its wires as data inputs, so each change calls its drawing.
 static void placeProbe(void (*drawDynamic)(int), const string& decal, const SD& sd,
                        const Signal& in) {
-    addStandardComponent(nullptr, noSecondaryEvaluator, circleIcon, drawDynamic, nullptr, nullptr, 0, 0,
-                         decal.c_str(), sd, in, noWires(), noWires(), 0, nullptr, 0, nullptr, 0,
-                         0, 0);
+    addStandardComponent(nullptr, noSecondaryEvaluator, circleIcon, drawDynamic, nullptr, nullptr,
+                         0, 0, decal.c_str(), sd, in, noWires(), noWires(), 0, nullptr, 0, nullptr,
+                         0, 0, 0);
 }
 
 // One probe per wire, highest position first, with a Space between
@@ -308,6 +306,6 @@ void Tsb(const SD& sd, const Signal& in, const Signal& control, const Signal& ou
         lengthError(string("ERROR -- Tsb (Tri-state-buffer) at ") + sd.graphicPosition +
                     " length error: " + " control.length = " + std::to_string(control.length) +
                     lengths("in.length", in.length, "out.length", out.length));
-    addStandardComponent(tsb, noSecondaryEvaluator, tsbIcon, nullptr, nullptr, nullptr, 1, 0, "Tsb", sd,
-                         in, control, out, 0, nullptr, 0, nullptr, 0, 0, 0);
+    addStandardComponent(tsb, noSecondaryEvaluator, tsbIcon, nullptr, nullptr, nullptr, 1, 0, "Tsb",
+                         sd, in, control, out, 0, nullptr, 0, nullptr, 0, 0, 0);
 }

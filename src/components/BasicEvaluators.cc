@@ -50,8 +50,7 @@ static SignalValue minimumOfData(int cind) {
 
 static SignalValue maximumOfData(int cind) {
     SignalValue v = ZERO;
-    for (int k = 0; k < phaseTwo->numberOfDataInputs[cind]; k++)
-        v = higher(v, dataLevel(cind, k));
+    for (int k = 0; k < phaseTwo->numberOfDataInputs[cind]; k++) v = higher(v, dataLevel(cind, k));
     return v;
 }
 
@@ -229,8 +228,8 @@ static void byteLevels(int cind, SignalValue sv[8]) {
     const int n = phaseTwo->numberOfDataInputs[cind];
     if (n != 8) {
         std::cerr << "ERROR -- Probe8 at " << phaseTwo->rcpos[cind]
-                  << " length error: cannot has more than 8 inputs" << " ,you have " << n
-                  << " inputs " << std::endl;
+                  << " length error: cannot has more than 8 inputs"
+                  << " ,you have " << n << " inputs " << std::endl;
         std::exit(1);
     }
     for (int i = 0; i < 8; i++) sv[7 - i] = dataLevel(cind, i);

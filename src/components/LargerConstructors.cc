@@ -63,8 +63,7 @@ void Encoder(const SD& sd, const Signals& dataIn, const Signals& out, const Sign
                          lengthText("dataIn.length", dataIn.length) +
                              lengthText("out.length", out.length) +
                              lengthText("valid.length", valid.length));
-    addStandardComponent(encoder, rectIcon, "Encoder", sd, dataIn, noWires(),
-                         (valid, out));
+    addStandardComponent(encoder, rectIcon, "Encoder", sd, dataIn, noWires(), (valid, out));
 }
 
 // =============================================================================
@@ -101,9 +100,8 @@ void Adder(const SD& sd, const Signals& dataIn, const Signals& out) {
                          lengthText("dataIn.length", dataIn.length) +
                              lengthText("out.length", out.length));
     const int bitWidth = out.length;
-    addStandardComponent(adder, noSecondaryEvaluator, rectIcon, nullptr, nullptr, nullptr, 0,
-                         0, "Adder", sd, dataIn, noWires(), out, 1, &bitWidth, 0,
-                         nullptr, 0, 0, 0);
+    addStandardComponent(adder, noSecondaryEvaluator, rectIcon, nullptr, nullptr, nullptr, 0, 0,
+                         "Adder", sd, dataIn, noWires(), out, 1, &bitWidth, 0, nullptr, 0, 0, 0);
 }
 
 // Every output bit reads the input bit of the same position.
@@ -170,8 +168,7 @@ void BitAddressibleRegister(const SD& sd, const Signal& clear, const Signal& set
 // in: the character code (elements 0-7), the strobe, the enable.
 void Stderr(const SD& sd, const Signals& in) {
     checkLength("Stderr", sd, "in.length", in.length, 10);
-    addStandardComponent(_stderr, rectIcon, "Stderr", sd, in, noWires(),
-                         noWires());
+    addStandardComponent(_stderr, rectIcon, "Stderr", sd, in, noWires(), noWires());
 }
 
 // The number is read in one piece, which holds at most 31 wires.

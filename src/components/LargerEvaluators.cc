@@ -130,8 +130,7 @@ static void countUp(int cind) {
             return;
         }
         drive(cind, bit, sv == ZERO ? ONE : ZERO);
-        if (sv == ZERO)
-            break;
+        if (sv == ZERO) break;
     }
     state = 2;
 }
@@ -157,8 +156,7 @@ void counter(int cind) {
         }
         break;
     case 1:  // cleared
-        if (clearLevel == ONE)
-            state = 2;
+        if (clearLevel == ONE) state = 2;
         break;
     case 2:  // armed
         if (clearLevel == ZERO) {
@@ -178,8 +176,7 @@ void counter(int cind) {
         break;
     }
     if (needsClearing)
-        for (int bit = 0; bit < phaseTwo->numberOfOutputs[cind]; bit++)
-            drive(cind, bit, ZERO);
+        for (int bit = 0; bit < phaseTwo->numberOfOutputs[cind]; bit++) drive(cind, bit, ZERO);
 }
 
 // Inputs R, C, D, S (elements 0-3); output Q:
@@ -218,8 +215,7 @@ void dff(int cind) {
             setOutput = true;
         }
     }
-    if (setOutput)
-        drive(cind, 0, q);
+    if (setOutput) drive(cind, 0, q);
 }
 
 // Inputs R, K, C, J, S (elements 0-4); outputs QP, Q (QP driven first).
@@ -252,12 +248,10 @@ void jkff(int cind) {
         if (r == ZERO && s == ZERO) {
             switch (state) {
             case 1:  // waiting for the clock to be low
-                if (c == ZERO)
-                    state = 2;
+                if (c == ZERO) state = 2;
                 break;
             case 2:  // the next ONE is a rising edge: sample J and K
-                if (c != ONE)
-                    break;
+                if (c != ONE) break;
                 if (j == ZERO && k == ONE) {
                     state = 3;
                 } else if (j == ONE && k == ZERO) {
@@ -274,8 +268,7 @@ void jkff(int cind) {
             case 3:  // falling edge resets
             case 4:  // falling edge sets
             case 5:  // falling edge makes both unknown
-                if (c != ZERO)
-                    break;
+                if (c != ZERO) break;
                 q = state == 3 ? ZERO : state == 4 ? ONE : XXX;
                 qp = state == 3 ? ONE : state == 4 ? ZERO : XXX;
                 state = 2;
@@ -322,8 +315,7 @@ void gate(int cind) {
         state = 1;
         [[fallthrough]];
     case 1:  // waiting for a defined enable
-        if (!definite(e))
-            break;
+        if (!definite(e)) break;
         gc = ZERO;
         setOutput = true;
         state = 2;
@@ -338,8 +330,7 @@ void gate(int cind) {
         }
         break;
     case 3:  // clock high, gate closed
-        if (c == ZERO)
-            state = 2;
+        if (c == ZERO) state = 2;
         break;
     case 4:  // clock high, gate open
         if (c == ZERO) {
@@ -349,8 +340,7 @@ void gate(int cind) {
         }
         break;
     }
-    if (setOutput)
-        drive(cind, 0, gc);
+    if (setOutput) drive(cind, 0, gc);
 }
 
 // The write strobe of the register and the output devices, C the strobe
@@ -370,21 +360,18 @@ static bool strobed(int cind, SignalValue c, SignalValue e) {
         state = 1;
         [[fallthrough]];
     case 1:  // waiting for a defined enable
-        if (definite(e))
-            state = 2;
+        if (definite(e)) state = 2;
         return false;
     case 2:  // armed
         if (c == ONE && e == ONE) {
             state = 4;
             return true;
         }
-        if (c == ONE)
-            state = 3;
+        if (c == ONE) state = 3;
         return false;
     case 3:  // strobe high, nothing done
     case 4:  // strobe high, done
-        if (c == ZERO)
-            state = 2;
+        if (c == ZERO) state = 2;
         return false;
     }
     return false;
@@ -393,8 +380,7 @@ static bool strobed(int cind, SignalValue c, SignalValue e) {
 // Controls: write (0), enable (1). A load copies every data level, whatever
 // it is; the outputs stay UNINITIALIZED until the first load.
 void enabledRegister(int cind) {
-    if (!strobed(cind, controlLevel(cind, 0), controlLevel(cind, 1)))
-        return;
+    if (!strobed(cind, controlLevel(cind, 0), controlLevel(cind, 1))) return;
     for (int bit = 0; bit < phaseTwo->numberOfOutputs[cind]; bit++)
         drive(cind, bit, dataLevel(cind, bit));
 }
@@ -452,8 +438,7 @@ void bitAddressibleRegister(int cind) {
         }
         break;
     case 2:  // after a clear or set
-        if (allLow)
-            state = 3;
+        if (allLow) state = 3;
         break;
     case 4:  // write high
         if (w == ZERO) {
@@ -465,10 +450,8 @@ void bitAddressibleRegister(int cind) {
         break;
     }
     if (setOutput == allCells)
-        for (int j = 0; j <= bitOut; j++)
-            drive(cind, j, q);
-    if (setOutput == oneCell && writeBitAddress >= 0)
-        drive(cind, writeBitAddress, q);
+        for (int j = 0; j <= bitOut; j++) drive(cind, j, q);
+    if (setOutput == oneCell && writeBitAddress >= 0) drive(cind, writeBitAddress, q);
 
     SignalValue read = XXX;
     if (setOutput == allCells ||
@@ -502,8 +485,7 @@ static void printCharacter(int code) {
 //   128-255     | and the code - 128 as printCharacter prints it (138 -> |^J)
 //   undefined   the error text
 void _stderr(int cind) {
-    if (!strobed(cind, dataLevel(cind, 8), dataLevel(cind, 9)))
-        return;
+    if (!strobed(cind, dataLevel(cind, 8), dataLevel(cind, 9))) return;
     const int code = integerFromSignals(8, phaseTwo->dataInputs[cind]);
     if (code < 0) {
         printUndefined("Stderr", cind);
@@ -519,8 +501,7 @@ void _stderr(int cind) {
 
 // Controls: C (0), E (1). The number in decimal and a newline.
 void intOut(int cind) {
-    if (!strobed(cind, controlLevel(cind, 0), controlLevel(cind, 1)))
-        return;
+    if (!strobed(cind, controlLevel(cind, 0), controlLevel(cind, 1))) return;
     const int v =
         integerFromSignals(phaseTwo->numberOfDataInputs[cind], phaseTwo->dataInputs[cind]);
     if (v < 0)
@@ -543,13 +524,10 @@ static void printHexDigit(int cind, int bits, int* wires) {
 // down to wires 0-3. An undefined group prints the error text in its place
 // and the rest still print. No newline: successive prints run on.
 void hexOut(int cind) {
-    if (!strobed(cind, controlLevel(cind, 0), controlLevel(cind, 1)))
-        return;
+    if (!strobed(cind, controlLevel(cind, 0), controlLevel(cind, 1))) return;
     const int w = phaseTwo->numberOfDataInputs[cind];
     int* data = phaseTwo->dataInputs[cind];
     const int r = w % 4;
-    if (r > 0)
-        printHexDigit(cind, r, data + w - r);
-    for (int low = w - r - 4; low >= 0; low -= 4)
-        printHexDigit(cind, 4, data + low);
+    if (r > 0) printHexDigit(cind, r, data + w - r);
+    for (int low = w - r - 4; low >= 0; low -= 4) printHexDigit(cind, 4, data + low);
 }

@@ -11,9 +11,7 @@
 // input k and output j, as evaluators read them.
 inline SignalValue level(int wire) { return phaseThree->currentSignals[wire]; }
 inline SignalValue dataLevel(int cind, int k) { return level(phaseTwo->dataInputs[cind][k]); }
-inline SignalValue controlLevel(int cind, int k) {
-    return level(phaseTwo->controlInputs[cind][k]);
-}
+inline SignalValue controlLevel(int cind, int k) { return level(phaseTwo->controlInputs[cind][k]); }
 inline SignalValue outputLevel(int cind, int j) { return level(phaseTwo->outputs[cind][j]); }
 
 // ZERO <-> ONE, UNINITIALIZED <-> XXX, HIZ (and anything else) -> HIZ.

@@ -109,8 +109,8 @@ struct Parse {
 // and parsing ends: nothing past the vector is read.
 static bool furtherValues(Parse& p, char option, int count, const char* values[]) {
     if (opt::optind + count > p.argc) {
-        cerr << p.name << ": option -" << option << " needs " << count + 1
-             << " values -- ignored" << endl;
+        cerr << p.name << ": option -" << option << " needs " << count + 1 << " values -- ignored"
+             << endl;
         opt::optind = p.argc;
         return false;
     }

@@ -3,23 +3,23 @@
 #ifndef TESSAREL_CONFIG_COMMAND_LINE_H
 #define TESSAREL_CONFIG_COMMAND_LINE_H
 
-extern char FunctionKeyString[25];  // -F: function-key operations replayed at start
-extern char CursorKeyString[25];    // -K: cursor-key operations replayed at start
-extern char WindowLabelString[25];  // -W: appended to the window title
-extern char XW_geometry[20];        // -g: X geometry; empty for the default
+extern char FunctionKeyString[25];     // -F: function-key operations replayed at start
+extern char CursorKeyString[25];       // -K: cursor-key operations replayed at start
+extern char WindowLabelString[25];     // -W: appended to the window title
+extern char XW_geometry[20];           // -g: X geometry; empty for the default
 extern int red_fg, green_fg, blue_fg;  // -C: foreground, 0-255 each; all 0 = default
 extern int red_bg, green_bg, blue_bg;  // -c: background
 extern int red_sw, green_sw, blue_sw;  // -S: sub-window colour
-extern unsigned long stopTime;      // -T: 0 = no limit
-extern int displayTimeFlag;         // -t toggles; F6 toggles
-extern int connectMuxOnlyFlag;      // -m; F7 toggles
-extern int useXDisplay;             // -X sets 0
-extern int earlyExitFlag;           // -E: elaborate but do not run
-extern int userRunTimeFlag[16];     // -u n v
+extern unsigned long stopTime;         // -T: 0 = no limit
+extern int displayTimeFlag;            // -t toggles; F6 toggles
+extern int connectMuxOnlyFlag;         // -m; F7 toggles
+extern int useXDisplay;                // -X sets 0
+extern int earlyExitFlag;              // -E: elaborate but do not run
+extern int userRunTimeFlag[16];        // -u n v
 extern int numberOfUserRunTimeFlags;
-extern int profRunTimeFlag[16];     // -p n v
+extern int profRunTimeFlag[16];  // -p n v
 extern int numberOfProfRunTimeFlags;
-extern int zFlagSet;                // -z: initial zoom given
+extern int zFlagSet;  // -z: initial zoom given
 extern int zSetXa, zSetYa, zSetXb, zSetYb;
 
 // LONG OPTIONS, of the form --name=value: null when not given.

@@ -20,9 +20,9 @@ static void drawExposed() {
 static void drawWhole() { phaseFive->redraw(1); }
 
 PhaseFive::PhaseFive()
-    : windexPointer(nullptr), multiplexerEvaluator(nullptr), superProbeCollect(1), superProbeSelect(0), newWindowingMode(1),
-      currentGraphicDisplayLevel(1), interconnectFlag(1), labelGateFlag(1),
-      drawComponentLeadsFlag(1), labelLinesFlag(0), tilesReady(0) {
+    : windexPointer(nullptr), multiplexerEvaluator(nullptr), superProbeCollect(1),
+      superProbeSelect(0), newWindowingMode(1), currentGraphicDisplayLevel(1), interconnectFlag(1),
+      labelGateFlag(1), drawComponentLeadsFlag(1), labelLinesFlag(0), tilesReady(0) {
     windexPointer = new Windex(windowLabel);
     windexPointer->drawExposed = drawExposed;
     windexPointer->drawWhole = drawWhole;

@@ -11,10 +11,10 @@
 
 class PhaseFive {
 public:
-    Windex* windexPointer;           // the window, owned
-    TabList inTab;                   // input tabs drawn since the last connect
-    TabList outTab;                  // output tabs likewise
-    SuperProbeList superProbeList;   // tabs of the first drawing
+    Windex* windexPointer;          // the window, owned
+    TabList inTab;                  // input tabs drawn since the last connect
+    TabList outTab;                 // output tabs likewise
+    SuperProbeList superProbeList;  // tabs of the first drawing
     // The evaluator of multiplexers, whose inputs alone get lines under -m
     // and F7; set by the driver, which knows the component kinds.
     void (*multiplexerEvaluator)(int);

@@ -74,8 +74,8 @@ void iconDraw(int cind, const int* icon) {
         for (int i = 0; i < nrIn; i++) {
             const double yd = ys + (0.5 + i) * inDelta;
             const int yl = trunc(yd);
-            const int signal = i < nc ? p2.controlInputs[cind][nc - 1 - i]
-                                      : p2.dataInputs[cind][nrIn - 1 - i];
+            const int signal =
+                i < nc ? p2.controlInputs[cind][nc - 1 - i] : p2.dataInputs[cind][nrIn - 1 - i];
             win.drawLine(trunc(x + dxBlank + dxTab), yl, trunc(x + dxBlank + dxTab + dxLine), yl);
             if (p5.labelLinesFlag)
                 win.drawText(trunc(x + dxBlank + dxTab), yl, p2.signalNames[signal]);

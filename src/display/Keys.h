@@ -8,25 +8,25 @@
 // operations have numbers above them, which the control keys use and which a
 // -F string reaches by the character '0' + number (so "-F K" is Control-a).
 enum FunctionKey {
-    restartKey = 1,          // F1: restart at time 0
-    linesKey = 2,            // F2: interconnect lines
-    labelsKey = 3,           // F3: component labels
-    leadsKey = 4,            // F4: leads and tabs
-    leadNamesKey = 5,        // F5: signal names on the leads
-    timeLineKey = 6,         // F6: time, queue length and slowness line
-    muxOnlyKey = 7,          // F7: lines to multiplexer inputs only
-    superProbesKey = 8,      // F8: super probes
-    windowingModeKey = 9,    // F9: windowing mode of the mouse
-    exitKey = 10,            // F10 (and the window's close button): exit
-    moreDetailKey = 20,      // -F D
-    mostDetailKey = 21,      // -F E
-    leastDetailKey = 24,     // -F H
-    controlAKey = 27,        // -F K, Control-a: least detail
-    controlNKey = 29,        // -F M, Control-n: less detail
-    controlLKey = 31,        // -F O, Control-l: repaint
-    controlZKey = 33,        // -F Q, Control-z: most detail
-    controlMKey = 35,        // -F S, Control-m (and Return): more detail
-    lessDetailKey = 37,      // -F U
+    restartKey = 1,        // F1: restart at time 0
+    linesKey = 2,          // F2: interconnect lines
+    labelsKey = 3,         // F3: component labels
+    leadsKey = 4,          // F4: leads and tabs
+    leadNamesKey = 5,      // F5: signal names on the leads
+    timeLineKey = 6,       // F6: time, queue length and slowness line
+    muxOnlyKey = 7,        // F7: lines to multiplexer inputs only
+    superProbesKey = 8,    // F8: super probes
+    windowingModeKey = 9,  // F9: windowing mode of the mouse
+    exitKey = 10,          // F10 (and the window's close button): exit
+    moreDetailKey = 20,    // -F D
+    mostDetailKey = 21,    // -F E
+    leastDetailKey = 24,   // -F H
+    controlAKey = 27,      // -F K, Control-a: least detail
+    controlNKey = 29,      // -F M, Control-n: less detail
+    controlLKey = 31,      // -F O, Control-l: repaint
+    controlZKey = 33,      // -F Q, Control-z: most detail
+    controlMKey = 35,      // -F S, Control-m (and Return): more detail
+    lessDetailKey = 37,    // -F U
 };
 
 // CURSOR-KEY OPERATIONS, counted from Left as the window reports the cursor

@@ -49,8 +49,7 @@ BreakOutDesc breakOut(char* s) {
     for (const char* p = s;; p++) {
         if (*p == '.' || *p == '\0') {
             if (p == fieldStart) {
-                std::cerr << "Length zero field in schematic cell designation: " << s
-                          << std::endl;
+                std::cerr << "Length zero field in schematic cell designation: " << s << std::endl;
             } else {
                 size_t len = static_cast<size_t>(p - fieldStart);
                 char* field = new char[len + 1];

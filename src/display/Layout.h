@@ -9,22 +9,23 @@
 // One grid: the range of row and column labels used in it, and its children.
 class SchematicCell {
 public:
-    char* name;            // field naming this cell in its parent; null for the root
-    char min_v_label;      // smallest row label
-    char min_h_label;      // smallest column label
-    char max_v_label;      // largest row label
-    char max_h_label;      // largest column label
-    int nr_v_cells;        // rows
-    int nr_h_cells;        // columns; 0 while the grid is unset
-    int nr_of_subspaces;   // children
-    SchematicCell* ptr;    // children, in order of first appearance
+    char* name;           // field naming this cell in its parent; null for the root
+    char min_v_label;     // smallest row label
+    char min_h_label;     // smallest column label
+    char max_v_label;     // largest row label
+    char max_h_label;     // largest column label
+    int nr_v_cells;       // rows
+    int nr_h_cells;       // columns; 0 while the grid is unset
+    int nr_of_subspaces;  // children
+    SchematicCell* ptr;   // children, in order of first appearance
     // LOOKUP: a cell with many children finds them by name through an index,
     // so entering a large circuit costs no scan of every sibling.
-    int capacity;          // children that ptr has room for
+    int capacity;                                           // children that ptr has room for
     std::unordered_map<std::string_view, int>* childIndex;  // name -> place in ptr, or null
-    SchematicCell() : name(nullptr), min_v_label(0), min_h_label(0), max_v_label(0),
-                      max_h_label(0), nr_v_cells(0), nr_h_cells(0), nr_of_subspaces(0),
-                      ptr(nullptr), capacity(0), childIndex(nullptr) {}
+    SchematicCell()
+        : name(nullptr), min_v_label(0), min_h_label(0), max_v_label(0), max_h_label(0),
+          nr_v_cells(0), nr_h_cells(0), nr_of_subspaces(0), ptr(nullptr), capacity(0),
+          childIndex(nullptr) {}
 };
 
 // The child of p named name, or null.
@@ -32,8 +33,8 @@ SchematicCell* findChild(SchematicCell* p, const char* name);
 
 // The fields of a position text, outermost first.
 struct BreakOutDesc {
-    int nr;     // number of non-empty fields
-    char** ptr; // separately allocated copies of the fields
+    int nr;      // number of non-empty fields
+    char** ptr;  // separately allocated copies of the fields
 };
 
 void enterSchematicCell(SchematicCell* schematic, char* s);

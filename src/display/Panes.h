@@ -10,8 +10,7 @@ void shrink(float sf, int x, int y, int w, int h, int& xs, int& ys, int& ws, int
 // One level; a value outside the five levels draws nothing.
 void drawPane(int x, int y, int w, int h, SignalValue sv, bool is_probe, float shrinkFactor);
 // Eight levels sv[0..7] as bars from top to bottom / from left to right.
-void drawPane_byte(int x, int y, int w, int h, SignalValue* sv, bool is_probe,
-                   float shrinkFactor);
+void drawPane_byte(int x, int y, int w, int h, SignalValue* sv, bool is_probe, float shrinkFactor);
 void drawPane_byte_h(int x, int y, int w, int h, SignalValue* sv, bool is_probe,
                      float shrinkFactor);
 

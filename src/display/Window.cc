@@ -67,9 +67,9 @@ static unsigned long allocateOrExit(Display* d, Colormap cmap, int r, int g, int
 
 Windex::Windex(const char* labelString)
     : display(nullptr), x(nullptr), screen(0), foreground(0), background(0), subwin(0),
-      xPixels(1025), yPixels(825), viewXs(0), viewYs(0), viewXe(schematicMax),
-      viewYe(schematicMax), subWinXs(0), subWinYs(0), subWinXe(0), subWinYe(0), numClips(0),
-      pointerX(0), pointerY(0), drawExposed(nullptr), drawWhole(nullptr) {
+      xPixels(1025), yPixels(825), viewXs(0), viewYs(0), viewXe(schematicMax), viewYe(schematicMax),
+      subWinXs(0), subWinYs(0), subWinXe(0), subWinYe(0), numClips(0), pointerX(0), pointerY(0),
+      drawExposed(nullptr), drawWhole(nullptr) {
     // 1. TITLE
     char title[100];
     std::snprintf(title, sizeof title, "%s%s", labelString, WindowLabelString);
@@ -238,8 +238,8 @@ void Windex::drawCircle(int xs, int ys, int w, int h, int angle1, int angle2) {
 }
 
 // Fills the scaled rectangle with one of the window's contexts.
-#define FILL_WITH(context)                                                                        \
-    if (!display) return;                                                                         \
+#define FILL_WITH(context)                                                                         \
+    if (!display) return;                                                                          \
     XFillRectangle(display, x->window, context, xScale(xs), yScale(ys), wScale(w), hScale(h))
 
 void Windex::drawFilledRectangle(int xs, int ys, int w, int h) { FILL_WITH(x->gc); }
@@ -282,14 +282,14 @@ void Windex::buttonPoint(int xp, int yp) {
 
 int Windex::xScale(int xv) {
     if (viewXe == viewXs) return 0;
-    return static_cast<int>(static_cast<float>(xPixels) *
-                            (static_cast<float>(xv - viewXs) / static_cast<float>(viewXe - viewXs)));
+    return static_cast<int>(static_cast<float>(xPixels) * (static_cast<float>(xv - viewXs) /
+                                                           static_cast<float>(viewXe - viewXs)));
 }
 
 int Windex::yScale(int yv) {
     if (viewYe == viewYs) return 0;
-    return static_cast<int>(static_cast<float>(yPixels) *
-                            (static_cast<float>(yv - viewYs) / static_cast<float>(viewYe - viewYs)));
+    return static_cast<int>(static_cast<float>(yPixels) * (static_cast<float>(yv - viewYs) /
+                                                           static_cast<float>(viewYe - viewYs)));
 }
 
 int Windex::wScale(int w) {

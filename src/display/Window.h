@@ -11,13 +11,13 @@ struct WindexX;    // the Xlib objects of an open window (window units only)
 
 // What Windex::checkEvent took, and what its event word then holds.
 enum WindowEventKind {
-    noWindowEvent = 0,        // nothing to handle
-    characterTyped = 1,       // the character (control characters below 32)
-    functionKeyPressed = 2,   // the key's number: 1 for F1 ... 35 for F35
-    cursorKeyPressed = 3,     // a CursorKey code (KeyOperations)
-    buttonPressed = 8,        // button << 24 | x << 12 | y; the position also unpacked
-    buttonReleased = 9,       // likewise
-    pointerDragged = 10,      // x << 12 | y, with button 1 held
+    noWindowEvent = 0,       // nothing to handle
+    characterTyped = 1,      // the character (control characters below 32)
+    functionKeyPressed = 2,  // the key's number: 1 for F1 ... 35 for F35
+    cursorKeyPressed = 3,    // a CursorKey code (KeyOperations)
+    buttonPressed = 8,       // button << 24 | x << 12 | y; the position also unpacked
+    buttonReleased = 9,      // likewise
+    pointerDragged = 10,     // x << 12 | y, with button 1 held
 };
 
 // Schematic space is the square (0, 0)-(schematicMax, schematicMax).
@@ -26,13 +26,13 @@ const int schematicMax = 16777215;
 class Windex {
 public:
     // CONNECTION
-    _XDisplay* display;      // null when no display is open
-    WindexX* x;              // window, contexts, hints, cursor, clips; null without display
-    int screen;              // default screen number
+    _XDisplay* display;  // null when no display is open
+    WindexX* x;          // window, contexts, hints, cursor, clips; null without display
+    int screen;          // default screen number
     unsigned long foreground, background;  // pixel values
-    unsigned long subwin;    // sub-window colour exclusive-or background
+    unsigned long subwin;                  // sub-window colour exclusive-or background
     // GEOMETRY
-    int xPixels, yPixels;    // window size in pixels
+    int xPixels, yPixels;                        // window size in pixels
     int viewXs, viewYs, viewXe, viewYe;          // the view, in schematic space
     int subWinXs, subWinYs, subWinXe, subWinYe;  // the sub-window, in schematic space
     int numClips;            // exposed rectangles gathered for one clipped redraw

@@ -84,8 +84,7 @@ void Windex::checkEvent(int& eventType, int& keyChar) {
             keyChar = exitKey;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -7,14 +7,14 @@
 #include <X11/Xutil.h>
 
 struct WindexX {
-    Window window;           // the top-level window
-    GC gc;                   // main context; exclusive-or for the sub-window outline
-    XSizeHints hint;         // size hints from the geometry
-    XEvent event;            // the event most recently taken
-    Cursor cursor;           // the cursor now defined for the window
-    Cursor cursors[10];      // one per glyph of Windex::cursor_shape, made on first use
-    XRectangle clips[16];    // exposed rectangles of one clipped redraw
-    Atom wmDeleteWindow;     // the window manager's close request
+    Window window;         // the top-level window
+    GC gc;                 // main context; exclusive-or for the sub-window outline
+    XSizeHints hint;       // size hints from the geometry
+    XEvent event;          // the event most recently taken
+    Cursor cursor;         // the cursor now defined for the window
+    Cursor cursors[10];    // one per glyph of Windex::cursor_shape, made on first use
+    XRectangle clips[16];  // exposed rectangles of one clipped redraw
+    Atom wmDeleteWindow;   // the window manager's close request
 };
 
 // Fill contexts, one per level, and the bold line context.

@@ -110,7 +110,8 @@ void runPasses() {
             if (dump) dump->restart(reached, p3.currentSignals);
         }
         // 5. TIME LINE
-        if (displayTimeFlag) p5.windexPointer->drawTimeAndQueue(p4.time, queue.getLength(), stallLevel);
+        if (displayTimeFlag)
+            p5.windexPointer->drawTimeAndQueue(p4.time, queue.getLength(), stallLevel);
         // 6. IDLE: nothing queued, nothing to evaluate, no script line to carry out
         if (p3.numberActivated == 0 && queue.isEmpty() && !(testScript && testScript->pending())) {
             if (!waitWhileIdle()) break;
@@ -130,9 +131,8 @@ void runPasses() {
         // 9. TEST-SCRIPT HOOK: the lines due before the next event; a press is
         //    taken in a pass of its own, as its effects may come before the
         //    next line
-        if (testScript &&
-            testScript->carryOutDue(queue.isEmpty(), queue.isEmpty() ? 0 : queue.root->time,
-                                    p4.time))
+        if (testScript && testScript->carryOutDue(queue.isEmpty(),
+                                                  queue.isEmpty() ? 0 : queue.root->time, p4.time))
             continue;
 
         // 10. APPLY EVERY EVENT DUE AT THE NEXT TIME (DUMP HOOK: one line per

@@ -11,9 +11,9 @@
 // the display's layout (componentTiling) before anything is drawn.
 class ScreenTile {
 public:
-    int x, y, w, h;      // left, top, width, height
-    int numberOfPanes;   // not used; 0
-    ScreenTile* panes;   // not used; null
+    int x, y, w, h;     // left, top, width, height
+    int numberOfPanes;  // not used; 0
+    ScreenTile* panes;  // not used; null
     ScreenTile() : x(0), y(0), w(0), h(0), numberOfPanes(0), panes(nullptr) {}
 };
 
@@ -32,15 +32,15 @@ public:
     functionPointer* xEventTriggered;
     functionPointer* heapQueueEventTriggered;
     const int** iconArrays;
-    int* state;                  // evaluator's own state; 0 at every start and restart
-    ScreenTile* tile;            // set by the layout
+    int* state;        // evaluator's own state; 0 at every start and restart
+    ScreenTile* tile;  // set by the layout
     int* outputOverloadable;
     int* selfActivating;
     int* graphicLevel;
-    char** rcpos;                // position text
-    char** decal;                // label
+    char** rcpos;  // position text
+    char** decal;  // label
     int* numberOfDataInputs;
-    int** dataInputs;            // null entries when there are none
+    int** dataInputs;  // null entries when there are none
     int* numberOfControlInputs;
     int** controlInputs;
     int* numberOfOutputs;

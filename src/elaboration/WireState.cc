@@ -32,8 +32,7 @@ PhaseThree::PhaseThree() {
         activationBits[activationLevels++] = new unsigned long long[words]();
     } while (words > 1);
     for (int s = 0; s < ns; s++) {
-        SignalValue start =
-            phaseTwo->startLevel(s);
+        SignalValue start = phaseTwo->startLevel(s);
         currentSignals[s] = scheduledSignals[s] = start;
     }
 }
@@ -80,8 +79,8 @@ void PhaseThree::checkConnectivity() {
             int w = p2.dataInputs[c][p];
             if (w > 1 && !driven[w] && !p2.constSignals[w]) {
                 cerr << "Warning -- signal[" << w << "] " << p2.signalNames[w]
-                     << " has no driver, cmp = " << c << " " << p2.decal[c] << " at "
-                     << p2.rcpos[c] << " has unconnected DATA input, position = " << p << endl;
+                     << " has no driver, cmp = " << c << " " << p2.decal[c] << " at " << p2.rcpos[c]
+                     << " has unconnected DATA input, position = " << p << endl;
                 inputUnconnectedWarnings++;
             }
         }

@@ -7,22 +7,22 @@
 
 class PhaseThree {
 public:
-    SignalValue* currentSignals;   // per wire: present level, read by evaluators
-    int* signalChangeMarks;        // per wire: reserved
-    int* lengthOfActivationList;   // per wire
-    int** activationList;          // per wire: components a change activates, increasing
-    int* activationBlock;          // holds every wire's list, one after another
-    int* componentsActivated;      // per component: 1 = evaluate in the next pass
-    SignalValue* scheduledSignals; // per wire: level of the latest scheduled change
-    unsigned long* scheduledTimes; // per wire: time of that change
-    unsigned long* whenScheduled;  // per wire: time at which it was scheduled
+    SignalValue* currentSignals;    // per wire: present level, read by evaluators
+    int* signalChangeMarks;         // per wire: reserved
+    int* lengthOfActivationList;    // per wire
+    int** activationList;           // per wire: components a change activates, increasing
+    int* activationBlock;           // holds every wire's list, one after another
+    int* componentsActivated;       // per component: 1 = evaluate in the next pass
+    SignalValue* scheduledSignals;  // per wire: level of the latest scheduled change
+    unsigned long* scheduledTimes;  // per wire: time of that change
+    unsigned long* whenScheduled;   // per wire: time at which it was scheduled
     // ACTIVATION BOOKKEEPING: the marked components are also bits in a tree
     // of 64-bit words (a bit per component at the bottom, a bit per nonzero
     // word of the level below above it, one word at the top), so that a
     // pass visits exactly the marked ones, in increasing number, without a
     // sort and without looking at the rest of the circuit.
-    int numberActivated;                 // components marked
-    int activationLevels;                // levels of the tree, at least 1
+    int numberActivated;                    // components marked
+    int activationLevels;                   // levels of the tree, at least 1
     unsigned long long* activationBits[6];  // per level, bottom first
     // Allocates the arrays; wires start at their start levels (constants at
     // their value, all others UNINITIALIZED) and nothing is activated.

@@ -62,9 +62,9 @@ static bool parseLevel(const string& word, SignalValue& level) {
     static const struct {
         const char* word;
         SignalValue level;
-    } levels[] = {{"ZERO", ZERO}, {"ONE", ONE}, {"XXX", XXX}, {"HIZ", HIZ},
-                  {"UNINITIALIZED", UNINITIALIZED}, {"0", ZERO}, {"1", ONE}, {"X", XXX},
-                  {"Z", HIZ}, {"U", UNINITIALIZED}};
+    } levels[] = {
+        {"ZERO", ZERO}, {"ONE", ONE}, {"XXX", XXX}, {"HIZ", HIZ}, {"UNINITIALIZED", UNINITIALIZED},
+        {"0", ZERO},    {"1", ONE},   {"X", XXX},   {"Z", HIZ},   {"U", UNINITIALIZED}};
     for (const auto& l : levels)
         if (word == l.word) {
             level = l.level;

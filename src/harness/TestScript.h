@@ -40,9 +40,9 @@ bool parseScriptLine(const std::string& text, ScriptLine& line, bool& isCommand,
 
 class TestScript {
 public:
-    std::string file;                // for messages
-    std::vector<ScriptLine> lines;   // the commands, in order
-    size_t next = 0;                 // the first line not yet carried out
+    std::string file;               // for messages
+    std::vector<ScriptLine> lines;  // the commands, in order
+    size_t next = 0;                // the first line not yet carried out
     int passed = 0;
     int failed = 0;
 

@@ -80,8 +80,8 @@ void openVcdDump(const char* file, const char* programName) {
         if (std::isspace(static_cast<unsigned char>(c))) c = '_';
     std::FILE* f = std::fopen(file, "w");
     if (!f) {
-        std::cerr << file << ": cannot write the value change dump (" << std::strerror(errno)
-                  << ")" << std::endl;
+        std::cerr << file << ": cannot write the value change dump (" << std::strerror(errno) << ")"
+                  << std::endl;
         std::exit(2);
     }
     vcdFileName = file;

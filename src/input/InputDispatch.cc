@@ -43,8 +43,7 @@ static void controlCharacter(int c) {
     case controlM: FunctionKeyOperate(controlMKey); break;  // more detail (also Return)
     case controlN: FunctionKeyOperate(controlNKey); break;  // less detail
     case controlZ: FunctionKeyOperate(controlZKey); break;  // most detail
-    default:
-        cerr << "Keyboard input:  Control character (int=" << c << ") unmapped." << endl;
+    default: cerr << "Keyboard input:  Control character (int=" << c << ") unmapped." << endl;
     }
 }
 

@@ -25,8 +25,7 @@ void PhaseFour::runInitialize() {
     // 2. START LEVELS: constants their value, every other wire UNINITIALIZED
     PhaseThree& p3 = *phaseThree;
     for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
-        SignalValue start =
-            phaseTwo->startLevel(s);
+        SignalValue start = phaseTwo->startLevel(s);
         p3.currentSignals[s] = start;
         p3.scheduledSignals[s] = start;
         p3.scheduledTimes[s] = 0;
@@ -60,8 +59,8 @@ const TransitionStep transitionTable[5][5] = {
 };
 // clang-format on
 
-void PhaseFour::queueTransition(int signalSerialNumber, SignalValue newSignalValue,
-                                int quickTime, int lazyTime) {
+void PhaseFour::queueTransition(int signalSerialNumber, SignalValue newSignalValue, int quickTime,
+                                int lazyTime) {
     const SignalValue oldSignalValue = phaseThree->scheduledSignals[signalSerialNumber];
     // A value outside the five levels, on either side, queues nothing.
     if (static_cast<unsigned>(oldSignalValue) > ONE || static_cast<unsigned>(newSignalValue) > ONE)
@@ -84,12 +83,13 @@ void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSigna
 void PhaseFour::reportTimeWarp(const Event& ev) {
     const int s = ev.signalSerialNumber;
     const PhaseThree& p3 = *phaseThree;
-    cerr << "TIME WARP" << "  sigNr = " << s << " sigName = " << phaseTwo->signalNames[s]
+    cerr << "TIME WARP"
+         << "  sigNr = " << s << " sigName = " << phaseTwo->signalNames[s]
          << "\n already sked to become " << signalValueName(p3.scheduledSignals[s])
          << " at time = " << p3.scheduledTimes[s]
          << ", which was queued at time = " << p3.whenScheduled[s] << endl;
-    cerr << "  Now scheduling to become " << signalValueName(ev.sigValue) << " at time = " << ev.time
-         << ".  Now Queueing-time = " << time << endl;
+    cerr << "  Now scheduling to become " << signalValueName(ev.sigValue)
+         << " at time = " << ev.time << ".  Now Queueing-time = " << time << endl;
 }
 
 // Ownership of a shared wire:
@@ -110,9 +110,7 @@ void PhaseFour::tsbSignalTransition(int cind, int signalSerialNumber, SignalValu
     case XXX:
         if (newSignalValue == ZERO || newSignalValue == ONE) m[signalSerialNumber] = cind;
         break;
-    case HIZ:
-        m[signalSerialNumber] = cind;
-        break;
+    case HIZ: m[signalSerialNumber] = cind; break;
     case ZERO:
     case ONE: {
         auto owner = m.find(signalSerialNumber);

@@ -11,8 +11,8 @@
 
 class PhaseFour {
 public:
-    unsigned long time;  // present simulated time; 0 at start and after a restart
-    SkewHeap skewHeap;   // pending changes
+    unsigned long time;           // present simulated time; 0 at start and after a restart
+    SkewHeap skewHeap;            // pending changes
     unsigned long eventsApplied;  // events that changed a wire's level, over the whole run
 
     PhaseFour();

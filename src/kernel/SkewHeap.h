@@ -29,7 +29,7 @@ public:
     }
     int isEmpty() const { return root == nullptr; }
     Event min() const { return *root; }  // copy of the earliest event; queue not empty
-    void removeMin() {  // drops the earliest event; queue not empty
+    void removeMin() {                   // drops the earliest event; queue not empty
         Event* old = root;
         root = merge(old->rptr, old->lptr);
         old->lptr = freeNodes;
@@ -39,8 +39,8 @@ public:
     int getLength() const { return length; }
     // Merges two heaps and returns the new top; on equal times h1 stays on top.
     static Event* merge(Event* h1, Event* h2);
-    void print();                // whole heap on standard error
-    void traverse(Event* ptr);   // one subtree on standard error
+    void print();               // whole heap on standard error
+    void traverse(Event* ptr);  // one subtree on standard error
 
 private:
     // Nodes come from blocks of many, and a released node is kept for the
