@@ -5,7 +5,7 @@ SAN_BUILD ?= build-sanitize
 JOBS      ?= 2
 CMAKE_CONFIGURE = cmake -S . -B
 
-.PHONY: all build run test test-plain test-sanitize deps bench clean
+.PHONY: all build run test test-plain test-sanitize deps bench format clean
 
 all: build
 
@@ -38,6 +38,12 @@ test-sanitize:
 # Options go in BENCH_ARGS, e.g. BENCH_ARGS="--circuit c432 --runs 1".
 bench: build
 	bench/run-bench.sh --build $(BUILD) $(BENCH_ARGS)
+
+# Lays the C++ sources out as .clang-format says (the test programs keep
+# their hand-laid tables); make test checks it.
+format:
+	clang-format -i $$(git ls-files 'include/*.h' 'src/*.h' 'src/*.cc' 'circuits/*.cc' \
+	    'bench/*.h' 'bench/*.cc' 'examples/*.h' 'examples/*.cc')
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)
