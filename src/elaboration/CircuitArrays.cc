@@ -2,6 +2,7 @@
 
 #include "elaboration/CircuitArrays.h"
 
+#include <cassert>
 #include <cstring>
 #include <iostream>
 
@@ -19,8 +20,7 @@ template <typename T> static T* take(T*& owned) {
 }
 
 PhaseTwo::PhaseTwo()
-    : numberOfSignals(0), numberOfComponents(0), numberOfSwitches(0), maxGraphicDisplayLevel(1),
-      logicEvaluate(nullptr), connectionBlock(nullptr) {}
+    : numberOfSignals(0), numberOfComponents(0), numberOfSwitches(0), maxGraphicDisplayLevel(1) {}
 
 void PhaseTwo::listsToArrays() {
     // 1. COUNTS
@@ -30,43 +30,43 @@ void PhaseTwo::listsToArrays() {
     const int n = numberOfComponents;
 
     // 2. ALLOCATION
-    logicEvaluate = new functionPointer[n];
-    secondaryEvaluate = new SecondaryEvaluatePointer[n];
-    drawDynamic = new functionPointer[n];
-    xEventTriggered = new functionPointer[n];
-    heapQueueEventTriggered = new functionPointer[n];
-    iconArrays = new const int*[n];
-    state = new int[n]();
-    tile = new ScreenTile[n];
-    outputOverloadable = new int[n];
-    selfActivating = new int[n];
-    graphicLevel = new int[n];
-    rcpos = new char*[n];
-    decal = new char*[n];
-    numberOfDataInputs = new int[n];
-    dataInputs = new int*[n];
-    numberOfControlInputs = new int[n];
-    controlInputs = new int*[n];
-    numberOfOutputs = new int[n];
-    outputs = new int*[n];
-    numberOfPointerParameters = new int[n]();
-    pointerParameters = new void*[n]();
-    numberOfNameParameters = new int[n]();
-    nameParameters = new char*[n]();
-    numberOfIntegerParameters = new int[n];
-    integerParameters = new int*[n];
-    numberOfByteParameters = new int[n];
-    byteParameters = new unsigned char*[n];
-    numberOfInternal32BitVariables = new int[n];
-    internal32BitVariables = new unsigned int*[n];
-    numberOfInternal16BitVariables = new int[n];
-    internal16BitVariables = new unsigned short*[n];
-    numberOfInternal8BitVariables = new int[n];
-    internal8BitVariables = new unsigned char*[n];
-    activationsFromWindow = new int[numberOfSwitches][3];
-    signalInitializations = new SignalValue[numberOfSignals];
-    signalNames = new char*[numberOfSignals];
-    constSignals = new int[numberOfSignals]();
+    logicEvaluate.allocate(n);
+    secondaryEvaluate.allocate(n);
+    drawDynamic.allocate(n);
+    xEventTriggered.allocate(n);
+    heapQueueEventTriggered.allocate(n);
+    iconArrays.allocate(n);
+    state.allocate(n);
+    tile.allocate(n);
+    outputOverloadable.allocate(n);
+    selfActivating.allocate(n);
+    graphicLevel.allocate(n);
+    rcpos.allocate(n);
+    decal.allocate(n);
+    numberOfDataInputs.allocate(n);
+    dataInputs.allocate(n);
+    numberOfControlInputs.allocate(n);
+    controlInputs.allocate(n);
+    numberOfOutputs.allocate(n);
+    outputs.allocate(n);
+    numberOfPointerParameters.allocate(n);
+    pointerParameters.allocate(n);
+    numberOfNameParameters.allocate(n);
+    nameParameters.allocate(n);
+    numberOfIntegerParameters.allocate(n);
+    integerParameters.allocate(n);
+    numberOfByteParameters.allocate(n);
+    byteParameters.allocate(n);
+    numberOfInternal32BitVariables.allocate(n);
+    internal32BitVariables.allocate(n);
+    numberOfInternal16BitVariables.allocate(n);
+    internal16BitVariables.allocate(n);
+    numberOfInternal8BitVariables.allocate(n);
+    internal8BitVariables.allocate(n);
+    activationsFromWindow.allocate(numberOfSwitches);
+    signalInitializations.allocate(numberOfSignals);
+    signalNames.allocate(numberOfSignals);
+    constSignals.allocate(numberOfSignals);
 
     // 3. COMPONENTS: the i-th record is component i. Each record hands its
     //    texts over and is released at once, so a large circuit is never
@@ -77,7 +77,7 @@ void PhaseTwo::listsToArrays() {
     long wires = 0;
     for (ComponentNode* c = components.start; c; c = c->ptr)
         wires += c->numberOfDataInputs + c->numberOfControlInputs + c->numberOfOutputs;
-    connectionBlock = new int[wires > 0 ? wires : 1];
+    connectionBlock.allocate(static_cast<size_t>(wires));
     int* free = connectionBlock;
     // Copies n serial numbers into the block; null for none.
     auto place = [&free](int*& from, int n) -> int* {
@@ -131,6 +131,7 @@ void PhaseTwo::listsToArrays() {
         delete c;
         c = next;
     }
+    assert(i == n && "the component list holds as many records as it counted");
     components.start = components.end = nullptr;
 
     // 4. SIGNALS: every serial number has exactly one record.
@@ -156,58 +157,6 @@ void PhaseTwo::listsToArrays() {
         activationsFromWindow[j][1] = k->componentNumber;
         activationsFromWindow[j][2] = k->signalSerialNumber;
     }
-}
-
-PhaseTwo::~PhaseTwo() {
-    if (!logicEvaluate) return;  // never converted
-    for (int i = 0; i < numberOfComponents; i++) {
-        delete[] rcpos[i];
-        delete[] decal[i];
-        delete[] integerParameters[i];
-        delete[] byteParameters[i];
-        delete[] internal32BitVariables[i];
-        delete[] internal16BitVariables[i];
-        delete[] internal8BitVariables[i];
-    }
-    for (int s = 0; s < numberOfSignals; s++) delete[] signalNames[s];
-    delete[] connectionBlock;
-    delete[] logicEvaluate;
-    delete[] secondaryEvaluate;
-    delete[] drawDynamic;
-    delete[] xEventTriggered;
-    delete[] heapQueueEventTriggered;
-    delete[] iconArrays;
-    delete[] state;
-    delete[] tile;
-    delete[] outputOverloadable;
-    delete[] selfActivating;
-    delete[] graphicLevel;
-    delete[] rcpos;
-    delete[] decal;
-    delete[] numberOfDataInputs;
-    delete[] dataInputs;
-    delete[] numberOfControlInputs;
-    delete[] controlInputs;
-    delete[] numberOfOutputs;
-    delete[] outputs;
-    delete[] numberOfPointerParameters;
-    delete[] pointerParameters;
-    delete[] numberOfNameParameters;
-    delete[] nameParameters;
-    delete[] numberOfIntegerParameters;
-    delete[] integerParameters;
-    delete[] numberOfByteParameters;
-    delete[] byteParameters;
-    delete[] numberOfInternal32BitVariables;
-    delete[] internal32BitVariables;
-    delete[] numberOfInternal16BitVariables;
-    delete[] internal16BitVariables;
-    delete[] numberOfInternal8BitVariables;
-    delete[] internal8BitVariables;
-    delete[] activationsFromWindow;
-    delete[] signalInitializations;
-    delete[] signalNames;
-    delete[] constSignals;
 }
 
 void PhaseTwo::dumpFromArrays() {

@@ -5,6 +5,7 @@
 #define TESSAREL_ELABORATION_CIRCUIT_ARRAYS_H
 
 #include "SecEvTyp.h"
+#include "elaboration/OwnedArray.h"
 #include "Signal.h"
 
 // A component's rectangle in schematic space, one per component, filled by
@@ -17,6 +18,9 @@ public:
     ScreenTile() : x(0), y(0), w(0), h(0), numberOfPanes(0), panes(nullptr) {}
 };
 
+// One row of the key table: key character, component number, wire.
+typedef int KeyBinding[3];
+
 class PhaseTwo {
 public:
     typedef void (*functionPointer)(int);
@@ -25,57 +29,56 @@ public:
     int numberOfComponents;
     int numberOfSwitches;
     int maxGraphicDisplayLevel;  // deepest graphicLevel of any component, at least 1
-    // PER COMPONENT
-    functionPointer* logicEvaluate;
-    SecondaryEvaluatePointer* secondaryEvaluate;
-    functionPointer* drawDynamic;
-    functionPointer* xEventTriggered;
-    functionPointer* heapQueueEventTriggered;
-    const int** iconArrays;
-    int* state;        // evaluator's own state; 0 at every start and restart
-    ScreenTile* tile;  // set by the layout
-    int* outputOverloadable;
-    int* selfActivating;
-    int* graphicLevel;
-    char** rcpos;  // position text
-    char** decal;  // label
-    int* numberOfDataInputs;
-    int** dataInputs;  // null entries when there are none
-    int* numberOfControlInputs;
-    int** controlInputs;
-    int* numberOfOutputs;
-    int** outputs;
-    int* numberOfPointerParameters;  // reserved
-    void** pointerParameters;        // reserved
-    int* numberOfNameParameters;     // reserved
-    char** nameParameters;           // reserved
-    int* numberOfIntegerParameters;
-    int** integerParameters;
-    int* numberOfByteParameters;
-    unsigned char** byteParameters;
-    int* numberOfInternal32BitVariables;
-    unsigned int** internal32BitVariables;
-    int* numberOfInternal16BitVariables;
-    unsigned short** internal16BitVariables;
-    int* numberOfInternal8BitVariables;
-    unsigned char** internal8BitVariables;
+    // PER COMPONENT. Every table is owned here, allocated once by
+    // listsToArrays and released with the phase; each entry starts at 0 or null.
+    OwnedArray<functionPointer> logicEvaluate;
+    OwnedArray<SecondaryEvaluatePointer> secondaryEvaluate;
+    OwnedArray<functionPointer> drawDynamic;
+    OwnedArray<functionPointer> xEventTriggered;
+    OwnedArray<functionPointer> heapQueueEventTriggered;
+    OwnedArray<const int*> iconArrays;
+    OwnedArray<int> state;        // evaluator's own state; 0 at every start and restart
+    OwnedArray<ScreenTile> tile;  // set by the layout
+    OwnedArray<int> outputOverloadable;
+    OwnedArray<int> selfActivating;
+    OwnedArray<int> graphicLevel;
+    OwnedRows<char> rcpos;  // position text
+    OwnedRows<char> decal;  // label
+    OwnedArray<int> numberOfDataInputs;
+    OwnedArray<int*> dataInputs;  // into connectionBlock; null entries when there are none
+    OwnedArray<int> numberOfControlInputs;
+    OwnedArray<int*> controlInputs;
+    OwnedArray<int> numberOfOutputs;
+    OwnedArray<int*> outputs;
+    OwnedArray<int> numberOfPointerParameters;  // reserved
+    OwnedArray<void*> pointerParameters;        // reserved
+    OwnedArray<int> numberOfNameParameters;     // reserved
+    OwnedArray<char*> nameParameters;           // reserved
+    OwnedArray<int> numberOfIntegerParameters;
+    OwnedRows<int> integerParameters;
+    OwnedArray<int> numberOfByteParameters;
+    OwnedRows<unsigned char> byteParameters;
+    OwnedArray<int> numberOfInternal32BitVariables;
+    OwnedRows<unsigned int> internal32BitVariables;
+    OwnedArray<int> numberOfInternal16BitVariables;
+    OwnedRows<unsigned short> internal16BitVariables;
+    OwnedArray<int> numberOfInternal8BitVariables;
+    OwnedRows<unsigned char> internal8BitVariables;
     // PER KEY BINDING: key character, component number, wire
-    int (*activationsFromWindow)[3];
+    OwnedArray<KeyBinding> activationsFromWindow;
     // PER SIGNAL
-    SignalValue* signalInitializations;
-    char** signalNames;
-    int* constSignals;
+    OwnedArray<SignalValue> signalInitializations;
+    OwnedRows<char> signalNames;
+    OwnedArray<int> constSignals;
     // A wire's level at the start and at every restart: a constant its
     // value, every other wire UNINITIALIZED.
     SignalValue startLevel(int s) const {
         return constSignals[s] ? signalInitializations[s] : UNINITIALIZED;
     }
 
-    int* connectionBlock;  // holds every component's inputs and outputs, side by side
+    OwnedArray<int> connectionBlock;  // every component's inputs and outputs, side by side
 
     PhaseTwo();
-    // Tear-down at the end of the run releases the arrays.
-    ~PhaseTwo();
     // Copies the capture phase's lists; called once, while it still exists.
     void listsToArrays();
     void dumpFromArrays();

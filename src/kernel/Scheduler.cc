@@ -5,6 +5,7 @@
 
 #include "kernel/Scheduler.h"
 
+#include <cassert>
 #include <iostream>
 #include <map>
 
@@ -61,6 +62,8 @@ const TransitionStep transitionTable[5][5] = {
 
 void PhaseFour::queueTransition(int signalSerialNumber, SignalValue newSignalValue, int quickTime,
                                 int lazyTime) {
+    assert(signalSerialNumber >= 0 && signalSerialNumber < phaseTwo->numberOfSignals &&
+           "a level request for a wire that does not exist");
     const SignalValue oldSignalValue = phaseThree->scheduledSignals[signalSerialNumber];
     // A value outside the five levels, on either side, queues nothing.
     if (static_cast<unsigned>(oldSignalValue) > ONE || static_cast<unsigned>(newSignalValue) > ONE)

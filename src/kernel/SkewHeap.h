@@ -4,6 +4,8 @@
 #ifndef TESSAREL_KERNEL_SKEW_HEAP_H
 #define TESSAREL_KERNEL_SKEW_HEAP_H
 
+#include <cassert>
+
 #include "kernel/Event.h"
 
 class SkewHeap {
@@ -28,8 +30,12 @@ public:
         length++;
     }
     int isEmpty() const { return root == nullptr; }
-    Event min() const { return *root; }  // copy of the earliest event; queue not empty
-    void removeMin() {                   // drops the earliest event; queue not empty
+    Event min() const {  // copy of the earliest event; queue not empty
+        assert(root && "SkewHeap::min on an empty queue");
+        return *root;
+    }
+    void removeMin() {  // drops the earliest event; queue not empty
+        assert(root && "SkewHeap::removeMin on an empty queue");
         Event* old = root;
         root = merge(old->rptr, old->lptr);
         old->lptr = freeNodes;
