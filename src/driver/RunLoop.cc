@@ -113,14 +113,15 @@ void runPasses() {
         if (displayTimeFlag)
             p5.windexPointer->drawTimeAndQueue(p4.time, queue.getLength(), stallLevel);
         // 6. IDLE: nothing queued, nothing to evaluate, no script line to carry out
-        if (p3.numberActivated == 0 && queue.isEmpty() && !(testScript && testScript->pending())) {
+        if (p3.activation.numberActivated == 0 && queue.isEmpty() &&
+            !(testScript && testScript->pending())) {
             if (!waitWhileIdle()) break;
             continue;
         }
 
         // 7. EVALUATE EVERY ACTIVATED COMPONENT, IN INCREASING NUMBER, clearing
         //    the activation marks as they are taken; draw the visible ones
-        p3.takeActivated([&](int i) {
+        p3.activation.takeActivated([&](int i) {
             if (p2.logicEvaluate[i]) p2.logicEvaluate[i](i);
             if (p2.drawDynamic[i] && p5.visible(i)) p2.drawDynamic[i](i);
         });
@@ -147,7 +148,7 @@ void runPasses() {
                     p3.currentSignals[s] = e.sigValue;
                     p4.eventsApplied++;
                     if (dump) dump->change(now, s, e.sigValue);
-                    p3.activateList(p3.activationList[s], p3.lengthOfActivationList[s]);
+                    p3.activation.activateList(p3.activationList[s], p3.lengthOfActivationList[s]);
                 }
                 queue.removeMin();
             } while (!queue.isEmpty() && queue.root->time == now);

@@ -19,18 +19,10 @@ PhaseThree::PhaseThree() {
     lengthOfActivationList = new int[ns]();
     activationList = new int*[ns]();
     activationBlock = nullptr;
-    componentsActivated = new int[nc]();
     scheduledSignals = new SignalValue[ns];
     scheduledTimes = new unsigned long[ns]();
     whenScheduled = new unsigned long[ns]();
-    // Levels of 64: enough that the top level is a single word.
-    numberActivated = 0;
-    activationLevels = 0;
-    long words = nc;
-    do {
-        words = (words + 63) / 64;
-        activationBits[activationLevels++] = new unsigned long long[words]();
-    } while (words > 1);
+    activation.allocate(nc);
     for (int s = 0; s < ns; s++) {
         SignalValue start = phaseTwo->startLevel(s);
         currentSignals[s] = scheduledSignals[s] = start;
@@ -43,15 +35,9 @@ PhaseThree::~PhaseThree() {
     delete[] signalChangeMarks;
     delete[] lengthOfActivationList;
     delete[] activationList;
-    delete[] componentsActivated;
     delete[] scheduledSignals;
     delete[] scheduledTimes;
     delete[] whenScheduled;
-    for (int level = 0; level < activationLevels; level++) delete[] activationBits[level];
-}
-
-void PhaseThree::activateAll() {
-    for (int c = 0; c < phaseTwo->numberOfComponents; c++) activate(c);
 }
 
 // =============================================================================

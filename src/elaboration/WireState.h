@@ -4,6 +4,7 @@
 #define TESSAREL_ELABORATION_WIRE_STATE_H
 
 #include "Signal.h"
+#include "elaboration/ActivationSet.h"
 
 class PhaseThree {
 public:
@@ -12,18 +13,10 @@ public:
     int* lengthOfActivationList;    // per wire
     int** activationList;           // per wire: components a change activates, increasing
     int* activationBlock;           // holds every wire's list, one after another
-    int* componentsActivated;       // per component: 1 = evaluate in the next pass
     SignalValue* scheduledSignals;  // per wire: level of the latest scheduled change
     unsigned long* scheduledTimes;  // per wire: time of that change
     unsigned long* whenScheduled;   // per wire: time at which it was scheduled
-    // ACTIVATION BOOKKEEPING: the marked components are also bits in a tree
-    // of 64-bit words (a bit per component at the bottom, a bit per nonzero
-    // word of the level below above it, one word at the top), so that a
-    // pass visits exactly the marked ones, in increasing number, without a
-    // sort and without looking at the rest of the circuit.
-    int numberActivated;                    // components marked
-    int activationLevels;                   // levels of the tree, at least 1
-    unsigned long long* activationBits[6];  // per level, bottom first
+    ActivationSet activation;       // the components to evaluate in the next pass
     // Allocates the arrays; wires start at their start levels (constants at
     // their value, all others UNINITIALIZED) and nothing is activated.
     PhaseThree();
@@ -32,64 +25,6 @@ public:
     void checkConnectivity();
     // Fills lengthOfActivationList and activationList.
     void formActivationLists();
-    // Marks cmp for the next evaluation pass (once per pass).
-    void activate(int cmp) { activateList(&cmp, 1); }
-    // Marks every component of a wire's activation list. The loop keeps the
-    // arrays in registers: the int stores would otherwise make the compiler
-    // read the members again for every component.
-    void activateList(const int* list, int length) {
-        int* const marked = componentsActivated;
-        unsigned long long* const bottom = activationBits[0];
-        int added = 0;
-        for (int k = 0; k < length; k++) {
-            const unsigned index = static_cast<unsigned>(list[k]);
-            if (marked[index]) continue;
-            marked[index] = 1;
-            added++;
-            unsigned long long& word = bottom[index >> 6];
-            const unsigned long long old = word;
-            word = old | 1ULL << (index & 63);
-            // A word that was empty is not yet known to the levels above.
-            if (old == 0 && activationLevels > 1) markAbove(index >> 6);
-        }
-        numberActivated += added;
-    }
-    // Marks every component (start and restart).
-    void activateAll();
-    // Calls visit(c) for every marked component in increasing number and
-    // clears the marks as it goes. visit must not mark components.
-    template <typename Visit> void takeActivated(Visit visit) {
-        if (numberActivated > 0) takeWord(activationLevels - 1, 0, visit);
-        numberActivated = 0;
-    }
-
-private:
-    // Sets the bits of a newly nonzero bottom word in the levels above.
-    void markAbove(unsigned index) {
-        for (int level = 1; level < activationLevels; level++) {
-            unsigned long long& word = activationBits[level][index >> 6];
-            const unsigned long long old = word;
-            word = old | 1ULL << (index & 63);
-            if (old != 0) break;  // the levels above know this word already
-            index >>= 6;
-        }
-    }
-    template <typename Visit> void takeWord(int level, unsigned index, Visit& visit) {
-        unsigned long long bits = activationBits[level][index];
-        activationBits[level][index] = 0;
-        while (bits) {
-            const unsigned below = index * 64 + static_cast<unsigned>(__builtin_ctzll(bits));
-            bits &= bits - 1;
-            if (level == 0) {
-                componentsActivated[below] = 0;
-                visit(static_cast<int>(below));
-            } else {
-                takeWord(level - 1, below, visit);
-            }
-        }
-    }
-
-public:
 };
 
 extern PhaseThree* phaseThree;

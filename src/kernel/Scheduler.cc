@@ -33,7 +33,7 @@ void PhaseFour::runInitialize() {
         p3.whenScheduled[s] = 0;
     }
     // 3. EVERY COMPONENT EVALUATED IN THE NEXT PASS, FROM STATE 0
-    p3.activateAll();
+    p3.activation.activateAll();
     for (int c = 0; c < phaseTwo->numberOfComponents; c++) phaseTwo->state[c] = 0;
 }
 

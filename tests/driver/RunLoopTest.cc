@@ -102,8 +102,8 @@ TEST_F(RunLoop, StartUpPutsEveryWireAtItsStartLevelAndCallsTheStartHandlers) {
     EXPECT_EQ(phaseThree->currentSignals[0], ZERO);
     EXPECT_EQ(phaseThree->currentSignals[1], ONE);
     EXPECT_EQ(phaseThree->currentSignals[w1], UNINITIALIZED);
-    EXPECT_EQ(phaseThree->componentsActivated[0], 1);
-    EXPECT_EQ(phaseThree->componentsActivated[1], 1);
+    EXPECT_EQ(phaseThree->activation.componentsActivated[0], 1);
+    EXPECT_EQ(phaseThree->activation.componentsActivated[1], 1);
     EXPECT_EQ(done, 0);
 }
 
@@ -129,8 +129,8 @@ TEST_F(RunLoop, RunInitializeClearsTheRunButKeepsTheCircuit) {
     EXPECT_EQ(phaseThree->scheduledTimes[w1], 0u);
     EXPECT_EQ(phaseThree->whenScheduled[w1], 0u);
     EXPECT_EQ(phaseTwo->state[1], 0);
-    EXPECT_EQ(phaseThree->componentsActivated[0], 1);
-    EXPECT_EQ(phaseThree->componentsActivated[1], 1);
+    EXPECT_EQ(phaseThree->activation.componentsActivated[0], 1);
+    EXPECT_EQ(phaseThree->activation.componentsActivated[1], 1);
 }
 
 TEST_F(RunLoop, ReturnsOnceTheCircuitHasSettled) {

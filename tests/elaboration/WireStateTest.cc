@@ -61,8 +61,8 @@ TEST(PhaseThree, WiresStartAtTheirStartLevelsWithNothingActivated) {
         EXPECT_EQ(p.scheduledSignals[w], UNINITIALIZED) << "wire " << w;
     }
     for (int c = 0; c < phaseTwo->numberOfComponents; ++c)
-        EXPECT_EQ(p.componentsActivated[c], 0) << "component " << c;
-    EXPECT_EQ(p.numberActivated, 0);
+        EXPECT_EQ(p.activation.componentsActivated[c], 0) << "component " << c;
+    EXPECT_EQ(p.activation.numberActivated, 0);
 }
 
 TEST(PhaseThree, ConnectivityReportNamesEveryUndrivenInput) {
@@ -109,25 +109,25 @@ TEST(PhaseThree, ActivatedComponentsAreTakenOnceInIncreasingNumber) {
     elaborate();
     PhaseThree& p = *phaseThree;
     const int n = phaseTwo->numberOfComponents;
-    p.activate(5);
-    p.activate(2);
-    p.activate(5);
-    EXPECT_EQ(p.numberActivated, 2);
-    EXPECT_EQ(p.componentsActivated[5], 1);
-    EXPECT_EQ(p.componentsActivated[3], 0);
+    p.activation.activate(5);
+    p.activation.activate(2);
+    p.activation.activate(5);
+    EXPECT_EQ(p.activation.numberActivated, 2);
+    EXPECT_EQ(p.activation.componentsActivated[5], 1);
+    EXPECT_EQ(p.activation.componentsActivated[3], 0);
     std::vector<int> taken;
-    p.takeActivated([&](int c) { taken.push_back(c); });
+    p.activation.takeActivated([&](int c) { taken.push_back(c); });
     EXPECT_EQ(taken, (std::vector<int>{2, 5}));
-    EXPECT_EQ(p.numberActivated, 0);
-    EXPECT_EQ(p.componentsActivated[5], 0);
+    EXPECT_EQ(p.activation.numberActivated, 0);
+    EXPECT_EQ(p.activation.componentsActivated[5], 0);
 
-    p.activateAll();
-    ASSERT_EQ(p.numberActivated, n);
+    p.activation.activateAll();
+    ASSERT_EQ(p.activation.numberActivated, n);
     taken.clear();
-    p.takeActivated([&](int c) { taken.push_back(c); });
+    p.activation.takeActivated([&](int c) { taken.push_back(c); });
     ASSERT_EQ(static_cast<int>(taken.size()), n);
     for (int c = 0; c < n; ++c) {
         EXPECT_EQ(taken[c], c);
-        EXPECT_EQ(p.componentsActivated[c], 0);
+        EXPECT_EQ(p.activation.componentsActivated[c], 0);
     }
 }
