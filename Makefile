@@ -5,17 +5,20 @@ SAN_BUILD ?= build-sanitize
 JOBS      ?= 2
 CMAKE_CONFIGURE = cmake -S . -B
 
-.PHONY: all build run test test-plain test-sanitize deps bench format clean
+.PHONY: all configure build run test test-plain test-sanitize deps bench format clean
 
 all: build
 
-build:
+configure:
 	@$(CMAKE_CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Builds the library and the one-bit ALU and runs it (in a window when a
-# display is there; otherwise the probes print their changes).
-run: build
+# Builds the library and the one-bit ALU, nothing else, and runs it (in a
+# window when a display is there; otherwise the probes print their changes).
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target 1-bit-ALU
 	$(BUILD)/circuits/1-bit-ALU
 
 # Installs what the tests need, builds everything and runs every test, then
@@ -25,11 +28,13 @@ test: deps test-plain test-sanitize
 deps:
 	@tools/install-deps
 
-test-plain: build
+test-plain:
+	@$(CMAKE_CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAREL_REQUIRE_TESTS=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize:
-	@$(CMAKE_CONFIGURE) $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSAREL_SANITIZE=ON >/dev/null
+	@$(CMAKE_CONFIGURE) $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSAREL_SANITIZE=ON -DTESSAREL_REQUIRE_TESTS=ON >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/OptionParser.h"
+#include "config/Version.h"
 
 using std::cerr;
 using std::endl;
@@ -95,6 +96,8 @@ static const char* const longOptionText[] = {
     "  --vcd=<file>",
     " Help on standard output",
     "  --help",
+    " Version on standard output",
+    "  --version",
 };
 
 // The parse in progress.
@@ -201,6 +204,15 @@ static int valuesAfter(const char* argument) {
     return 0;
 }
 
+bool askedForVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--") == 0) return false;
+        if (std::strcmp(argv[i], "--version") == 0) return true;
+        i += valuesAfter(argv[i]);
+    }
+    return false;
+}
+
 void takeLongOptions(int& argc, char** argv) {
     const char* name = argc > 0 && argv[0] ? argv[0] : "";
     int kept = argc > 0 ? 1 : 0;
@@ -221,6 +233,10 @@ void takeLongOptions(int& argc, char** argv) {
                 into = option.into;
                 value = a[n] == '=' ? a + n + 1 : "";
             }
+        }
+        if (std::strcmp(a, "--version") == 0) {
+            std::cout << versionText << std::endl;
+            std::exit(0);
         }
         if (std::strcmp(a, "--help") == 0) {
             for (const char* line : usageText) std::cout << line << '\n';

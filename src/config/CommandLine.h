@@ -26,13 +26,19 @@ extern int zSetXa, zSetYa, zSetXb, zSetYb;
 extern const char* testScriptFile;  // --test: key presses and expectations to carry out
 extern const char* vcdFile;         // --vcd: every wire's changes, as a value change dump
 
-// Takes --test=FILE, --vcd=FILE and --help out of the argument vector and
+// Takes --test=FILE, --vcd=FILE, --help and --version out of the argument vector and
 // closes the gap, so the letter options below never see them. Arguments
 // after a lone "--" and the values of letter options are left alone; any
 // other "--..." keeps its meaning. --help writes the usage text and the long
 // options on standard output and ends the process with status 0; a long
 // option without its value ends it with status 2.
 void takeLongOptions(int& argc, char** argv);
+
+// Whether the arguments hold --version where takeLongOptions would take it
+// (not after a lone "--", not as a letter option's value). main asks before
+// anything is printed; takeLongOptions itself prints versionText and ends
+// the process with status 0.
+bool askedForVersion(int argc, char** argv);
 
 // Parses the whole argument vector into the globals above. -h prints the
 // usage text on standard error and ends the process with status 0.

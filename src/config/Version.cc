@@ -3,3 +3,10 @@
 #include "config/Version.h"
 
 const char* const windowLabel = "Tessarel v20200116";
+
+// The build gives the release number; a unit compiled on its own says so.
+#ifndef TESSAREL_VERSION
+#define TESSAREL_VERSION "unreleased"
+#endif
+
+const char* const versionText = "Tessarel " TESSAREL_VERSION;

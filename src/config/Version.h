@@ -6,4 +6,7 @@
 // name their writer with it too.
 extern const char* const windowLabel;
 
+// "Tessarel" and the release, such as "Tessarel 0.2.0": what --version prints.
+extern const char* const versionText;
+
 #endif

@@ -4,12 +4,19 @@
 #include <iostream>
 
 #include "Sim.h"
+#include "config/CommandLine.h"
+#include "config/Version.h"
 
 // The build function of the circuit description. Only this unit declares
 // it, so a description may define it returning void or int.
 void simnet();
 
 int main(int argc, char** argv) {
+    // --version prints one line and nothing else, not even the banner.
+    if (askedForVersion(argc, argv)) {
+        std::cout << versionText << std::endl;
+        return 0;
+    }
     static const char* const keys[] = {
         "F1 Reset Simulation to Time Zero (restart)",
         "F2 Toggle Interconnecting Lines Drawing",

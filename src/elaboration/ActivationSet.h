@@ -13,9 +13,9 @@
 // the circuit.
 class ActivationSet {
 public:
-    int* componentsActivated = nullptr;  // per component: 1 = marked
-    int numberActivated = 0;             // components marked
-    int activationLevels = 0;            // levels of the tree, at least 1 once sized
+    int* componentsActivated = nullptr;          // per component: 1 = marked
+    int numberActivated = 0;                     // components marked
+    int activationLevels = 0;                    // levels of the tree, at least 1 once sized
     unsigned long long* activationBits[6] = {};  // per level, bottom first
     int numberOfComponents = 0;
 

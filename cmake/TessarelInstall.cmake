@@ -1,0 +1,49 @@
+# Installation: the description headers, the library and its main, the CMake
+# package (find_package(Tessarel) gives Tessarel::tessarel and
+# Tessarel::main), tessarel.pc for pkg-config, the builder, the manual pages
+# and the example circuits. Every installed path is relative to the prefix,
+# so an installed tree may be moved or copied as a whole.
+
+include(CMakePackageConfigHelpers)
+
+set(TESSAREL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tessarel)
+set(TESSAREL_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/tessarel)
+
+install(TARGETS tessarel tessarel_main EXPORT TessarelTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+file(GLOB TESSAREL_PUBLIC_HEADERS ${PROJECT_SOURCE_DIR}/include/*.h)
+install(FILES ${TESSAREL_PUBLIC_HEADERS} DESTINATION ${TESSAREL_INCLUDE_DIR})
+
+install(EXPORT TessarelTargets NAMESPACE Tessarel:: DESTINATION ${TESSAREL_CMAKE_DIR})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/TessarelConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/TessarelConfig.cmake
+                              INSTALL_DESTINATION ${TESSAREL_CMAKE_DIR})
+# Before 1.0 a minor version may change what descriptions see.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/TessarelConfigVersion.cmake
+                                 COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/TessarelConfig.cmake
+              ${PROJECT_BINARY_DIR}/TessarelConfigVersion.cmake
+        DESTINATION ${TESSAREL_CMAKE_DIR})
+
+# The .pc file finds the prefix from its own place, wherever the tree lies.
+file(RELATIVE_PATH TESSAREL_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/tessarel.pc.in ${PROJECT_BINARY_DIR}/tessarel.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/tessarel.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The builder learns where the headers and libraries lie below its prefix.
+set(TESSAREL_BUILD_INCLUDEDIR ${TESSAREL_INCLUDE_DIR})
+set(TESSAREL_BUILD_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+configure_file(${PROJECT_SOURCE_DIR}/bin/tessarel-build ${PROJECT_BINARY_DIR}/tessarel-build
+               @ONLY)
+install(PROGRAMS ${PROJECT_BINARY_DIR}/tessarel-build DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${PROJECT_SOURCE_DIR}/man/tessarel-build.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/man/tessarel.7 DESTINATION ${CMAKE_INSTALL_MANDIR}/man7)
+file(GLOB TESSAREL_EXAMPLE_CIRCUITS ${PROJECT_SOURCE_DIR}/circuits/*.cc
+     ${PROJECT_SOURCE_DIR}/circuits/*.test)
+install(FILES ${TESSAREL_EXAMPLE_CIRCUITS} DESTINATION ${CMAKE_INSTALL_DATADIR}/tessarel/circuits)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tessarel/examples
+        PATTERN "build" EXCLUDE)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
+              ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# install-test.sh BUILD_DIR [SANITIZE] -- the library as a teacher uses it:
+# installed into a prefix, then
+#   - the installed tessarel-build turns two sources into one program, run by
+#     an unprivileged user (nobody, when the test runs as root) against a
+#     read-only copy of the prefix;
+#   - the course examples build from the prefix with find_package and with
+#     pkg-config, and their scripts hold;
+#   - the project builds as a subproject (add_subdirectory) of another.
+# SANITIZE is 1 when BUILD_DIR's library carries the sanitizers, which every
+# program linked with it must then carry too.
+set -u
+build=$1
+sanitize=${2:-0}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+fail=0
+complain() {
+    echo "FAIL: $1"
+    [ -f "${2:-}" ] && sed 's/^/  /' "$2" | head -n 30
+    fail=1
+}
+flags="-O1 -g -Wall -Wextra"
+[ "$sanitize" = 1 ] && flags="$flags -fsanitize=address,undefined"
+
+# 1. INSTALL
+if ! cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1; then
+    complain "cmake --install failed" "$work/install.log"
+    exit 1
+fi
+for f in bin/tessarel-build include/tessarel/Signal.h include/tessarel/Component.h \
+    lib/libtessarel.a lib/libtessarel_main.a lib/cmake/Tessarel/TessarelConfig.cmake \
+    lib/cmake/Tessarel/TessarelConfigVersion.cmake lib/pkgconfig/tessarel.pc \
+    share/man/man1/tessarel-build.1 share/man/man7/tessarel.7 \
+    share/tessarel/circuits/1-bit-ALU.cc; do
+    [ -f "$work/prefix/$f" ] || complain "the prefix has no $f"
+done
+# The installed headers are the description's only include folder: nothing
+# of the library's own units may be needed.
+for h in "$work"/prefix/include/tessarel/*.h; do
+    echo "#include \"$(basename "$h")\"" |
+        g++ -std=c++17 -fsyntax-only -I "$work/prefix/include/tessarel" -x c++ - 2>"$work/h.err" ||
+        complain "installed $(basename "$h") does not compile alone" "$work/h.err"
+done
+
+# 2. TWO SOURCES, AN UNPRIVILEGED USER, A READ-ONLY PREFIX
+cp -a "$work/prefix" "$work/readonly"
+chmod -R a+rX,a-w "$work/readonly"
+mkdir -m 777 "$work/student"
+cat >"$work/student/half.h" <<'EOF'
+#include "Schmtc.h"
+#include "Signal.h"
+// A half adder as a macro: its box, the sum and the carry inside.
+void HalfAdder(const SD& sd, const Signal& a, const Signal& b, const Signal& s, const Signal& c);
+EOF
+cat >"$work/student/half.cc" <<'EOF'
+#include "half.h"
+#include "ssiPh1.h"
+void HalfAdder(const SD& sd, const Signal& a, const Signal& b, const Signal& s, const Signal& c) {
+    Module(sd, "Half", (a, b), (s, c));
+    Xor(SD(sd, "a", 0), (a, b), s);
+    And(SD(sd, "b", 0), (a, b), c);
+}
+EOF
+cat >"$work/student/top.cc" <<'EOF'
+#include "Schmtc.h"
+#include "Signal.h"
+#include "Sim.h"
+#include "addStCmp.h"
+#include "half.h"
+#include "ssiPh1.h"
+void simnet() {
+    Signal a(1, "a"), b(1, "b"), s(1, "s"), c(1, "c");
+    Switch(SD("1a", 0), a, 'a', One, "");
+    Switch(SD("2a", 0), b, 'b', One, "");
+    HalfAdder(SD("1b-2b", 0), a, b, s, c);
+    Probe(SD("1c", 0), s, "s", 0, 0);
+    Probe(SD("2c", 0), c, "c", 0, 0);
+}
+EOF
+# Both switches start at ONE: once settled the sum is ZERO and the carry ONE;
+# pressing a (at 200) makes the sum ONE and the carry ZERO.
+cat >"$work/student/half.test" <<'EOF'
+100 expect s ZERO
+100 expect c ONE
+200 press a
+300 expect s ONE
+300 expect c ZERO
+EOF
+as_student() {
+    if [ "$(id -u)" = 0 ]; then
+        (cd "$work/student" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
+            env HOME=/nonexistent CXXFLAGS="$flags" LDFLAGS="$([ "$sanitize" = 1 ] && echo -fsanitize=address,undefined)" "$@")
+    else
+        (cd "$work/student" && CXXFLAGS="$flags" "$@")
+    fi
+}
+if ! as_student "$work/readonly/bin/tessarel-build" top.cc half.cc -o ha >"$work/ha.log" 2>&1; then
+    complain "the installed tessarel-build did not build top.cc half.cc" "$work/ha.log"
+elif [ ! -x "$work/student/ha" ]; then
+    complain "tessarel-build -o ha made no program ha"
+else
+    as_student ./ha -X --test=half.test >/dev/null 2>"$work/ha.err"
+    status=$?
+    [ $status = 0 ] && [ "$(tail -n 1 "$work/ha.err")" = "4 passed, 0 failed" ] ||
+        complain "the half adder's script did not hold (status $status)" "$work/ha.err"
+fi
+# The default output is ./NAME of the first source, in the current folder.
+if as_student "$work/readonly/bin/tessarel-build" top.cc half.cc >"$work/top.log" 2>&1; then
+    [ -x "$work/student/top" ] || complain "no ./top from tessarel-build top.cc half.cc"
+else
+    complain "tessarel-build top.cc half.cc failed" "$work/top.log"
+fi
+as_student "$work/readonly/bin/tessarel-build" top.cc missing.cc >/dev/null 2>"$work/missing.err"
+status=$?
+[ $status = 2 ] && [ "$(cat "$work/missing.err")" = "tessarel-build: no such file: missing.cc" ] ||
+    complain "a missing source: status $status, not 2 with one line" "$work/missing.err"
+[ "$("$work/readonly/bin/tessarel-build" --version)" = "Tessarel 0.2.0" ] ||
+    complain "tessarel-build --version is not 'Tessarel 0.2.0'"
+
+# 3. THE COURSE EXAMPLES, WITH find_package AND WITH pkg-config
+course=$root/examples/course
+if [ -d "$course" ]; then
+    if ! cmake -S "$course" -B "$work/course-cmake" -DCMAKE_PREFIX_PATH="$work/readonly" \
+        -DCMAKE_CXX_FLAGS="$flags" >"$work/cc.log" 2>&1 ||
+        ! cmake --build "$work/course-cmake" -j 2 >>"$work/cc.log" 2>&1; then
+        complain "the course examples did not build with find_package" "$work/cc.log"
+    elif ! "$work/course-cmake/static-hazard" -X --test="$course/static-hazard.test" \
+        >/dev/null 2>"$work/hz.err"; then
+        complain "the static-hazard script did not hold (find_package build)" "$work/hz.err"
+    fi
+    cp -r "$course" "$work/course-pc"
+    rm -rf "$work/course-pc/build"
+    if ! PKG_CONFIG_PATH="$work/readonly/lib/pkgconfig" CXXFLAGS="$flags" \
+        LDFLAGS="$([ "$sanitize" = 1 ] && echo -fsanitize=address,undefined)" \
+        make -C "$work/course-pc" >"$work/pc.log" 2>&1; then
+        complain "the course examples did not build with pkg-config" "$work/pc.log"
+    elif ! "$work/course-pc/majority" -X --test="$course/majority.test" >/dev/null \
+        2>"$work/mj.err"; then
+        complain "the majority script did not hold (pkg-config build)" "$work/mj.err"
+    fi
+fi
+
+# 4. A SUBPROJECT
+mkdir "$work/outer"
+cat >"$work/outer/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.16)
+project(Outer CXX)
+add_subdirectory("$root" tessarel)
+add_executable(alu "$root/circuits/1-bit-ALU.cc")
+target_link_libraries(alu PRIVATE Tessarel::main)
+EOF
+if ! cmake -S "$work/outer" -B "$work/outer/build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS="$flags" >"$work/outer.log" 2>&1 ||
+    ! cmake --build "$work/outer/build" -j 2 >>"$work/outer.log" 2>&1; then
+    complain "Tessarel did not build as a subproject" "$work/outer.log"
+elif ! "$work/outer/build/alu" -X --test="$root/circuits/1-bit-ALU.test" >/dev/null \
+    2>"$work/alu.err"; then
+    complain "the ALU built as a subproject failed its script" "$work/alu.err"
+fi
+
+[ $fail = 0 ] && echo "installed, built by an unprivileged user, as a package and as a subproject"
+exit $fail
