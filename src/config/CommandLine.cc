@@ -33,6 +33,8 @@ int zFlagSet;
 int zSetXa, zSetYa, zSetXb, zSetYb;
 const char* testScriptFile;
 const char* vcdFile;
+const char* reportFile;
+const char* svgFile;
 
 // The letter options; a colon follows each that takes a value.
 static const char optionLetters[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:";
@@ -94,6 +96,10 @@ static const char* const longOptionText[] = {
     "  --test=<file>",
     " Value Change Dump of every wire (for waveform viewers)",
     "  --vcd=<file>",
+    " Report of the test script's expectations (JUnit XML)",
+    "  --report=<file>",
+    " The schematic as SVG when the run ends",
+    "  --svg=<file>",
     " Help on standard output",
     "  --help",
     " Version on standard output",
@@ -224,7 +230,10 @@ void takeLongOptions(int& argc, char** argv) {
         static const struct {
             const char* name;
             const char** into;
-        } withValue[] = {{"--test", &testScriptFile}, {"--vcd", &vcdFile}};
+        } withValue[] = {{"--test", &testScriptFile},
+                         {"--vcd", &vcdFile},
+                         {"--report", &reportFile},
+                         {"--svg", &svgFile}};
         const char** into = nullptr;
         const char* value = nullptr;
         for (const auto& option : withValue) {
@@ -254,6 +263,12 @@ void takeLongOptions(int& argc, char** argv) {
             *into = value;  // a repeated option: the last one counts
             continue;
         }
+        // Any other word after "--" is a misspelling of ours: running on
+        // without it would, say, pass a script that was never read.
+        if (a[0] == '-' && a[1] == '-') {
+            cerr << name << ": unknown option " << a << endl;
+            std::exit(2);
+        }
         argv[kept++] = argv[i];
         // The values of letter options pass through as they are.
         for (int n = valuesAfter(a); n > 0 && i + 1 < argc; n--) argv[kept++] = argv[++i];
@@ -272,6 +287,6 @@ void resetConfiguration() {
     for (int i = 0; i < 16; i++) userRunTimeFlag[i] = profRunTimeFlag[i] = -1;
     numberOfUserRunTimeFlags = numberOfProfRunTimeFlags = 0;
     zFlagSet = zSetXa = zSetYa = zSetXb = zSetYb = 0;
-    testScriptFile = vcdFile = nullptr;
+    testScriptFile = vcdFile = reportFile = svgFile = nullptr;
     opt::resetGetopt();
 }

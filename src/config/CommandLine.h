@@ -25,13 +25,16 @@ extern int zSetXa, zSetYa, zSetXb, zSetYb;
 // LONG OPTIONS, of the form --name=value: null when not given.
 extern const char* testScriptFile;  // --test: key presses and expectations to carry out
 extern const char* vcdFile;         // --vcd: every wire's changes, as a value change dump
+extern const char* reportFile;      // --report: the script's expectations as JUnit XML
+extern const char* svgFile;         // --svg: the schematic as SVG when the run ends
 
-// Takes --test=FILE, --vcd=FILE, --help and --version out of the argument vector and
-// closes the gap, so the letter options below never see them. Arguments
-// after a lone "--" and the values of letter options are left alone; any
-// other "--..." keeps its meaning. --help writes the usage text and the long
-// options on standard output and ends the process with status 0; a long
-// option without its value ends it with status 2.
+// Takes the long options --test=, --vcd=, --report=, --svg=, --help and
+// --version out of the argument vector and closes the gap, so the letter
+// options below never see them. Arguments after a lone "--" and the values
+// of letter options are left alone. --help writes the usage text and the
+// long options on standard output and ends the process with status 0; a
+// long option without its value, or any other word after "--" ("prog:
+// unknown option --tset=x.test"), ends it with status 2.
 void takeLongOptions(int& argc, char** argv);
 
 // Whether the arguments hold --version where takeLongOptions would take it

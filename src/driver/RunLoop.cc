@@ -135,6 +135,9 @@ void runPasses() {
         if (testScript && testScript->carryOutDue(queue.isEmpty(),
                                                   queue.isEmpty() ? 0 : queue.root->time, p4.time))
             continue;
+        // Without a display nothing else can happen once the script is done,
+        // even when a clock keeps the queue busy: the run ends here.
+        if (testScript && testScript->done() && !p5.windexPointer->hasDisplay()) break;
 
         // 10. APPLY EVERY EVENT DUE AT THE NEXT TIME (DUMP HOOK: one line per
         //     change that is applied)

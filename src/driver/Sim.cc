@@ -66,6 +66,7 @@ void Sim(int argc, char** argv, void (*build)()) {
     createRunPhases();
     startVcdDump();
     if (!earlyExitFlag) runSimulation();
+    if (vcdDump) vcdDump->end(phaseFour->time);
     tearDownPhases();
     const int dumpStatus = closeVcdDump();
     const int testStatus = finishTestScript();

@@ -2,7 +2,10 @@
 
 #include "harness/TestScript.h"
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "display/Window.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
+#include "harness/OutputFile.h"
 #include "harness/WireNames.h"
 #include "input/InputDispatch.h"
 #include "input/KeyOperations.h"
@@ -73,6 +77,111 @@ static bool parseLevel(const string& word, SignalValue& level) {
     return false;
 }
 
+// A level word, or a number as a bundle's value is written.
+static bool looksLikeValue(const string& word) {
+    SignalValue level;
+    if (parseLevel(word, level)) return true;
+    if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X'))
+        return word.find_first_not_of("0123456789abcdefABCDEF", 2) == string::npos;
+    if (word.size() > 2 && word[0] == '0' && (word[1] == 'b' || word[1] == 'B'))
+        return word.find_first_not_of("01XZU", 2) == string::npos;
+    return word.find_first_not_of("0123456789") == string::npos;
+}
+
+bool valueLevels(const string& value, size_t width, std::vector<SignalValue>& levels,
+                 string& error) {
+    levels.assign(width, ZERO);
+    if (width == 1) {
+        if (parseLevel(value, levels[0])) return true;
+        error = "'" + value + "' is no level (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z or U)";
+        return false;
+    }
+    const string tooWide = "'" + value + "' does not fit " + std::to_string(width) + " wires";
+    // Digits from the least significant up, each giving `bits` wires.
+    auto fill = [&](const string& digits, int bits, auto levelsOf) {
+        size_t k = 0;
+        for (auto d = digits.rbegin(); d != digits.rend(); ++d)
+            for (int b = 0; b < bits; b++, k++) {
+                const SignalValue level = levelsOf(*d, b);
+                if (k < width)
+                    levels[k] = level;
+                else if (level != ZERO)
+                    return false;
+            }
+        return true;
+    };
+    bool fits;
+    if (value.size() > 2 && value[0] == '0' && (value[1] == 'b' || value[1] == 'B')) {
+        fits = fill(value.substr(2), 1, [](char d, int) {
+            switch (d) {
+            case '1': return ONE;
+            case 'X': return XXX;
+            case 'Z': return HIZ;
+            case 'U': return UNINITIALIZED;
+            default: return ZERO;
+            }
+        });
+    } else if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
+        fits = fill(value.substr(2), 4, [](char d, int b) {
+            const int n = std::isdigit(static_cast<unsigned char>(d))
+                              ? d - '0'
+                              : std::tolower(static_cast<unsigned char>(d)) - 'a' + 10;
+            return (n >> b) & 1 ? ONE : ZERO;
+        });
+    } else if (!value.empty() && value.find_first_not_of("0123456789") == string::npos) {
+        // Decimal: divided by two digit by digit, so any width is exact.
+        string n = value;
+        size_t k = 0;
+        fits = true;
+        while (n.find_first_not_of('0') != string::npos) {
+            int carry = 0;
+            for (char& d : n) {
+                const int v = carry * 10 + (d - '0');
+                d = static_cast<char>('0' + v / 2);
+                carry = v % 2;
+            }
+            if (k < width)
+                levels[k] = carry ? ONE : ZERO;
+            else if (carry)
+                fits = false;
+            k++;
+        }
+    } else {
+        error = "'" + value + "' is no value for a bundle of " + std::to_string(width) +
+                " wires (a number such as 5, 0x5 or 0b0101)";
+        return false;
+    }
+    if (!fits) error = tooWide;
+    return fits;
+}
+
+// The levels as a value written like `like`: in its radix when every wire is
+// ZERO or ONE (decimal up to 64 wires), else in binary with X, Z and U.
+static string valueText(const string& like, const std::vector<SignalValue>& levels) {
+    bool definite = true;
+    for (SignalValue l : levels) definite = definite && (l == ZERO || l == ONE);
+    const bool hex = like.size() > 2 && (like[1] == 'x' || like[1] == 'X');
+    const bool binary = like.size() > 2 && (like[1] == 'b' || like[1] == 'B');
+    if (definite && hex) {
+        string digits;
+        for (size_t k = 0; k < levels.size(); k += 4) {
+            int n = 0;
+            for (size_t b = 0; b < 4 && k + b < levels.size(); b++)
+                if (levels[k + b] == ONE) n |= 1 << b;
+            digits.insert(digits.begin(), "0123456789abcdef"[n]);
+        }
+        return "0x" + digits;
+    }
+    if (definite && !binary && levels.size() <= 64) {
+        unsigned long long n = 0;
+        for (size_t k = levels.size(); k-- > 0;) n = n << 1 | (levels[k] == ONE ? 1 : 0);
+        return std::to_string(n);
+    }
+    string digits = "0b";
+    for (size_t k = levels.size(); k-- > 0;) digits += "0UXZ1"[levels[k]];
+    return digits;
+}
+
 bool parseScriptLine(const string& text, ScriptLine& line, bool& isCommand, string& error) {
     std::istringstream in(text);
     std::vector<string> words;
@@ -80,14 +189,13 @@ bool parseScriptLine(const string& text, ScriptLine& line, bool& isCommand, stri
     isCommand = !words.empty() && words[0][0] != '#';
     if (!isCommand) return true;
 
-    line.wire = -1;
     if (!parseTime(words[0], line.time)) {
         error = "'" + words[0] + "' is not a time (a whole number of time units)";
         return false;
     }
     size_t used;
     if (words.size() < 2) {
-        error = "a command (press or expect) must follow the time";
+        error = "a command (press, expect or set) must follow the time";
         return false;
     } else if (words[1] == "press") {
         line.kind = ScriptLine::press;
@@ -100,21 +208,23 @@ bool parseScriptLine(const string& text, ScriptLine& line, bool& isCommand, stri
             return false;
         }
         used = 3;
-    } else if (words[1] == "expect") {
-        line.kind = ScriptLine::expect;
+    } else if (words[1] == "expect" || words[1] == "set") {
+        line.kind = words[1] == "expect" ? ScriptLine::expect : ScriptLine::set;
         if (words.size() < 4) {
-            error = "expect needs a name and a level";
+            error = words[1] + " needs a name and a level";
             return false;
         }
         line.name = words[2];
-        if (!parseLevel(words[3], line.level)) {
+        line.value = words[3];
+        if (!looksLikeValue(line.value)) {
             error = "unknown level '" + words[3] +
-                    "' (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z or U)";
+                    "' (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z or U; for a bundle a "
+                    "number such as 5, 0x5 or 0b0101)";
             return false;
         }
         used = 4;
     } else {
-        error = "unknown command '" + words[1] + "' (press or expect)";
+        error = "unknown command '" + words[1] + "' (press, expect or set)";
         return false;
     }
     if (words.size() > used && words[used][0] != '#') {
@@ -150,22 +260,61 @@ bool TestScript::read(std::istream& in, string& error) {
 
 bool TestScript::bindNames(string& error) {
     const PhaseTwo& p2 = *phaseTwo;
-    std::unordered_map<string, int> wires;
-    // Unique names first, so that a probe's label takes precedence over them.
+    std::unordered_map<string, std::vector<int>> named;
+    // Bundles first, then wires, then probe labels: a later kind takes the
+    // name from an earlier one.
+    for (const ConstructedBundle& b : constructedBundles())
+        for (int k = 0; k < b.width; k++) named[b.name].push_back(b.firstWire + k);
     const std::vector<string> names = uniqueWireNames();
-    for (size_t s = 0; s < names.size(); s++) wires[names[s]] = static_cast<int>(s);
+    for (size_t s = 0; s < names.size(); s++) named[names[s]] = {static_cast<int>(s)};
     for (int c = p2.numberOfComponents - 1; c >= 0; c--)
-        if (p2.drawDynamic[c] == probe && p2.numberOfDataInputs[c] == 1)
-            wires[p2.decal[c]] = p2.dataInputs[c][0];
+        if (p2.drawDynamic[c] == probe && p2.numberOfDataInputs[c] >= 1)
+            named[p2.decal[c]].assign(p2.dataInputs[c],
+                                      p2.dataInputs[c] + p2.numberOfDataInputs[c]);
+    // The switch that drives each wire, and the keys that something binds.
+    std::unordered_map<int, int> switchOn;
+    std::unordered_map<int, bool> boundKeys;
+    for (int j = 0; j < p2.numberOfSwitches; j++) {
+        const int cmp = p2.activationsFromWindow[j][1];
+        boundKeys[p2.activationsFromWindow[j][0]] = true;
+        if (p2.xEventTriggered[cmp] == toggleSwitch) switchOn[p2.activationsFromWindow[j][2]] = cmp;
+    }
     for (ScriptLine& line : lines) {
-        if (line.kind != ScriptLine::expect) continue;
-        const auto found = wires.find(line.name);
-        if (found == wires.end()) {
-            error = file + ":" + std::to_string(line.lineNumber) + ": no probe or wire named '" +
-                    line.name + "'";
+        const string where = file + ":" + std::to_string(line.lineNumber) + ": ";
+        if (line.kind == ScriptLine::press) {
+            if (line.keyKind == characterTyped && !boundKeys.count(line.key)) {
+                error = where + "no switch or pulser has the key '" +
+                        string(1, static_cast<char>(line.key)) + "'";
+                return false;
+            }
+            continue;
+        }
+        const auto found = named.find(line.name);
+        if (found == named.end()) {
+            error = where + "no probe, wire or bundle named '" + line.name + "'";
             return false;
         }
-        line.wire = found->second;
+        line.wires = found->second;
+        string what;
+        if (!valueLevels(line.value, line.wires.size(), line.levels, what)) {
+            error = where + what;
+            return false;
+        }
+        if (line.kind != ScriptLine::set) continue;
+        for (size_t k = 0; k < line.wires.size(); k++) {
+            const auto sw = switchOn.find(line.wires[k]);
+            if (sw == switchOn.end()) {
+                error = where + "no switch drives '" + names[line.wires[k]] + "' of '" + line.name +
+                        "'";
+                return false;
+            }
+            if (line.levels[k] != ZERO && line.levels[k] != ONE) {
+                error = where + "a switch drives only ZERO or ONE, not " +
+                        signalValueName(line.levels[k]);
+                return false;
+            }
+            line.keys.push_back(sw->second);
+        }
     }
     return true;
 }
@@ -174,29 +323,52 @@ bool TestScript::pending() const {
     return next < lines.size() && (stopTime == 0 || lines[next].time <= stopTime);
 }
 
+// What a line expects, as its PASS and FAIL lines show it.
+static string expected(const ScriptLine& line) {
+    return line.levels.size() == 1 ? signalValueName(line.levels[0]) : line.value;
+}
+
 bool TestScript::carryOutDue(bool queueEmpty, unsigned long nextEventTime, unsigned long& clock) {
     while (pending() && (queueEmpty || lines[next].time < nextEventTime)) {
         const ScriptLine& line = lines[next++];
         if (line.time > clock) clock = line.time;
-        if (line.kind == ScriptLine::expect) {
-            const SignalValue got = phaseThree->currentSignals[line.wire];
-            if (got == line.level) {
+        const string at = " at " + file + ":" + std::to_string(line.lineNumber);
+        switch (line.kind) {
+        case ScriptLine::expect: {
+            std::vector<SignalValue> got;
+            for (int w : line.wires) got.push_back(phaseThree->currentSignals[w]);
+            const string what = "expect " + line.name + " " + line.value;
+            const string found =
+                got.size() == 1 ? string(signalValueName(got[0])) : valueText(line.value, got);
+            results.push_back({line.lineNumber, line.time, what, got == line.levels, found});
+            if (got == line.levels) {
                 passed++;
-                cerr << "PASS " << line.time << " " << line.name << " "
-                     << signalValueName(line.level) << endl;
+                cerr << "PASS " << line.time << " " << line.name << " " << expected(line) << at
+                     << endl;
             } else {
                 failed++;
-                cerr << "FAIL " << line.time << " " << line.name << " expected "
-                     << signalValueName(line.level) << " got " << signalValueName(got) << endl;
+                cerr << "FAIL " << line.time << " " << line.name << " expected " << expected(line)
+                     << " got " << found << at << endl;
             }
             continue;
         }
-        switch (line.keyKind) {
-        case characterTyped: keyCharacter(line.key); break;
-        case functionKeyPressed: FunctionKeyOperate(line.key); break;
-        default: CursorKeyOperate(line.key); break;
+        case ScriptLine::set: {
+            // One press of a switch's key turns it to the other level; the
+            // level it is heading for is the one last scheduled.
+            const PhaseTwo& p2 = *phaseTwo;
+            for (size_t k = 0; k < line.wires.size(); k++)
+                if (phaseThree->scheduledSignals[line.wires[k]] != line.levels[k])
+                    p2.xEventTriggered[line.keys[k]](line.keys[k]);
+            return true;
         }
-        return true;
+        case ScriptLine::press:
+            switch (line.keyKind) {
+            case characterTyped: keyCharacter(line.key); break;
+            case functionKeyPressed: FunctionKeyOperate(line.key); break;
+            default: CursorKeyOperate(line.key); break;
+            }
+            return true;
+        }
     }
     return false;
 }
@@ -206,15 +378,25 @@ int TestScript::finish() {
         const ScriptLine& line = lines[next];
         if (line.kind != ScriptLine::expect) continue;
         failed++;
-        cerr << "FAIL " << line.time << " " << line.name << " expected "
-             << signalValueName(line.level) << " not reached" << endl;
+        results.push_back(
+            {line.lineNumber, line.time, "expect " + line.name + " " + line.value, false, ""});
+        cerr << "FAIL " << line.time << " " << line.name << " expected " << expected(line)
+             << " not reached at " << file << ":" << line.lineNumber << endl;
     }
     cerr << passed << " passed, " << failed << " failed" << endl;
     return failed ? 3 : 0;
 }
 
+// When the script was read: the report gives the run's duration.
+static std::chrono::steady_clock::time_point scriptStart;
+
 void loadTestScript(const char* file) {
+    if (reportFile && !file) {
+        cerr << "--report=" << reportFile << " needs a test script (--test=FILE)" << endl;
+        std::exit(2);
+    }
     if (!file) return;
+    scriptStart = std::chrono::steady_clock::now();
     testScript = new TestScript;
     testScript->file = file;
     std::ifstream in(file);
@@ -237,8 +419,70 @@ void bindTestScript() {
 
 int finishTestScript() {
     if (!testScript) return 0;
-    const int status = testScript->finish();
+    int status = testScript->finish();
+    if (reportFile) {
+        const std::chrono::duration<double> seconds =
+            std::chrono::steady_clock::now() - scriptStart;
+        string error;
+        if (!writeJUnitReport(*testScript, seconds.count(), reportFile, error)) {
+            cerr << error << endl;
+            status = 2;
+        }
+    }
     delete testScript;
     testScript = nullptr;
     return status;
+}
+
+// =============================================================================
+// The JUnit report
+
+static string xmlEscaped(const string& text) {
+    string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default:
+            // Control characters have no place in XML 1.0.
+            out += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? '?' : c;
+        }
+    }
+    return out;
+}
+
+bool writeJUnitReport(const TestScript& script, double seconds, const string& path, string& error) {
+    int failures = 0;
+    for (const ExpectationResult& r : script.results) failures += r.passed ? 0 : 1;
+    const string tests = std::to_string(script.results.size());
+    char duration[32];
+    std::snprintf(duration, sizeof duration, "%.3f", seconds);
+    const string suite = xmlEscaped(script.file);
+    std::ostringstream xml;
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<testsuites tests=\"" << tests << "\" failures=\"" << failures << "\" time=\""
+        << duration << "\">\n"
+        << "  <testsuite name=\"" << suite << "\" tests=\"" << tests << "\" failures=\"" << failures
+        << "\" errors=\"0\" skipped=\"0\" time=\"" << duration << "\">\n";
+    for (const ExpectationResult& r : script.results) {
+        const string name =
+            xmlEscaped(script.file + ":" + std::to_string(r.lineNumber) + " " + r.what);
+        xml << "    <testcase classname=\"" << suite << "\" name=\"" << name << "\" time=\"0\"";
+        if (r.passed) {
+            xml << "/>\n";
+            continue;
+        }
+        const string message =
+            r.found.empty() ? "not reached: the run ended before time " + std::to_string(r.time)
+                            : "at time " + std::to_string(r.time) + " expected " +
+                                  r.what.substr(r.what.rfind(' ') + 1) + ", found " + r.found;
+        xml << ">\n      <failure type=\"" << (r.found.empty() ? "not reached" : "mismatch")
+            << "\" message=\"" << xmlEscaped(message) << "\">" << xmlEscaped(message)
+            << "</failure>\n    </testcase>\n";
+    }
+    xml << "  </testsuite>\n</testsuites>\n";
+    return writeFileAtomically(path, xml.str(), error);
 }

@@ -6,8 +6,15 @@
 // Script lines (blank lines and lines starting with '#' are skipped; a word
 // starting with '#' after a complete command begins a comment):
 //   TIME press KEY          a printable character, F1-F35, Left, Up, Right, Down
-//   TIME expect NAME LEVEL  ZERO ONE XXX HIZ UNINITIALIZED, or 0 1 X Z U
-// TIMEs never decrease. NAME is a probe's label or a wire's unique name.
+//   TIME expect NAME VALUE  the wire or bundle NAME holds VALUE
+//   TIME set NAME VALUE     press the keys of the switches that drive NAME as
+//                           often as needed for them to drive VALUE
+// TIMEs never decrease. NAME is a probe's label, a wire's unique name or a
+// constructed bundle's unique name. For one wire, VALUE is a level: ZERO ONE
+// XXX HIZ UNINITIALIZED, or 0 1 X Z U. For a bundle of several wires it is a
+// number, decimal (5), hexadecimal (0x5) or binary (0b0101, most significant
+// digit first, where a digit may also be X, Z or U for that wire's level);
+// element 0 of the bundle is its least significant wire.
 #ifndef TESSAREL_HARNESS_TEST_SCRIPT_H
 #define TESSAREL_HARNESS_TEST_SCRIPT_H
 
@@ -18,7 +25,7 @@
 #include "Signal.h"
 
 struct ScriptLine {
-    enum Kind { press, expect };
+    enum Kind { press, expect, set };
     Kind kind;
     unsigned long time;
     int lineNumber;
@@ -27,16 +34,35 @@ struct ScriptLine {
     // within that kind
     int keyKind;
     int key;
-    // expect
+    // expect and set: the name and the value as written; once bound, the
+    // wires (element 0 first) and the level each must hold, and for set the
+    // key of the switch on each wire
     std::string name;
-    SignalValue level;
-    int wire;  // -1 until bound to the circuit
+    std::string value;
+    std::vector<int> wires;
+    std::vector<SignalValue> levels;
+    std::vector<int> keys;
 };
+
+// The levels that VALUE gives a NAME of `width` wires, element 0 first. False
+// with the reason in `error` when VALUE is no level (one wire) or no number
+// that fits (several wires).
+bool valueLevels(const std::string& value, size_t width, std::vector<SignalValue>& levels,
+                 std::string& error);
 
 // Parses one line. Returns false with `error` set (without file and line)
 // when the line is malformed; `isCommand` is false for blank and comment lines.
 bool parseScriptLine(const std::string& text, ScriptLine& line, bool& isCommand,
                      std::string& error);
+
+// What became of one expectation, for the report.
+struct ExpectationResult {
+    int lineNumber;
+    unsigned long time;
+    std::string what;  // "expect NAME VALUE"
+    bool passed;
+    std::string found;  // what the wires held; empty when the run ended first
+};
 
 class TestScript {
 public:
@@ -45,15 +71,21 @@ public:
     size_t next = 0;                // the first line not yet carried out
     int passed = 0;
     int failed = 0;
+    std::vector<ExpectationResult> results;  // in the order they were decided
 
     // Reads every line; false with "FILE:LINE: what is wrong" in `error`.
     bool read(std::istream& in, std::string& error);
-    // Binds each expectation to its wire: a probe's label first (the
-    // lowest-numbered probe), then a wire's unique name. False with the
-    // message for the first name that matches neither.
+    // Binds each name to its wires: a probe's label first (the lowest-numbered
+    // probe), then a wire's unique name, then a constructed bundle's; reads
+    // each value against the width it found; checks that a set names wires
+    // that switches drive to levels they can reach, and that a pressed
+    // character is bound to a switch or pulser. False with "FILE:LINE: what
+    // is wrong" for the first line that fails.
     bool bindNames(std::string& error);
     // Whether a line remains that the run can reach (none beyond -T's time).
     bool pending() const;
+    // Whether every line has been carried out.
+    bool done() const { return next == lines.size(); }
     // Carries out the lines due before the next queued event (every line
     // when nothing is queued), moving the clock on to each line's time: an
     // expectation is checked, a press is handled like the key typed in the
@@ -74,7 +106,16 @@ void loadTestScript(const char* file);
 // Binds the names once the circuit is elaborated; an unknown name ends the
 // process with 2.
 void bindTestScript();
-// finish(), and releases the script; 0 without one.
+// finish(), writes the report of --report (when given), and releases the
+// script; 0 without one, 2 when the report could not be written.
 int finishTestScript();
+
+// Writes the results as a JUnit XML report: one testsuite named after the
+// script, one testcase per expectation named "FILE:LINE expect NAME VALUE",
+// a failure element for each that did not hold. Written to a temporary file
+// beside `path` and renamed into place, so that no half report is ever left;
+// false with the reason in `error`.
+bool writeJUnitReport(const TestScript& script, double seconds, const std::string& path,
+                      std::string& error);
 
 #endif

@@ -32,6 +32,12 @@ public:
     }
     // After a restart from `reached`: the levels that the restart changed.
     void restart(unsigned long reached, const SignalValue* levels);
+    // The time at which the run ended, so that viewers show the last
+    // interval too; written once, after the last change.
+    void end(unsigned long time) {
+        const unsigned long t = time + offset;
+        if (t > stamped) stamp(t);
+    }
     // Flushes and closes; false when anything could not be written.
     bool finish();
 

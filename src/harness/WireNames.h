@@ -13,4 +13,17 @@
 // array phase.
 std::vector<std::string> uniqueWireNames();
 
+// A bundle as a description constructed it: Signal count(4, "count") made
+// the wires count[0] ... count[3], one after another.
+struct ConstructedBundle {
+    std::string name;  // unique among the bundles, made so as the wires' names are
+    int firstWire;     // serial number of element 0 (the least significant)
+    int width;         // number of wires
+};
+
+// Every constructed bundle with a name, found from the wires' recorded names:
+// a run of wires named NAME[0], NAME[1], ... in serial order. Bundles built
+// by the operators make no wires and are not listed. Reads the array phase.
+std::vector<ConstructedBundle> constructedBundles();
+
 #endif

@@ -360,8 +360,10 @@ TEST(LongOptions, AreTakenOutBeforeTheLettersAreParsed) {
         {"after a non-option", {"p", "file", "--vcd=d"}, {"p", "file"}, nullptr, "d"},
         {"the last one counts", {"p", "--test=a", "--test=b"}, {"p"}, "b", nullptr},
         {"value keeps its '='", {"p", "--vcd=a=b"}, {"p"}, nullptr, "a=b"},
-        {"not ours", {"p", "--foo", "--testing=x", "--vcdx"},
-         {"p", "--foo", "--testing=x", "--vcdx"}, nullptr, nullptr},
+        {"a misspelling as a letter's value", {"p", "-W", "--tset=x"}, {"p", "-W", "--tset=x"},
+         nullptr, nullptr},
+        {"the others", {"p", "--report=r.xml", "--svg=s.svg", "-X"}, {"p", "-X"}, nullptr,
+         nullptr},
         {"after a lone double dash", {"p", "--", "--test=t"}, {"p", "--", "--test=t"}, nullptr,
          nullptr},
         {"value of a letter", {"p", "-W", "--test=t", "-F--vcd=v"},
@@ -388,8 +390,21 @@ TEST(LongOptions, AreTakenOutBeforeTheLettersAreParsed) {
     resetConfiguration();
 }
 
+// A misspelt long option would otherwise be dropped in silence: a student's
+// run without its script would pass.
+TEST(LongOptionsDeathTest, AnUnknownOneEndsWithStatusTwoBeforeAnythingRuns) {
+    for (const char* option : {"--tset=x.test", "--foo", "--testing=x", "--vcdx", "--help=1",
+                               "--Version", "---test=x"}) {
+        Args args{"prog", "-X", "-T", "50", option};
+        int argc = args.argc();
+        EXPECT_EXIT(takeLongOptions(argc, args.data()), testing::ExitedWithCode(2),
+                    exactly(std::string("prog: unknown option ") + option + "\n"))
+            << option;
+    }
+}
+
 TEST(LongOptionsDeathTest, AMissingValueEndsWithStatusTwo) {
-    for (const char* option : {"--test", "--test=", "--vcd", "--vcd="}) {
+    for (const char* option : {"--test", "--test=", "--vcd", "--vcd=", "--report", "--svg="}) {
         Args args{"prog", "-X", option};
         int argc = args.argc();
         const std::string name = std::string(option, std::strcspn(option, "="));

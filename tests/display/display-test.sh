@@ -332,7 +332,8 @@ script)
     expect_pixel 853 58 "$ONE_COLOUR" "c_out after b typed"
     xdotool key F10
     expect_exit 0 "F10 after the script"
-    printf 'There are 21 components.\nThere are 19 signals.\nPASS 200 z ONE\n1 passed, 0 failed\n' |
+    printf 'There are 21 components.\nThere are 19 signals.\nPASS 200 z ONE at %s:2\n1 passed, 0 failed\n' \
+        "$work/alu.test" |
         diff - "$work/err" >/dev/null || { fail "script: unexpected standard error:"; cat "$work/err"; }
     ;;
 server-gone)

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "harness/TestScript.h"
 #include "harness/VcdDump.h"
@@ -50,14 +51,72 @@ TEST(TestScriptLine, WellFormedLines) {
         EXPECT_TRUE(isCommand) << c.text;
         EXPECT_EQ(line.kind, c.kind) << c.text;
         EXPECT_EQ(line.time, c.time) << c.text;
-        EXPECT_EQ(line.wire, -1) << c.text;
+        EXPECT_TRUE(line.wires.empty()) << c.text;
         if (c.kind == ScriptLine::press) {
             EXPECT_EQ(line.keyKind, c.keyKind) << c.text;
             EXPECT_EQ(line.key, c.key) << c.text;
         } else {
             EXPECT_EQ(line.name, c.name) << c.text;
-            EXPECT_EQ(line.level, c.level) << c.text;
+            std::vector<SignalValue> levels;
+            std::string why;
+            EXPECT_TRUE(valueLevels(line.value, 1, levels, why)) << c.text << ": " << why;
+            EXPECT_EQ(levels, std::vector<SignalValue>{c.level}) << c.text;
         }
+    }
+}
+
+// A bundle's value, element 0 (the least significant wire) first.
+TEST(TestScriptValue, BundleValuesInEveryRadix) {
+    const SignalValue O = ONE, Z = ZERO, X = XXX, H = HIZ, U = UNINITIALIZED;
+    const struct {
+        const char* value;
+        size_t width;
+        std::vector<SignalValue> levels;
+    } cases[] = {
+        {"5", 4, {O, Z, O, Z}},
+        {"0x5", 4, {O, Z, O, Z}},
+        {"0b0101", 4, {O, Z, O, Z}},
+        {"0b101", 4, {O, Z, O, Z}},          // fewer digits: the top wires are ZERO
+        {"0b00101", 4, {O, Z, O, Z}},        // a leading ZERO beyond the width fits
+        {"0", 3, {Z, Z, Z}},
+        {"15", 4, {O, O, O, O}},
+        {"0xF", 4, {O, O, O, O}},
+        {"0x1f", 5, {O, O, O, O, O}},
+        {"0b1XZU", 4, {U, H, X, O}},
+        {"18446744073709551616", 65, std::vector<SignalValue>(64, Z)},  // 2^64: bit 64 set
+        {"ONE", 1, {O}},
+        {"1", 1, {O}},
+        {"U", 1, {U}},
+    };
+    for (const auto& c : cases) {
+        std::vector<SignalValue> levels;
+        std::string error;
+        ASSERT_TRUE(valueLevels(c.value, c.width, levels, error)) << c.value << ": " << error;
+        std::vector<SignalValue> want = c.levels;
+        if (c.width == 65) want.push_back(O);
+        EXPECT_EQ(levels, want) << c.value;
+    }
+}
+
+TEST(TestScriptValue, ValuesThatDoNotFitAreErrors) {
+    const struct {
+        const char* value;
+        size_t width;
+        const char* error;
+    } cases[] = {
+        {"16", 4, "'16' does not fit 4 wires"},
+        {"0x10", 4, "'0x10' does not fit 4 wires"},
+        {"0b10000", 4, "'0b10000' does not fit 4 wires"},
+        {"0bX0000", 4, "'0bX0000' does not fit 4 wires"},
+        {"2", 1, "'2' is no level (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z or U)"},
+        {"0x1", 1, "'0x1' is no level (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z or U)"},
+        {"ONE", 4, "'ONE' is no value for a bundle of 4 wires (a number such as 5, 0x5 or 0b0101)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<SignalValue> levels;
+        std::string error;
+        EXPECT_FALSE(valueLevels(c.value, c.width, levels, error)) << c.value;
+        EXPECT_EQ(error, c.error) << c.value;
     }
 }
 
@@ -82,9 +141,9 @@ TEST(TestScriptLine, MalformedLinesSayWhatIsWrong) {
         {"1.5 press a", "'1.5' is not a time (a whole number of time units)"},
         {"99999999999999999999999 press a",
          "'99999999999999999999999' is not a time (a whole number of time units)"},
-        {"10", "a command (press or expect) must follow the time"},
-        {"10 push a", "unknown command 'push' (press or expect)"},
-        {"10 Press a", "unknown command 'Press' (press or expect)"},
+        {"10", "a command (press, expect or set) must follow the time"},
+        {"10 push a", "unknown command 'push' (press, expect or set)"},
+        {"10 Press a", "unknown command 'Press' (press, expect or set)"},
         {"10 press", "press needs a key"},
         {"10 press ab", "unknown key 'ab' (a character, F1-F35, Left, Up, Right or Down)"},
         {"10 press F0", "unknown key 'F0' (a character, F1-F35, Left, Up, Right or Down)"},
@@ -94,8 +153,13 @@ TEST(TestScriptLine, MalformedLinesSayWhatIsWrong) {
         {"10 press a b", "unexpected 'b' after the command"},
         {"10 expect", "expect needs a name and a level"},
         {"10 expect z", "expect needs a name and a level"},
-        {"10 expect z one", "unknown level 'one' (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z or U)"},
-        {"10 expect z 2", "unknown level '2' (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z or U)"},
+        {"10 expect z one", "unknown level 'one' (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z "
+                            "or U; for a bundle a number such as 5, 0x5 or 0b0101)"},
+        {"10 expect z 0x", "unknown level '0x' (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z "
+                           "or U; for a bundle a number such as 5, 0x5 or 0b0101)"},
+        {"10 expect z 0b012", "unknown level '0b012' (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, "
+                              "X, Z or U; for a bundle a number such as 5, 0x5 or 0b0101)"},
+        {"10 set", "set needs a name and a level"},
         {"10 expect z ONE now", "unexpected 'now' after the command"},
     };
     for (const auto& c : cases) {

@@ -131,6 +131,18 @@ if [ -d "$course" ]; then
         >/dev/null 2>"$work/hz.err"; then
         complain "the static-hazard script did not hold (find_package build)" "$work/hz.err"
     fi
+    # The grader: the model answer, a buffer where an inverter belongs (it
+    # fails at 20, 120 and 220 and holds the XXX at 117), a description
+    # that does not compile.
+    printf 'ada\t4\t0\t0\nben\t1\t3\t3\ncleo ray\t0\t0\tbuild-failed\n' >"$work/grades.want"
+    if ! PATH="$work/readonly/bin:$PATH" CXXFLAGS="$flags" \
+        LDFLAGS="$([ "$sanitize" = 1 ] && echo -fsanitize=address,undefined)" \
+        "$course/grade.sh" "$course/inverter.test" "$course/students" >"$work/grades" \
+        2>"$work/grades.err"; then
+        complain "grade.sh failed" "$work/grades.err"
+    elif ! cmp -s "$work/grades.want" "$work/grades"; then
+        complain "grade.sh's lines are not the expected ones" "$work/grades"
+    fi
     cp -r "$course" "$work/course-pc"
     rm -rf "$work/course-pc/build"
     if ! PKG_CONFIG_PATH="$work/readonly/lib/pkgconfig" CXXFLAGS="$flags" \

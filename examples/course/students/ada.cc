@@ -1,0 +1,13 @@
+// Ada's inverter: the switch in, a Not gate and a probe on out.
+#include "Schmtc.h"
+#include "Signal.h"
+#include "Sim.h"
+#include "addStCmp.h"
+#include "ssiPh1.h"
+
+void simnet() {
+    Signal in(1, "in"), out(1, "out");
+    Switch(SD("1a", 0), in, 'i', Zero, "");
+    Not(SD("1b", 0), in, out);
+    Probe(SD("1c", 0), out, "", 0, 0);
+}

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# report-test.sh ALU -- the JUnit report of a test script (--report=FILE):
+# well-formed, valid against tests/tools/junit.xsd, with the counts and the
+# failure of the run; an unwritable report is status 2 with the file's name;
+# a run that fails before its end leaves an earlier report as it was.
+set -u
+alu=$1
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+complain() { echo "FAIL: $*"; fail=1; }
+command -v xmllint >/dev/null || { echo "xmllint is not installed"; exit 1; }
+
+# 1. The README's failing example: one expectation holds, one does not, and
+#    one (beyond -T) is not reached.
+cp "$root/tests/golden/cases/scripts/alu-wrong.test" "$work/wrong.test"
+echo "900 expect z ONE" >>"$work/wrong.test"
+(cd "$work" && "$alu" -X -T 500 --test=wrong.test --report=report.xml >/dev/null 2>err)
+status=$?
+[ $status = 3 ] || complain "a failing script with --report: status $status, not 3"
+xmllint --noout --schema "$here/junit.xsd" "$work/report.xml" 2>"$work/lint" ||
+    { complain "the report is not valid JUnit XML:"; cat "$work/lint"; }
+expect_xpath() {  # expect_xpath XPATH VALUE
+    local got
+    got=$(xmllint --xpath "$1" "$work/report.xml" 2>/dev/null)
+    [ "$got" = "$2" ] || complain "$1 is '$got', not '$2'"
+}
+expect_xpath 'string(/testsuites/testsuite/@name)' 'wrong.test'
+expect_xpath 'string(/testsuites/testsuite/@tests)' '3'
+expect_xpath 'string(/testsuites/testsuite/@failures)' '2'
+expect_xpath 'string(/testsuites/@failures)' '2'
+expect_xpath 'count(//testcase)' '3'
+expect_xpath 'string(//testcase[1]/@name)' 'wrong.test:3 expect z ONE'
+expect_xpath 'count(//testcase[1]/failure)' '0'
+expect_xpath 'string(//testcase[2]/@name)' 'wrong.test:4 expect c_out ONE'
+expect_xpath 'string(//testcase[2]/failure/@message)' 'at time 200 expected ONE, found ZERO'
+expect_xpath 'string(//testcase[3]/failure/@type)' 'not reached'
+expect_xpath 'string(//testcase[3]/failure/@message)' 'not reached: the run ended before time 900'
+[ -z "$(find "$work" -name 'report.xml.*')" ] || complain "a temporary report was left behind"
+
+# 2. A report that cannot be written: the run's results stand, status 2.
+(cd "$work" && "$alu" -X --test=wrong.test --report=no/such/dir/r.xml >/dev/null 2>err)
+status=$?
+[ $status = 2 ] || complain "an unwritable report: status $status, not 2"
+grep -qx 'cannot write no/such/dir/r.xml (No such file or directory)' "$work/err" ||
+    { complain "no message naming the unwritable report:"; cat "$work/err"; }
+
+# 3. A script that cannot be read stops the run before anything is written:
+#    the earlier report stays whole.
+cp "$work/report.xml" "$work/before.xml"
+(cd "$work" && "$alu" -X --test=missing.test --report=report.xml >/dev/null 2>/dev/null)
+cmp -s "$work/before.xml" "$work/report.xml" || complain "a failed run changed the earlier report"
+
+# 4. --report without a script is a usage error.
+(cd "$work" && "$alu" -X --report=lonely.xml >/dev/null 2>err)
+status=$?
+[ $status = 2 ] && grep -qx -- '--report=lonely.xml needs a test script (--test=FILE)' "$work/err" ||
+    complain "--report without --test: status $status"
+[ ! -e "$work/lonely.xml" ] || complain "--report without --test wrote a file"
+
+[ $fail = 0 ] && echo "the JUnit report holds"
+exit $fail
