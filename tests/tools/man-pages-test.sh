@@ -183,14 +183,14 @@ if render TESSAREL 7 "CIRCUIT DESCRIPTIONS" COMPONENTS OPTIONS "KEYS AND MOUSE" 
         '#include "addStCmp.h"' '#include "Sim.h"' "void simnet()" \
         "ZERO" "ONE" "XXX" "HIZ" "UNINITIALIZED" \
         'Print "Tessarel 0.2.0" on standard output and exit with status 0.' \
-        "TIME press KEY" "TIME expect NAME LEVEL" \
+        "TIME press KEY" "TIME expect NAME VALUE" "TIME set NAME VALUE" \
         "PASS 100 z ZERO" "FAIL 200 c_out expected ONE got ZERO" \
         '"18 passed, 0 failed"' \
         '"Unable to open X Window"' \
         "tessarel-build(1)"
     expect_options -C -c -S -E -F -g -K -h -m -p -u -T -t -W -X -z \
-        "--test=FILE" "--vcd=FILE" --help --version
-    expect_statuses 0 1 2 3 4 '128\+n'
+        "--test=FILE" "--vcd=FILE" "--report=FILE" --help --version
+    expect_statuses 0 1 2 3 255 '128\+n'
 fi
 finish_page
 
