@@ -2,6 +2,9 @@
 
 #include "config/CommandLine.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -127,12 +130,53 @@ static bool furtherValues(Parse& p, char option, int count, const char* values[]
     return true;
 }
 
+// Reads a whole number in [low, high] written in `base` (0: decimal, octal
+// or hex as C writes them) with nothing after it. Otherwise the option is
+// reported and false returned: a value read only in part would be a silent
+// misreading.
+static bool wholeNumber(Parse& p, char option, const char* text, long long low,
+                        unsigned long long high, unsigned long long& value, int base = 10) {
+    const char* digits = text;
+    const bool negative = *digits == '-';
+    if (negative) digits++;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long magnitude =
+        std::isdigit(static_cast<unsigned char>(*digits)) ? std::strtoull(digits, &end, base) : 0;
+    const bool whole = end && *end == '\0' && errno == 0;
+    const bool inRange =
+        negative
+            ? low < 0 && magnitude <= static_cast<unsigned long long>(-low)
+            : magnitude <= high && (low <= 0 || magnitude >= static_cast<unsigned long long>(low));
+    if (!whole || !inRange) {
+        cerr << p.name << ": value '" << text << "' of -" << option
+             << " is not a whole number from " << low << " to " << high << " -- ignored" << endl;
+        return false;
+    }
+    value =
+        negative ? static_cast<unsigned long long>(-static_cast<long long>(magnitude)) : magnitude;
+    return true;
+}
+
+// Several values of one option, each in [low, high]: all of them, or none.
+static bool wholeNumbers(Parse& p, char option, const char* const texts[], int count, long long low,
+                         unsigned long long high, int values[]) {
+    unsigned long long v[4];
+    for (int i = 0; i < count; i++)
+        if (!wholeNumber(p, option, texts[i], low, high, v[i])) return false;
+    for (int i = 0; i < count; i++) values[i] = static_cast<int>(v[i]);
+    return true;
+}
+
 static void colour(Parse& p, char option, int& red, int& green, int& blue) {
     const char* more[2];
     if (!furtherValues(p, option, furtherValueCount(option), more)) return;
-    red = std::atoi(opt::optarg);
-    green = std::atoi(more[0]);
-    blue = std::atoi(more[1]);
+    const char* const texts[3] = {opt::optarg, more[0], more[1]};
+    int rgb[3];
+    if (!wholeNumbers(p, option, texts, 3, 0, 255, rgb)) return;
+    red = rgb[0];
+    green = rgb[1];
+    blue = rgb[2];
 }
 
 // Copies an option's text into its global, cut to fit when it is too long.
@@ -148,14 +192,15 @@ static void text(Parse& p, char option, char* into, size_t size) {
 static void runTimeFlag(Parse& p, char option, int flags[16], int& count) {
     const char* more[1];
     if (!furtherValues(p, option, furtherValueCount(option), more)) return;
-    const int n = std::atoi(opt::optarg);
-    const long value = std::strtol(more[0], nullptr, 0);
-    if (n < 0 || n > 15) {
-        cerr << p.name << ": flag number " << n << " of -" << option
+    unsigned long long n, value;
+    if (!wholeNumber(p, option, opt::optarg, INT_MIN, INT_MAX, n)) return;
+    if (static_cast<long long>(n) < 0 || n > 15) {
+        cerr << p.name << ": flag number " << static_cast<long long>(n) << " of -" << option
              << " is outside 0-15 -- ignored" << endl;
         return;
     }
-    flags[n] = static_cast<int>(value);
+    if (!wholeNumber(p, option, more[0], INT_MIN, INT_MAX, value, 0)) return;
+    flags[n] = static_cast<int>(static_cast<long long>(value));
     count++;
 }
 
@@ -178,7 +223,11 @@ void commandLine(int gargc, char** gargv) {
             std::exit(0);
         case 'm': connectMuxOnlyFlag = 1; break;
         case 'p': runTimeFlag(p, 'p', profRunTimeFlag, numberOfProfRunTimeFlags); break;
-        case 'T': stopTime = static_cast<unsigned long>(std::atol(opt::optarg)); break;
+        case 'T': {
+            unsigned long long t;
+            if (wholeNumber(p, 'T', opt::optarg, 0, ULONG_MAX, t)) stopTime = t;
+            break;
+        }
         case 't': displayTimeFlag ^= 1; break;
         case 'u': runTimeFlag(p, 'u', userRunTimeFlag, numberOfUserRunTimeFlags); break;
         case 'W': text(p, 'W', WindowLabelString, sizeof WindowLabelString); break;
@@ -186,11 +235,15 @@ void commandLine(int gargc, char** gargv) {
         case 'z': {
             const char* more[3];
             if (!furtherValues(p, 'z', furtherValueCount('z'), more)) break;
+            // Pixels of the window: the schematic's space bounds them.
+            const char* const texts[4] = {opt::optarg, more[0], more[1], more[2]};
+            int corners[4];
+            if (!wholeNumbers(p, 'z', texts, 4, 0, 16777215, corners)) break;
             zFlagSet = 1;
-            zSetXa = std::atoi(opt::optarg);
-            zSetYa = std::atoi(more[0]);
-            zSetXb = std::atoi(more[1]);
-            zSetYb = std::atoi(more[2]);
+            zSetXa = corners[0];
+            zSetYa = corners[1];
+            zSetXb = corners[2];
+            zSetYb = corners[3];
             break;
         }
         default: break;  // '?': already reported

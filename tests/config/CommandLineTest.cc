@@ -158,15 +158,15 @@ TEST(CommandLine, SingleValueOptionsAndSwitches) {
     EXPECT_EQ(stopTime, 500u);
     EXPECT_EQ(displayTimeFlag, 0);
 
-    parse({"prog", "-t", "-T", "5", "-T", "12abc", "-m", "-E", "-X"});
+    parse({"prog", "-t", "-T", "5", "-T", "12", "-m", "-E", "-X"});
     EXPECT_EQ(displayTimeFlag, 1);
-    EXPECT_EQ(stopTime, 12u);  // the later one wins; digits up to the first other character
+    EXPECT_EQ(stopTime, 12u);  // the later one wins
     EXPECT_EQ(connectMuxOnlyFlag, 1);
     EXPECT_EQ(earlyExitFlag, 1);
     EXPECT_EQ(useXDisplay, 0);
 
-    parse({"prog", "-T", "-1"});
-    EXPECT_EQ(stopTime, ULONG_MAX);  // negative becomes very large
+    parse({"prog", "-T", "18446744073709551615"});
+    EXPECT_EQ(stopTime, ULONG_MAX);
 
     parse({"prog", "-F", "23589DD", "-K0003", "-W", "R2", "-g", "800x600"});
     EXPECT_STREQ(FunctionKeyString, "23589DD");
@@ -195,11 +195,12 @@ TEST(CommandLine, ColourTriplesTakeTheirFurtherValuesFromTheNextArguments) {
     EXPECT_EQ(green_sw, 5);
     EXPECT_EQ(blue_sw, 6);
 
-    // Further values are read as they stand, never as options.
-    parse({"prog", "-C", "1", "-t", "3"});
-    EXPECT_EQ(red_fg, 1);
-    EXPECT_EQ(green_fg, 0);
-    EXPECT_EQ(blue_fg, 3);
+    // Further values are read as they stand, never as options: "-t" is no
+    // colour value, so the whole triple is ignored.
+    EXPECT_EQ(parse({"prog", "-C", "1", "-t", "3"}),
+              "prog: value '-t' of -C is not a whole number from 0 to 255 -- ignored\n");
+    EXPECT_EQ(red_fg, 0);
+    EXPECT_EQ(blue_fg, 0);
     EXPECT_EQ(displayTimeFlag, 0);
 }
 
@@ -266,6 +267,53 @@ TEST(CommandLine, TooFewValuesAreReportedAndNothingIsStored) {
     // Parsing ends there: nothing after the short option is looked at.
     EXPECT_EQ(parse({"prog", "-t", "-z", "1", "-t"}), "prog: option -z needs 4 values -- ignored\n");
     EXPECT_EQ(displayTimeFlag, 1);
+}
+
+// A value read only in part, wrapped or out of range would be a silent
+// misreading (-T 0x100 meant no limit, -T 1e3 meant 1, -C -1 shifted a
+// negative number): each is reported and the option ignored.
+TEST(CommandLine, ValuesThatAreNoWholeNumberInRangeAreReportedAndIgnored) {
+    const struct {
+        Args args;
+        const char* message;
+    } cases[] = {
+        {{"prog", "-T", "abc"}, "prog: value 'abc' of -T is not a whole number from 0 to "
+                                "18446744073709551615 -- ignored\n"},
+        {{"prog", "-T", ""}, "prog: value '' of -T is not a whole number from 0 to "
+                             "18446744073709551615 -- ignored\n"},
+        {{"prog", "-T", "0x100"}, "prog: value '0x100' of -T is not a whole number from 0 to "
+                                  "18446744073709551615 -- ignored\n"},
+        {{"prog", "-T", "1e3"}, "prog: value '1e3' of -T is not a whole number from 0 to "
+                                "18446744073709551615 -- ignored\n"},
+        {{"prog", "-T", "-1"}, "prog: value '-1' of -T is not a whole number from 0 to "
+                               "18446744073709551615 -- ignored\n"},
+        {{"prog", "-T", "18446744073709551616"},
+         "prog: value '18446744073709551616' of -T is not a whole number from 0 to "
+         "18446744073709551615 -- ignored\n"},
+        {{"prog", "-C", "-1", "2", "3"},
+         "prog: value '-1' of -C is not a whole number from 0 to 255 -- ignored\n"},
+        {{"prog", "-c", "1", "256", "3"},
+         "prog: value '256' of -c is not a whole number from 0 to 255 -- ignored\n"},
+        {{"prog", "-S", "16777216", "0", "0"},
+         "prog: value '16777216' of -S is not a whole number from 0 to 255 -- ignored\n"},
+        {{"prog", "-z", "0", "0", "16777216", "5"},
+         "prog: value '16777216' of -z is not a whole number from 0 to 16777215 -- ignored\n"},
+        {{"prog", "-u", "4294967296", "5"},
+         "prog: value '4294967296' of -u is not a whole number from -2147483648 to 2147483647 "
+         "-- ignored\n"},
+        {{"prog", "-p", "3", "2147483648"},
+         "prog: value '2147483648' of -p is not a whole number from -2147483648 to 2147483647 "
+         "-- ignored\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse(c.args), c.message);
+        EXPECT_EQ(stopTime, 0u);
+        for (int v : {red_fg, green_fg, blue_fg, red_bg, green_bg, blue_bg, red_sw, green_sw,
+                      blue_sw})
+            EXPECT_EQ(v, 0);
+        EXPECT_EQ(zFlagSet, 0);
+        EXPECT_EQ(numberOfUserRunTimeFlags + numberOfProfRunTimeFlags, 0);
+    }
 }
 
 TEST(CommandLine, FlagNumbersOutsideTheArraysAreNotStored) {
