@@ -8,6 +8,16 @@
 // and Or the maximum in this order.
 enum SignalValue { ZERO = 0, UNINITIALIZED = 1, XXX = 2, HIZ = 3, ONE = 4 };
 
+// LIMITS. One bundle holds at most maxBundleWires wires (64 MiB of serial
+// numbers), a whole circuit at most maxCircuitWires (about 140 bytes each
+// while the description runs, so some 9 GiB at the limit); both leave every
+// length, serial number and count well inside an int. A constructor, a
+// concatenation, a replication or a range that would go beyond them writes
+// its message, naming the bundle, on standard error and ends the process
+// with exit status 1, before anything is allocated.
+const int maxBundleWires = 1 << 24;   // 16,777,216
+const int maxCircuitWires = 1 << 26;  // 67,108,864
+
 // An ordered bundle of wires. Constructing one creates new wires (serial
 // numbers handed out in order, index 0 lowest) and records them with the
 // capture phase; every operator builds a new bundle over existing wires.
@@ -21,6 +31,7 @@ public:
     char* nameTag;      // the bundle's name; null when constructed without one
 
     // Ordinary bundle of nr wires, each UNINITIALIZED and not constant.
+    // More than maxBundleWires, or more than the circuit has room for: exit 1.
     Signal(unsigned int nr, const char* name);
     // Wires with a given recorded value and constness.
     Signal(unsigned int nr, SignalValue initValue, int constValue, const char* name);
@@ -31,10 +42,13 @@ public:
     // Releases the serial numbers and renames the bundle "DELETED"; wires stay.
     ~Signal();
 
-    Signal operator[](int sub) const;            // one wire; exit 1 when out of range
-    Signal sub(int start, int end) const;        // positions end..start, result index 0 = end
-    Signal operator-(const Signal& sig) const;   // range of serial numbers, right to left
-    Signal operator,(const Signal& siga) const;  // concatenation, right operand lowest
+    Signal operator[](int sub) const;      // one wire; exit 1 when out of range
+    Signal sub(int start, int end) const;  // positions end..start, result index 0 = end
+    // The serial numbers from sig's wire to this one's, both bundles one
+    // wire long (exit 1 otherwise, or when the range exceeds maxBundleWires).
+    Signal operator-(const Signal& sig) const;
+    // Concatenation, right operand lowest; exit 1 beyond maxBundleWires.
+    Signal operator,(const Signal& siga) const;
     // Assignment between bundles is not supported: reports and returns an
     // empty bundle, leaving both operands as they were.
     Signal operator=(const Signal& sig) const;
@@ -49,7 +63,7 @@ private:
 typedef Signal Signals;
 
 // Replication: reps copies of siga, repeating from index 0 up. A negative
-// count is a description error (exit 1).
+// count, or a result beyond maxBundleWires, is a description error (exit 1).
 Signal operator*(int reps, const Signal& siga);
 
 // Writes the level's name ("ZERO" ... "ONE", or "NOT A SIGNAL") on standard

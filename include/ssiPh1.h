@@ -51,7 +51,9 @@ void Module(const SD& sd, const Signal& in, const Signal& out);  // a macro's bo
 void Module(const SD& sd, const char* tag, const Signal& in, const Signal& out);
 void Space(const SD& sd);  // an empty cell of the layout
 
-// PROBES. Without a display a probe writes one line per change on standard error.
+// PROBES. Without a display a probe writes one line per change on standard
+// error; a byte probe writes its eight levels as 0, 1, X, Z and U, wire 7
+// first. ProbeByte and ProbeByteH take exactly eight wires (exit 1 otherwise).
 void Probe(const SD& sd, const Signal& in, const std::string& label, const int numberOfPartitions,
            const int* partitionSize);
 void ProbeH(const SD& sd, const Signal& in, const std::string& label);

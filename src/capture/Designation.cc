@@ -2,9 +2,21 @@
 
 #include "Schmtc.h"
 
-#include <string>
+#include <cstring>
 
 #include "capture/Text.h"
+
+// A new[]-allocated text: a, then separator (when not NUL), then b; one
+// allocation and one copy of each part, as a deep nesting copies its
+// position text once per level.
+static char* joinText(const char* a, char separator, const char* b) {
+    const size_t na = std::strlen(a), nb = std::strlen(b), ns = separator ? 1 : 0;
+    char* text = new char[na + ns + nb + 1];
+    std::memcpy(text, a, na);
+    if (separator) text[na] = separator;
+    std::memcpy(text + na + ns, b, nb + 1);
+    return text;
+}
 
 SD::SD(const char* pos, const char* thisDecal)
     : graphicLevel(1), graphicPosition(copyText(pos ? pos : "")), decal(copyText(thisDecal)) {}
@@ -12,10 +24,9 @@ SD::SD(const char* pos, const char* thisDecal)
 // A nested place inherits the macro's label, extended by its own.
 SD::SD(const SD& sd, const char* pos, const char* thisDecal)
     : graphicLevel(sd.graphicLevel + 1), graphicPosition(nullptr), decal(nullptr) {
-    std::string position = std::string(sd.graphicPosition) + "." + (pos ? pos : "");
-    graphicPosition = copyText(position.c_str());
+    graphicPosition = joinText(sd.graphicPosition, '.', pos ? pos : "");
     if (sd.decal && thisDecal)
-        decal = copyText((std::string(sd.decal) + thisDecal).c_str());
+        decal = joinText(sd.decal, '\0', thisDecal);
     else
         decal = copyText(sd.decal ? sd.decal : thisDecal);
 }

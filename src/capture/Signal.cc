@@ -28,16 +28,44 @@ const Signal& noWires() {
 }
 
 // =============================================================================
+// Limits
+
+// Ends the description: the bundle `name` would hold more wires than `where`
+// may. `what` names the operation and its operands, up to the word "wires".
+[[noreturn]] static void tooManyWires(const std::string& what, int limit, const char* where,
+                                      const char* name) {
+    cerr << "Error--" << what << " wires (at most " << limit << " in " << where << ")" << endl;
+    cerr << "  -- Signal = " << name << endl;
+    std::exit(1);
+}
+
+// An operator's result of `wires` wires, reached through `what`.
+static void checkBundleLength(const std::string& what, long long wires, const char* name) {
+    if (wires > maxBundleWires)
+        tooManyWires(what + " = " + std::to_string(wires), maxBundleWires, "one bundle", name);
+}
+
+// =============================================================================
 // Construction
 
 // Creates nr wires with consecutive serial numbers, recording wire i under
-// name "[" i "]" with the value valueOf(i).
+// name "[" i "]" with the value valueOf(i). The limits are checked first,
+// so a length that a negative number turned unsigned stops here.
 template <typename ValueOf>
 static int* createWires(unsigned int nr, const char* name, int constSpec, ValueOf valueOf) {
     ensurePhaseOne();
+    SignalList& list = phaseOne->signalList;
+    const char* shown = name ? name : anonymousName;
+    if (nr > static_cast<unsigned int>(maxBundleWires))
+        tooManyWires("Signal length too large: " + std::to_string(nr), maxBundleWires, "one bundle",
+                     shown);
+    const long long total = static_cast<long long>(list.numberOfSignals) + nr;
+    if (total > maxCircuitWires)
+        tooManyWires("Signal length too large: " + std::to_string(nr) + " more after " +
+                         std::to_string(list.numberOfSignals) + " = " + std::to_string(total),
+                     maxCircuitWires, "the circuit", shown);
     if (nr == 0) return nullptr;
     int* serial = new int[nr];
-    SignalList& list = phaseOne->signalList;
     for (unsigned int i = 0; i < nr; i++) {
         serial[i] = list.numberOfSignals;
         if (name) {
@@ -51,23 +79,27 @@ static int* createWires(unsigned int nr, const char* name, int constSpec, ValueO
     return serial;
 }
 
+// The length is set once the wires exist, so it is never out of range.
 Signal::Signal(unsigned int nr, const char* name)
-    : length(nr), serialNumber(nullptr), constSignal(0), nameTag(const_cast<char*>(name)),
+    : length(0), serialNumber(nullptr), constSignal(0), nameTag(const_cast<char*>(name)),
       ownsName(0) {
     serialNumber = createWires(nr, name, 0, [](unsigned int) { return UNINITIALIZED; });
+    length = static_cast<int>(nr);
 }
 
 Signal::Signal(unsigned int nr, SignalValue initValue, int constValue, const char* name)
-    : length(nr), serialNumber(nullptr), constSignal(constValue), nameTag(const_cast<char*>(name)),
+    : length(0), serialNumber(nullptr), constSignal(constValue), nameTag(const_cast<char*>(name)),
       ownsName(0) {
     serialNumber = createWires(nr, name, constValue, [=](unsigned int) { return initValue; });
+    length = static_cast<int>(nr);
 }
 
 Signal::Signal(unsigned int nr, unsigned int setMask, const char* name)
-    : length(nr), serialNumber(nullptr), constSignal(1), nameTag(const_cast<char*>(name)),
+    : length(0), serialNumber(nullptr), constSignal(1), nameTag(const_cast<char*>(name)),
       ownsName(0) {
     serialNumber = createWires(
         nr, name, 1, [=](unsigned int i) { return (setMask >> (i % 32)) & 1u ? ONE : ZERO; });
+    length = static_cast<int>(nr);
 }
 
 Signal::Signal(const Signal& siga)
@@ -142,10 +174,14 @@ Signal Signal::operator-(const Signal& sig) const {
     }
     int high = serialNumber[0], low = sig.serialNumber[0];
     int step = high >= low ? 1 : -1;
+    const long long wires = static_cast<long long>(high - low) * step + 1;
+    checkBundleLength("operator - range too large: wires " + std::to_string(low) + " to " +
+                          std::to_string(high),
+                      wires, bundleName(*this));
     Signal result;
     result.setName(bundleName(*this));
     result.constSignal = constSignal;
-    result.length = (high - low) * step + 1;
+    result.length = static_cast<int>(wires);
     result.serialNumber = new int[result.length];
     for (int i = 0, w = low; i < result.length; i++, w += step) result.serialNumber[i] = w;
     return result;
@@ -155,10 +191,15 @@ Signal Signal::operator-(const Signal& sig) const {
 // clang-format off
 Signal Signal::operator,(const Signal& siga) const {
     // clang-format on
+    const std::string name = std::string(bundleName(*this)) + "," + bundleName(siga);
+    const long long wires = static_cast<long long>(length) + siga.length;
+    checkBundleLength("operator , concatenation too large: " + std::to_string(length) + " + " +
+                          std::to_string(siga.length),
+                      wires, name.c_str());
     Signal result;
-    result.setName((std::string(bundleName(*this)) + "," + bundleName(siga)).c_str());
+    result.setName(name.c_str());
     result.constSignal = constSignal;
-    result.length = length + siga.length;
+    result.length = static_cast<int>(wires);
     if (result.length > 0) {
         result.serialNumber = new int[result.length];
         for (int i = 0; i < siga.length; i++) result.serialNumber[i] = siga.serialNumber[i];
@@ -179,10 +220,14 @@ Signal operator*(int reps, const Signal& siga) {
         cerr << "Error--operator * replication count is negative: " << reps << endl;
         std::exit(1);
     }
+    const long long wires = static_cast<long long>(reps) * siga.length;
+    checkBundleLength("operator * replication too large: " + std::to_string(reps) + " * " +
+                          std::to_string(siga.length),
+                      wires, bundleName(siga));
     Signal result;
     result.setName(bundleName(siga));
     result.constSignal = siga.constSignal;
-    result.length = reps * siga.length;
+    result.length = static_cast<int>(wires);
     if (result.length > 0) {
         result.serialNumber = new int[result.length];
         for (int p = 0; p < result.length; p++)

@@ -289,12 +289,21 @@ void ProbeH(const SD& sd, const Signal& in, const string& label) {
     }
 }
 
+// A byte probe shows exactly eight wires, in one pane.
+static void placeByteProbe(const char* kind, void (*drawDynamic)(int), const SD& sd,
+                           const Signal& in, const string& label) {
+    if (in.length != 8)
+        lengthError(string("ERROR -- ") + kind + " at " + sd.graphicPosition +
+                    " length error:  in.length = " + std::to_string(in.length));
+    placeProbe(drawDynamic, label.empty() ? string(bundleName(in)) : label, sd, in);
+}
+
 void ProbeByte(const SD& sd, const Signal& in, const string& label) {
-    placeProbe(probebyte, label.empty() ? string(bundleName(in)) : label, sd, in);
+    placeByteProbe("ProbeByte", probebyte, sd, in, label);
 }
 
 void ProbeByteH(const SD& sd, const Signal& in, const string& label) {
-    placeProbe(probebyteh, label.empty() ? string(bundleName(in)) : label, sd, in);
+    placeByteProbe("ProbeByteH", probebyteh, sd, in, label);
 }
 
 // =============================================================================

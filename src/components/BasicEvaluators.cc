@@ -3,6 +3,7 @@
 
 #include "components/BasicEvaluators.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <iostream>
 
@@ -224,27 +225,41 @@ void probe(int cind) {
 }
 
 // The eight levels, data wire 0 last, so it is drawn at the bottom (or right).
+// The constructors let only eight-wire bundles through.
 static void byteLevels(int cind, SignalValue sv[8]) {
-    const int n = phaseTwo->numberOfDataInputs[cind];
-    if (n != 8) {
-        std::cerr << "ERROR -- Probe8 at " << phaseTwo->rcpos[cind]
-                  << " length error: cannot has more than 8 inputs"
-                  << " ,you have " << n << " inputs " << std::endl;
-        std::exit(1);
-    }
+    assert(phaseTwo->numberOfDataInputs[cind] == 8 && "a byte probe watches eight wires");
     for (int i = 0; i < 8; i++) sv[7 - i] = dataLevel(cind, i);
+}
+
+// Without a display a byte probe writes one line like the one-wire probe's,
+// its eight levels as the letters that test scripts use, data wire 7 first:
+// "Value = 0010ZUX1".
+static void reportByte(int cind, const SignalValue sv[8]) {
+    char letters[9];
+    for (int i = 0; i < 8; i++) letters[i] = "0UXZ1"[sv[i]];  // in the order of SignalValue
+    letters[8] = '\0';
+    std::cerr << "Time = " << phaseFour->time << "  Probe for " << phaseTwo->decal[cind] << " at "
+              << phaseTwo->rcpos[cind] << "  Value = " << letters << std::endl;
 }
 
 void probebyte(int cind) {
     SignalValue sv[8];
     byteLevels(cind, sv);
-    const ScreenTile& t = phaseTwo->tile[cind];
-    drawPane_byte(t.x, t.y, t.w, t.h, sv, true, 0.25f);
+    if (phaseFive->windexPointer->hasDisplay()) {
+        const ScreenTile& t = phaseTwo->tile[cind];
+        drawPane_byte(t.x, t.y, t.w, t.h, sv, true, 0.25f);
+    } else {
+        reportByte(cind, sv);
+    }
 }
 
 void probebyteh(int cind) {
     SignalValue sv[8];
     byteLevels(cind, sv);
-    const ScreenTile& t = phaseTwo->tile[cind];
-    drawPane_byte_h(t.x, t.y, t.w, t.h, sv, true, 0.25f);
+    if (phaseFive->windexPointer->hasDisplay()) {
+        const ScreenTile& t = phaseTwo->tile[cind];
+        drawPane_byte_h(t.x, t.y, t.w, t.h, sv, true, 0.25f);
+    } else {
+        reportByte(cind, sv);
+    }
 }

@@ -3,6 +3,8 @@
 // process, so each test counts from the serial number it finds.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -240,6 +242,86 @@ TEST(SignalDeathTest, RangeOperatorNeedsSingleWires) {
 TEST(SignalDeathTest, NegativeReplicationEndsTheProcess) {
     Signal q(2, "q");
     EXPECT_EXIT(-1 * q, testing::ExitedWithCode(1), "");
+}
+
+// A bundle may hold exactly maxBundleWires wires, however it is built.
+TEST(Signal, ABundleMayHoldExactlyTheLimit) {
+    Signal q(1, "q");
+    const int base = nextSerial();
+    const Signal big = maxBundleWires * q;
+    EXPECT_EQ(big.length, maxBundleWires);
+    EXPECT_EQ(big.serialNumber[maxBundleWires - 1], q.serialNumber[0]);
+    const Signal joined = (big.sub(maxBundleWires - 2, 0), q);
+    EXPECT_EQ(joined.length, maxBundleWires);
+    EXPECT_EQ(nextSerial(), base);
+}
+
+// One wire more than a bundle may hold, from each constructor and each
+// operator that makes a longer bundle, and counts that overflow an int: the
+// message names the bundle and the process ends before anything is made.
+TEST(SignalDeathTest, BundlesBeyondTheLimitEndTheProcessNamingTheBundle) {
+    Signal q(2, "q");
+    const Signal wire = q[0];
+    const struct {
+        const char* what;
+        std::function<void()> build;
+        const char* message;
+    } cases[] = {
+        {"a length of -1", [] { Signal(static_cast<unsigned int>(-1), "x"); },
+         "Error--Signal length too large: 4294967295 wires (at most 16777216 in one bundle)\n"
+         "  -- Signal = x\n"},
+        {"constants, one past the limit, no name",
+         [] { Signal(maxBundleWires + 1u, 5u, nullptr); },
+         "Error--Signal length too large: 16777217 wires (at most 16777216 in one bundle)\n"
+         "  -- Signal = Annon\n"},
+        {"a start level, past the largest int", [] { Signal(0x80000000u, HIZ, 1, "h"); },
+         "Error--Signal length too large: 2147483648 wires (at most 16777216 in one bundle)\n"
+         "  -- Signal = h\n"},
+        {"a replication whose product overflows an int", [&] { INT_MAX * q; },
+         "Error--operator * replication too large: 2147483647 * 2 = 4294967294 wires (at most "
+         "16777216 in one bundle)\n"
+         "  -- Signal = q\n"},
+        {"a replication one past the limit", [&] { (maxBundleWires + 1) * wire; },
+         "Error--operator * replication too large: 16777217 * 1 = 16777217 wires (at most "
+         "16777216 in one bundle)\n"
+         "  -- Signal = q[0]\n"},
+        {"a concatenation one past the limit",
+         [&] {
+             const Signal big = maxBundleWires * wire;
+             (big, wire);
+         },
+         "Error--operator , concatenation too large: 16777216 + 1 = 16777217 wires (at most "
+         "16777216 in one bundle)\n"
+         "  -- Signal = q[0],q[0]\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EXIT(c.build(), testing::ExitedWithCode(1), exactly(c.message)) << c.what;
+}
+
+// The circuit's limit and a range between wires far apart. The count of
+// wires is set as if the description had already made that many.
+TEST(SignalDeathTest, TheCircuitLimitAndLongRangesEndTheProcess) {
+    EXPECT_EXIT(
+        {
+            phaseOne->signalList.numberOfSignals = maxCircuitWires - 2;
+            Signal fits(2, "fits");  // the circuit is full now
+            Signal c(1, "c");
+        },
+        testing::ExitedWithCode(1),
+        exactly("Error--Signal length too large: 1 more after 67108864 = 67108865 wires (at "
+                "most 67108864 in the circuit)\n"
+                "  -- Signal = c\n"));
+    EXPECT_EXIT(
+        {
+            phaseOne->signalList.numberOfSignals = maxBundleWires;
+            Signal far(1, "far");
+            const Signal longest = far - One;  // wires 1 to 16777216: exactly the limit
+            if (longest.length == maxBundleWires) far - Zero;
+        },
+        testing::ExitedWithCode(1),
+        exactly("Error--operator - range too large: wires 0 to 16777216 = 16777217 wires (at "
+                "most 16777216 in one bundle)\n"
+                "  -- Signal = far\n"));
 }
 
 TEST(Signal, LevelNamesForDiagnostics) {

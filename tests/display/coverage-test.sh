@@ -1,0 +1,462 @@
+#!/usr/bin/env bash
+# coverage-test.sh SCENARIO PROGRAM XPROBE
+# Window behaviour beyond display-test.sh: the display keys F3-F6, the
+# detail keys, the run keys, the mouse's corner zoom and -z, the switch panes
+# of the levels that are not definite, byte-probe panes, an X error and
+# colours that cannot be allocated. PROGRAM is the one-bit ALU, or for some
+# scenarios a golden circuit (coverage.cmake says which); a private Xvfb
+# server, xdotool and XPROBE as in display-test.sh.
+#
+# Pixels follow from the layout arithmetic (single precision, truncated, as
+# display/Layout.cc and display/Window.cc compute them; display-test.sh
+# derives the ALU's panes, boxes and lines the same way). On the default
+# 1025 x 825 window showing the whole schematic:
+#
+# THE ALU (grid 7 rows x 3 columns; a cell 5592405 x 2396745 units)
+#   switch c at "1a": body (1398101, 599186, 2796202, 1198372), pixels x
+#     85..255, y 29..87. Its one output lead runs at y 1198372 (pixel 58)
+#     from 4194303 to 4753544 (pixels 256..290); its tab is pixels x
+#     290..307, y 53..64. With F5 the wire's name "c[0]" stands on the lead,
+#     its baseline at (256, 58), glyphs in rows 48..57.
+#   the ALU box at "2b-5b": body left edge x 6990506 (pixel 427), top y
+#     4793490 (pixel 235); with F3 its label "One_Bit_ALU" stands on the top
+#     edge from x 427, glyphs in rows 225..234.
+#   the full adder's box, first of four at "2b-5b.aa" (level 2 only): cell
+#     (5592405, 2396745, 2796202, 2396745), body (6291455, 2995931, 1398101,
+#     1198372): top edge pixel row 147, x 384..469; point (455, 147).
+#     Nothing of levels 1 and 3 reaches that point: at level 3 the full
+#     adder's grid has nothing in column c (from x 455) of its first row,
+#     and the labels of that row ("Xor" from x 355 and 412) end before 431.
+#   the multiplexer at "2b-5b.ab" (level 2 and deeper): top edge (600, 147).
+#   probe z at "3c": pane pixels x 811..896, y 279..308, point (853, 294);
+#     switch a at "3a": pane x 128..213, same rows, point (170, 294).
+#   the time line: baseline at (32, 25), glyphs in rows 15..24 from x 32.
+#   Corner zoom from pixel (384, 309) to (640, 515): the view becomes
+#     x 16777215 * 384 / 1025 = 6285317 .. 16777215 * 640 / 1025 = 10475529,
+#     y 16777215 * 309 / 825 = 6283829 .. 16777215 * 515 / 825 = 10473049
+#     (products and quotients in single precision, truncated). The ALU body's
+#     left edge, x 6990506, lands on pixel 1025 * 705189 / 4190212 = 172,
+#     its right edge 9786708 on 856; it spans rows -293..650. (The
+#     sub-window zoom of display-test.sh puts the left edge on 170.)
+#
+# SWITCH LEVELS (golden circuit switch-levels; grid 3 rows x 2 columns, a
+# cell 8388607 x 5592405): each switch's pane is a quarter of its tile,
+# (3145728, 2097152 + row * 5592405, 2097151, 1398101): pixels x 192..320
+# and y 103..171, 378..446, 653..721 for rows 1, 2, 3. A quarter down the
+# pane (rows 120, 395, 670) the falling diagonal passes x 192 + 128 / 4 =
+# 224 and the rising one x 320 - 32 = 288; the middle line is drawn at rows
+# 137, 412, 687, where (210, row) lies on neither diagonal.
+#
+# BYTE PROBES (golden circuit byte-probes; grid 2 x 2, a cell 8388607
+# square): each pane is (11534335, 3145728 + row * 8388607, 2097151,
+# 2097151). ProbeByte at "1b": eight bars a step of 2097151 / 8 = 262143
+# apart, each int(262143 * 0.7) = 183500 high: pixel rows 154, 167, 180,
+# 193, 206, 219, 232, 244, nine high, x 704..832; inside each (768, row + 4).
+# ProbeByteH at "2b": the same steps across: columns 704, 720, 736, 752, 768,
+# 784, 800, 816, eleven wide, rows 567..670; inside each (column + 5, 618).
+# The first bar shows wire 7.
+set -u
+scenario=$1 program=$2 xprobe=$3
+work=$(mktemp -d)
+pid="" xvfb="" hog="" failures=0
+
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$hog" ] && kill "$hog" 2>/dev/null
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A private server (as display-test.sh starts it, under the same lock), of
+# the given depth: 24 bits unless said otherwise.
+start_x() {
+    local depth=${1:-24}
+    exec 9>"${TMPDIR:-/tmp}/tessarel-display-tests.lock"
+    flock 9
+    local n=$((100 + RANDOM % 800))
+    while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+    Xvfb :$n -noreset -screen 0 1280x1024x"$depth" -nolisten tcp 9>&- >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    export DISPLAY=:$n
+    for _ in $(seq 200); do
+        if xdotool getdisplaygeometry >/dev/null 2>&1; then
+            flock -u 9
+            exec 9>&-
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "Xvfb on $DISPLAY did not start"; cat "$work/xvfb.log"; exit 1
+}
+
+# Starts the program with the given options and waits for its window.
+launch() {
+    "$program" "$@" >"$work/out" 2>"$work/err" &
+    pid=$!
+    wid=""
+    for _ in $(seq 100); do
+        wid=$(xdotool search --name '^Tessarel' 2>/dev/null | head -n 1)
+        [ -n "$wid" ] && break
+        sleep 0.05
+    done
+    [ -n "$wid" ] || { echo "no window on $DISPLAY"; cat "$work/err" "$work/xvfb.log"; exit 1; }
+    xdotool windowfocus --sync "$wid"
+}
+
+pixel() { "$xprobe" pixel "$wid" "$1" "$2"; }
+
+# Waits up to three seconds for a pixel to take a colour.
+expect_pixel() {
+    local x=$1 y=$2 colour=$3 what=$4 seen
+    for _ in $(seq 60); do
+        seen=$(pixel "$x" "$y")
+        [ "$seen" = "$colour" ] && return 0
+        sleep 0.05
+    done
+    fail "$what: pixel ($x, $y) is $seen, expected $colour"
+}
+
+# A pixel that must still have its colour (nothing may have changed it).
+still_pixel() {
+    local x=$1 y=$2 colour=$3 what=$4 seen
+    seen=$(pixel "$x" "$y")
+    [ "$seen" = "$colour" ] || fail "$what: pixel ($x, $y) is $seen, expected still $colour"
+}
+
+# Is some pixel of a run along a row the given colour? Waits up to three
+# seconds for yes (some_pixel) or for no (no_pixel).
+some_pixel_in_row() {  # y x_from x_to colour
+    local args=() x
+    for ((x = $2; x <= $3; x++)); do args+=("$x" "$1"); done
+    "$xprobe" pixel "$wid" "${args[@]}" | grep -q -x -- "$4"
+}
+some_pixel_in_rows() {  # y_from y_to x_from x_to colour
+    local y
+    for ((y = $1; y <= $2; y++)); do some_pixel_in_row "$y" "$3" "$4" "$5" && return 0; done
+    return 1
+}
+expect_some() {  # what y_from y_to x_from x_to colour
+    for _ in $(seq 30); do some_pixel_in_rows "$2" "$3" "$4" "$5" "$6" && return 0; sleep 0.1; done
+    fail "$1: no $6 pixel in rows $2..$3, x $4..$5"
+}
+expect_none() {  # what y_from y_to x_from x_to colour
+    for _ in $(seq 30); do some_pixel_in_rows "$2" "$3" "$4" "$5" "$6" || return 0; sleep 0.1; done
+    fail "$1: a $6 pixel in rows $2..$3, x $4..$5"
+}
+
+# The program ends by itself within three seconds with the given status.
+expect_exit() {
+    local status=$1 what=$2
+    for _ in $(seq 60); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "$what: still running"
+        kill "$pid"
+        wait "$pid" 2>/dev/null
+        pid=""
+        return
+    fi
+    wait "$pid"
+    local rc=$?
+    pid=""
+    [ "$rc" = "$status" ] || fail "$what: exit status $rc, expected $status"
+}
+
+expect_err() {  # what, then the expected standard error on standard input
+    diff -u - "$work/err" >"$work/diff" || { fail "$1: unexpected standard error:"; cat "$work/diff"; }
+}
+
+ALU_COUNTS='There are 21 components.
+There are 19 signals.'
+
+WHITE="#FFFFFF" BLACK="#000000"
+ZERO_COLOUR="#F0FFF0" ONE_COLOUR="#008000" XXX_COLOUR="#FF8C00" HIZ_COLOUR="#FFEBCD"
+UNINITIALIZED_COLOUR="#FFFFFF"
+
+case $scenario in
+drawing-keys)
+    # F3 labels, F4 leads and tabs, F5 wire names on the leads: each turns
+    # its part off or on and repaints. F6 draws the time line from the next
+    # pass on; turning it off leaves the line until the next repaint. No
+    # interconnect lines (-F 2), so none crosses the points.
+    start_x
+    launch -F 2
+    expect_pixel 853 294 "$ZERO_COLOUR" "settled"
+    expect_some "F3 on: the ALU's label" 227 233 428 490 "$BLACK"
+    xdotool key F3
+    expect_none "F3 off: no label" 227 233 428 490 "$BLACK"
+    expect_pixel 427 250 "$BLACK" "F3 off: the ALU box stays"
+    xdotool key F3
+    expect_some "F3 on again" 227 233 428 490 "$BLACK"
+    expect_pixel 270 58 "$BLACK" "F4 on: switch c's output lead"
+    expect_pixel 300 53 "$BLACK" "F4 on: the top of its tab"
+    xdotool key F4
+    expect_pixel 270 58 "$WHITE" "F4 off: no lead"
+    expect_pixel 300 53 "$WHITE" "F4 off: no tab"
+    expect_pixel 128 58 "$BLACK" "F4 off: switch c's pane stays"
+    xdotool key F4
+    expect_pixel 270 58 "$BLACK" "F4 on again: the lead"
+    expect_none "F5 off at start: no wire name" 49 56 257 279 "$BLACK"
+    xdotool key F5
+    expect_some "F5 on: c[0] on switch c's lead" 49 56 257 279 "$BLACK"
+    xdotool key F5
+    expect_none "F5 off again" 49 56 257 279 "$BLACK"
+    expect_none "no time line at start" 15 24 32 80 "$BLACK"
+    xdotool key F6
+    expect_some "F6 on: the time line" 15 24 32 80 "$BLACK"
+    xdotool key F6 ctrl+l
+    expect_none "F6 off and a repaint: the line is gone" 15 24 32 80 "$BLACK"
+    xdotool key F10
+    expect_exit 0 "F10"
+    expect_err "drawing keys" <<<"$ALU_COUNTS"
+    ;;
+detail)
+    # Which boxes show tells the level: 1 the ALU box (427, 250); 2 the
+    # full adder's box (455, 147) and the multiplexer (600, 147); 3 (the
+    # deepest) the multiplexer but neither box. Return is Control-m, one
+    # level more; Control-n one less, never below 1; Control-z the deepest.
+    start_x
+    launch -F 2
+    level_is() {  # level what
+        local alu=$WHITE adder=$WHITE mux=$BLACK
+        case $1 in
+        1) alu=$BLACK mux=$WHITE ;;
+        2) adder=$BLACK ;;
+        esac
+        expect_pixel 427 250 "$alu" "$2: the ALU box at level $1"
+        expect_pixel 455 147 "$adder" "$2: the full adder's box at level $1"
+        expect_pixel 600 147 "$mux" "$2: the multiplexer at level $1"
+    }
+    level_is 1 "start"
+    xdotool key Return
+    level_is 2 "Return"
+    xdotool key ctrl+n
+    level_is 1 "Control-n from 2"
+    xdotool key ctrl+n
+    level_is 1 "Control-n at 1"
+    xdotool key ctrl+z
+    level_is 3 "Control-z from 1"
+    xdotool key Return
+    level_is 3 "Return at the deepest level"
+    xdotool key ctrl+n
+    level_is 2 "Control-n from 3"
+    xdotool key F10
+    expect_exit 0 "F10"
+    expect_err "detail keys" <<<"$ALU_COUNTS"
+    ;;
+run-keys)
+    # F1 restarts at time 0: every switch back at its start level, so z
+    # (a xor b xor c) is ZERO again. Down halts: a press is taken but not
+    # applied until Down resumes. Left twelve times makes every pass wait
+    # 2^12 ms, so a second after a press z has not changed; Up gives full
+    # speed at once, in the middle of such a wait.
+    start_x
+    launch
+    expect_pixel 853 294 "$ZERO_COLOUR" "z settled"
+    xdotool key a
+    expect_pixel 853 294 "$ONE_COLOUR" "z after a"
+    expect_pixel 170 294 "$BLACK" "switch a at ONE"
+    xdotool key F1
+    expect_pixel 853 294 "$ZERO_COLOUR" "F1: z from the start levels"
+    expect_pixel 170 294 "$WHITE" "F1: switch a back at ZERO"
+    xdotool key Down a
+    sleep 1
+    still_pixel 853 294 "$ZERO_COLOUR" "halted: a pressed, nothing applied"
+    xdotool key Down
+    expect_pixel 853 294 "$ONE_COLOUR" "Down again: the run resumes with a"
+    xdotool key Left Left Left Left Left Left Left Left Left Left Left Left a
+    sleep 1
+    still_pixel 853 294 "$ONE_COLOUR" "slowed down: a second after a"
+    xdotool key Up
+    expect_pixel 853 294 "$ZERO_COLOUR" "Up: full speed again"
+    xdotool key F10
+    expect_exit 0 "F10"
+    expect_err "run keys" <<<"$ALU_COUNTS"
+    ;;
+corner-zoom)
+    # After F9 (windowing mode 0) the left button marks a corner, the right
+    # one zooms to the rectangle up to the pointer, the middle one shows the
+    # whole schematic. -z zooms to the same rectangle at the start.
+    start_x
+    launch -F 2
+    xdotool key F9
+    expect_pixel 172 600 "$WHITE" "before the zoom"
+    xdotool mousemove --window "$wid" 384 309 click 1
+    xdotool mousemove --window "$wid" 640 515 click 3
+    expect_pixel 172 600 "$BLACK" "zoomed: the ALU box's left edge"
+    expect_pixel 856 600 "$BLACK" "zoomed: the ALU box's right edge"
+    expect_pixel 170 600 "$WHITE" "zoomed to the marked rectangle, not the sub-window"
+    xdotool click 2
+    expect_pixel 427 250 "$BLACK" "middle button: the whole schematic"
+    expect_pixel 172 600 "$WHITE" "middle button: no zoom"
+    xdotool key F10
+    expect_exit 0 "F10"
+    launch -F 2 -z 384 309 640 515
+    expect_pixel 172 600 "$BLACK" "-z: the ALU box's left edge"
+    expect_pixel 856 600 "$BLACK" "-z: the ALU box's right edge"
+    expect_pixel 427 250 "$WHITE" "-z: inside the box"
+    xdotool key F10
+    expect_exit 0 "F10 after -z"
+    ;;
+switch-levels)
+    # Panes of switches at XXX (a cross), UNINITIALIZED (the rising
+    # diagonal) and HIZ (a middle line), each with its outline.
+    start_x
+    launch
+    expect_pixel 210 687 "$BLACK" "HIZ: the middle line"
+    #    row   falling  rising   middle point   level
+    for case in "120 $BLACK $BLACK 137 $WHITE XXX" \
+        "395 $WHITE $BLACK 412 $WHITE UNINITIALIZED" \
+        "670 $WHITE $WHITE 687 $BLACK HIZ"; do
+        read -r row falling rising middle at_middle level <<<"$case"
+        some_pixel_in_row "$row" 221 227 "$BLACK" && seen=$BLACK || seen=$WHITE
+        [ "$seen" = "$falling" ] || fail "$level: falling diagonal at row $row is $seen"
+        some_pixel_in_row "$row" 285 291 "$BLACK" && seen=$BLACK || seen=$WHITE
+        [ "$seen" = "$rising" ] || fail "$level: rising diagonal at row $row is $seen"
+        [ "$(pixel 210 "$middle")" = "$at_middle" ] || fail "$level: middle line at row $middle"
+        [ "$(pixel 192 $((row + 5)))" = "$BLACK" ] || fail "$level: outline at x 192"
+    done
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+byte-panes)
+    # ProbeByte's bars from the top, ProbeByteH's from the left, wire 7
+    # first: the switches a and b (ZERO), ONE, ZERO, HIZ, UNINITIALIZED, XXX,
+    # ONE; and the constant 0x1D. The key a turns wire 7 to ONE.
+    start_x
+    launch
+    expect_pixel 768 248 "$ONE_COLOUR" "settled: the last bar"
+    expect_pixel 768 158 "$ZERO_COLOUR" "settled: a at ZERO"
+    vertical=("$ZERO_COLOUR" "$ZERO_COLOUR" "$ONE_COLOUR" "$ZERO_COLOUR" "$HIZ_COLOUR"
+        "$UNINITIALIZED_COLOUR" "$XXX_COLOUR" "$ONE_COLOUR")
+    horizontal=("$ZERO_COLOUR" "$ZERO_COLOUR" "$ZERO_COLOUR" "$ONE_COLOUR" "$ONE_COLOUR"
+        "$ONE_COLOUR" "$ZERO_COLOUR" "$ONE_COLOUR")
+    rows=(158 171 184 197 210 223 236 248)
+    columns=(709 725 741 757 773 789 805 821)
+    for i in 0 1 2 3 4 5 6 7; do
+        [ "$(pixel 768 "${rows[i]}")" = "${vertical[i]}" ] ||
+            fail "ProbeByte bar $i (wire $((7 - i))) at row ${rows[i]}: $(pixel 768 "${rows[i]}")"
+        [ "$(pixel "${columns[i]}" 618)" = "${horizontal[i]}" ] ||
+            fail "ProbeByteH bar $i (wire $((7 - i))) at column ${columns[i]}: $(pixel "${columns[i]}" 618)"
+    done
+    expect_pixel 768 154 "$BLACK" "the first bar's outline"
+    xdotool key a
+    expect_pixel 768 158 "$ONE_COLOUR" "a: wire 7 at ONE"
+    still_pixel 768 171 "$ZERO_COLOUR" "a: wire 6 stays"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+x-error)
+    # Another client destroys the window while a clock keeps the probe
+    # drawing: the next drawing request fails, and the X error handler ends
+    # the run as F10 would.
+    start_x
+    launch
+    sleep 0.3
+    xdotool windowclose "$wid"
+    expect_exit 0 "the window destroyed under a running clock"
+    ;;
+colour-failure)
+    # An 8-bit PseudoColor server whose colour map another client has
+    # filled but for the cells the case leaves free. The map holds some
+    # colours from the start (black, white and pure red among them), which
+    # are shared; (10, 20, 30) and the level colours other than white are
+    # not. With no cell free, a window colour given on the command line
+    # fails (background, foreground, sub-window are asked for in this
+    # order): it is named, and the program ends with status 255 before a
+    # window opens. With one free, the sub-window's colour takes it and the
+    # level colours but white fail: each is reported and drawn in the
+    # foreground colour.
+    start_x 8
+    hog_source='
+        #include <X11/Xlib.h>
+        #include <cstdio>
+        #include <cstdlib>
+        #include <unistd.h>
+        #include <vector>
+        // Takes every free cell of the default colour map but the number
+        // given, says how many it holds, and keeps them until killed.
+        int main(int argc, char** argv) {
+            Display* d = XOpenDisplay(nullptr);
+            if (!d || argc != 2) return 2;
+            const Colormap map = DefaultColormap(d, DefaultScreen(d));
+            std::vector<unsigned long> cells;
+            unsigned long cell;
+            while (XAllocColorCells(d, map, False, nullptr, 0, &cell, 1)) cells.push_back(cell);
+            const int keep = std::atoi(argv[1]);
+            if (static_cast<int>(cells.size()) < keep) return 2;
+            XFreeColors(d, map, cells.data() + cells.size() - keep, keep, 0);
+            XSync(d, False);
+            std::printf("%d\n", static_cast<int>(cells.size()) - keep);
+            std::fflush(stdout);
+            for (;;) pause();
+        }'
+    "${CXX:-c++}" -x c++ -o "$work/hog" - -lX11 <<<"$hog_source" || { echo "cannot build the colour-map filler"; exit 1; }
+    fill_map() {  # cells to leave free
+        [ -n "$hog" ] && { kill "$hog"; wait "$hog" 2>/dev/null; }
+        "$work/hog" "$1" >"$work/hog.out" &
+        hog=$!
+        for _ in $(seq 100); do [ -s "$work/hog.out" ] && break; sleep 0.05; done
+        [ "$(cat "$work/hog.out")" -gt 0 ] 2>/dev/null || { echo "the filler took no cells"; exit 1; }
+    }
+    fill_map 0
+    #    options        colour
+    for case in "-c 10 20 30|background" "-C 10 20 30|foreground" "-S 10 20 30|subwindow"; do
+        IFS='|' read -r options colour <<<"$case"
+        # shellcheck disable=SC2086 # the options are words
+        timeout 20 "$program" $options >"$work/out" 2>"$work/err"
+        rc=$?
+        [ "$rc" = 255 ] || fail "$colour: exit status $rc, expected 255"
+        printf '%s\nCan'\''t Alloc %s Pixel\n\n' "$ALU_COUNTS" "$colour" | expect_err "$colour"
+    done
+    fill_map 1
+    launch -S 10 20 30
+    expect_pixel 853 294 "$BLACK" "z at ZERO, drawn in the foreground colour"
+    xdotool key F10
+    expect_exit 0 "F10"
+    expect_err "level colours" <<EOF
+$ALU_COUNTS
+Can't Alloc bar colour #008000 -- drawn in the foreground colour
+Can't Alloc bar colour #F0FFF0 -- drawn in the foreground colour
+Can't Alloc bar colour #FF8C00 -- drawn in the foreground colour
+Can't Alloc bar colour #FFEBCD -- drawn in the foreground colour
+EOF
+    ;;
+window-destroyed)
+    # Another client destroys the window of an idle run. Nothing is drawn
+    # any more, so no X error comes; the run should still end (not
+    # registered: the window units take no notice of the window's end yet).
+    start_x
+    launch
+    expect_pixel 853 294 "$ZERO_COLOUR" "settled"
+    xdotool windowclose "$wid"
+    expect_exit 0 "the window of an idle run destroyed"
+    ;;
+zero-geometry)
+    # A window of no height cannot be created; the run should end, with a
+    # message, rather than wait for ever for the window's first exposure
+    # (not registered: it waits). Which status it should end with is the
+    # window units' to say; any will do here.
+    start_x
+    "$program" -g 800x0 >"$work/out" 2>"$work/err" &
+    pid=$!
+    for _ in $(seq 60); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$pid" 2>/dev/null && fail "-g 800x0: still waiting for the window"
+    ;;
+*)
+    echo "unknown scenario $scenario"
+    exit 2
+    ;;
+esac
+exit $((failures > 0))
