@@ -2,6 +2,9 @@
 
 #include "display/DisplayPhase.h"
 
+#include <cassert>
+#include <vector>
+
 #include "config/CommandLine.h"
 #include "config/Version.h"
 #include "display/IconDrawing.h"
@@ -48,12 +51,34 @@ void PhaseFive::drawSchematic() {
         if (phaseTwo->iconArrays[c] && visible(c)) iconDraw(c, phaseTwo->iconArrays[c]);
 }
 
+// Each output tab, in list order, is joined to the input tabs of its signal,
+// in list order: the lines and their order of a scan of every pair of tabs,
+// at the cost of the tabs and the lines. A counting sort by signal, which
+// keeps the list order within a signal, finds a signal's input tabs.
 void PhaseFive::connect() {
-    for (Tab* p = outTab.start; p; p = p->link)
-        for (Tab* q = inTab.start; q; q = q->link)
-            if (q->signalIndex == p->signalIndex &&
-                (!connectMuxOnlyFlag || phaseTwo->logicEvaluate[q->cmp] == multiplexerEvaluator))
-                windexPointer->drawLine(p->xc, p->yc, q->xc, q->yc);
+    if (outTab.start && inTab.start) {
+        const int signals = phaseTwo->numberOfSignals;
+        // 1. first[s] .. first[s + 1] - 1: the places of signal s's input tabs
+        std::vector<int> first(static_cast<size_t>(signals) + 1, 0);
+        for (const Tab* q = inTab.start; q; q = q->link) {
+            assert(q->signalIndex >= 0 && q->signalIndex < signals && "a tab's signal exists");
+            first[static_cast<size_t>(q->signalIndex) + 1]++;
+        }
+        for (int s = 0; s < signals; s++) first[s + 1] += first[s];
+        // 2. THE INPUT TABS BY SIGNAL, each signal's in list order
+        std::vector<const Tab*> bySignal(static_cast<size_t>(first[signals]));
+        std::vector<int> place(first.begin(), first.end() - 1);
+        for (const Tab* q = inTab.start; q; q = q->link) bySignal[place[q->signalIndex]++] = q;
+        // 3. THE LINES
+        for (const Tab* p = outTab.start; p; p = p->link) {
+            assert(p->signalIndex >= 0 && p->signalIndex < signals && "a tab's signal exists");
+            for (int i = first[p->signalIndex]; i < first[p->signalIndex + 1]; i++) {
+                const Tab* q = bySignal[i];
+                if (!connectMuxOnlyFlag || phaseTwo->logicEvaluate[q->cmp] == multiplexerEvaluator)
+                    windexPointer->drawLine(p->xc, p->yc, q->xc, q->yc);
+            }
+        }
+    }
     outTab.clear();
     inTab.clear();
 }

@@ -4,12 +4,14 @@
 
 #include "display/Window.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 
 #include "config/CommandLine.h"
+#include "display/SvgRecorder.h"
 #include "display/WindowX.h"
 #include "kernel/RunFlags.h"
 
@@ -47,6 +49,30 @@ static int catchIOError(Display*) {
 // =============================================================================
 // Opening
 
+// The -g text that the window is made from, in `usable`: the user's, except
+// that a size with a width or height of 0 (which X refuses: no window would
+// be made, and nothing drawn) is reported and left out, so the default size
+// stands; a position is kept. Sets *width and *height to the size the text
+// gives, or the default.
+static void windowGeometry(char* usable, size_t size, int* width, int* height) {
+    int gx, gy;
+    unsigned gw = 0, gh = 0;
+    const int mask = XParseGeometry(XW_geometry, &gx, &gy, &gw, &gh);
+    const bool noWidth = (mask & WidthValue) && gw == 0;
+    const bool noHeight = (mask & HeightValue) && gh == 0;
+    const char* kept = XW_geometry;
+    if (noWidth || noHeight) {
+        cerr << program_invocation_name << ": window size of -g " << XW_geometry
+             << " has a side of 0 -- ignored" << endl;
+        kept = std::strpbrk(XW_geometry, "+-");
+        if (!kept) kept = "";
+    }
+    std::snprintf(usable, size, "%s", kept);
+    const int given = noWidth || noHeight ? 0 : mask;
+    *width = (given & WidthValue) ? static_cast<int>(gw) : defaultWindowWidth;
+    *height = (given & HeightValue) ? static_cast<int>(gh) : defaultWindowHeight;
+}
+
 // A colour channel of 0-255 as an X intensity: shifted, so 255 gives 65280.
 static unsigned short channel(int value) { return static_cast<unsigned short>(value << 8); }
 
@@ -67,9 +93,10 @@ static unsigned long allocateOrExit(Display* d, Colormap cmap, int r, int g, int
 
 Windex::Windex(const char* labelString)
     : display(nullptr), x(nullptr), screen(0), foreground(0), background(0), subwin(0),
-      xPixels(1025), yPixels(825), viewXs(0), viewYs(0), viewXe(schematicMax), viewYe(schematicMax),
-      subWinXs(0), subWinYs(0), subWinXe(0), subWinYe(0), numClips(0), pointerX(0), pointerY(0),
-      drawExposed(nullptr), drawWhole(nullptr) {
+      xPixels(defaultWindowWidth), yPixels(defaultWindowHeight), viewXs(0), viewYs(0),
+      viewXe(schematicMax), viewYe(schematicMax), subWinXs(0), subWinYs(0), subWinXe(0),
+      subWinYe(0), numClips(0), pointerX(0), pointerY(0), recorder(nullptr), drawExposed(nullptr),
+      drawWhole(nullptr) {
     // 1. TITLE
     char title[100];
     std::snprintf(title, sizeof title, "%s%s", labelString, WindowLabelString);
@@ -78,7 +105,9 @@ Windex::Windex(const char* labelString)
     XSetErrorHandler(catchError);
     XSetIOErrorHandler(catchIOError);
 
-    // Without a display the view still works, on the default window size.
+    // Without a display the view still works, on the size -g gives.
+    char geometry[sizeof XW_geometry];
+    windowGeometry(geometry, sizeof geometry, &xPixels, &yPixels);
     setSubWin();
 
     // 3-4. THE DISPLAY
@@ -118,10 +147,10 @@ Windex::Windex(const char* labelString)
     subwin = subwinPixel ^ background;
 
     // 9. GEOMETRY: the user's string where it says something, else the default
-    char defaultGeometry[] = "1025x825+100+25";
+    char defaultGeometry[] = "1025x825+100+25";  // defaultWindowWidth x defaultWindowHeight
     XSizeHints& hint = x->hint;
     std::memset(&hint, 0, sizeof hint);
-    int mask = XGeometry(d, screen, XW_geometry, defaultGeometry, 5, 1, 1, 0, 0, &hint.x, &hint.y,
+    int mask = XGeometry(d, screen, geometry, defaultGeometry, 5, 1, 1, 0, 0, &hint.x, &hint.y,
                          &hint.width, &hint.height);
     hint.flags = mask ? mask : PPosition | PSize;
 
@@ -183,8 +212,15 @@ Windex::Windex(const char* labelString)
     resetView();
     setSubWin();
 
-    // 19. WAIT FOR THE FIRST EXPOSURE, so nothing is drawn before the window shows
-    XWindowEvent(d, x->window, ExposureMask, &x->event);
+    // 19. THE FIRST EXPOSURE, TAKEN IF IT HAS COME: once the server has
+    //     handled the map, a window that shows on the screen has had its
+    //     exposure, and the first drawing goes straight to the screen. One
+    //     off the screen, or one that a window manager has yet to map, has
+    //     none, and may never have one: nothing waits for it. Drawing into a
+    //     window that does not show is lost, and the exposure that comes
+    //     when it shows draws everything again.
+    XSync(d, False);
+    XCheckWindowEvent(d, x->window, ExposureMask, &x->event);
 
     // 20. SIZE
     XWindowAttributes attributes;
@@ -204,55 +240,99 @@ Windex::~Windex() {
 }
 
 // =============================================================================
-// Drawing primitives
+// Drawing primitives. Each is scaled once here; an attached recorder takes
+// the pixels in place of the server.
 
 void Windex::clear() {
+    if (recorder) {
+        recorder->clear();
+        return;
+    }
     if (!display) return;
     XClearArea(display, x->window, 0, 0, 0, 0, False);
 }
 
 void Windex::clearArea(int xs, int ys, int w, int h) {
+    if (recorder) {
+        recorder->clearArea(xScale(xs), yScale(ys), wScale(w), hScale(h));
+        return;
+    }
     if (!display) return;
     XClearArea(display, x->window, xScale(xs), yScale(ys), wScale(w), hScale(h), False);
 }
 
 void Windex::drawLine(int xs, int ys, int xe, int ye) {
+    if (recorder) {
+        recorder->line(xScale(xs), yScale(ys), xScale(xe), yScale(ye));
+        return;
+    }
     if (!display) return;
     XDrawLine(display, x->window, x->gc, xScale(xs), yScale(ys), xScale(xe), yScale(ye));
 }
 
 void Windex::drawLine_BOLD(int xs, int ys, int xe, int ye) {
+    if (recorder) {
+        recorder->boldLine(xScale(xs), yScale(ys), xScale(xe), yScale(ye));
+        return;
+    }
     if (!display) return;
     XDrawLine(display, x->window, gc_BOLD, xScale(xs), yScale(ys), xScale(xe), yScale(ye));
 }
 
 void Windex::drawRectangle(int xs, int ys, int w, int h) {
+    if (recorder) {
+        recorder->rectangle(xScale(xs), yScale(ys), wScale(w), hScale(h));
+        return;
+    }
     if (!display) return;
     XDrawRectangle(display, x->window, x->gc, xScale(xs), yScale(ys), wScale(w), hScale(h));
 }
 
 void Windex::drawCircle(int xs, int ys, int w, int h, int angle1, int angle2) {
+    if (recorder) {
+        recorder->arc(xScale(xs), yScale(ys), wScale(w), hScale(h), angle1, angle2, nullptr);
+        return;
+    }
     if (!display) return;
     XDrawArc(display, x->window, x->gc, xScale(xs), yScale(ys), wScale(w), hScale(h), angle1,
              angle2);
 }
 
-// Fills the scaled rectangle with one of the window's contexts.
-#define FILL_WITH(context)                                                                         \
+// Fills the scaled rectangle with one of the window's contexts, or the
+// recorder with the same colour.
+#define FILL_WITH(context, colour)                                                                 \
+    if (recorder) {                                                                                \
+        recorder->fill(xScale(xs), yScale(ys), wScale(w), hScale(h), colour);                      \
+        return;                                                                                    \
+    }                                                                                              \
     if (!display) return;                                                                          \
     XFillRectangle(display, x->window, context, xScale(xs), yScale(ys), wScale(w), hScale(h))
 
-void Windex::drawFilledRectangle(int xs, int ys, int w, int h) { FILL_WITH(x->gc); }
-void Windex::drawFilledRectangle_ONE(int xs, int ys, int w, int h) { FILL_WITH(gc_ONE); }
-void Windex::drawFilledRectangle_ZERO(int xs, int ys, int w, int h) { FILL_WITH(gc_ZERO); }
-void Windex::drawFilledRectangle_UNINITIALIZED(int xs, int ys, int w, int h) {
-    FILL_WITH(gc_UNINITIALIZED);
+void Windex::drawFilledRectangle(int xs, int ys, int w, int h) {
+    FILL_WITH(x->gc, recorder->foreground);
 }
-void Windex::drawFilledRectangle_XXX(int xs, int ys, int w, int h) { FILL_WITH(gc_XXX); }
-void Windex::drawFilledRectangle_HIZ(int xs, int ys, int w, int h) { FILL_WITH(gc_HIZ); }
+void Windex::drawFilledRectangle_ONE(int xs, int ys, int w, int h) {
+    FILL_WITH(gc_ONE, bar_color_ONE);
+}
+void Windex::drawFilledRectangle_ZERO(int xs, int ys, int w, int h) {
+    FILL_WITH(gc_ZERO, bar_color_ZERO);
+}
+void Windex::drawFilledRectangle_UNINITIALIZED(int xs, int ys, int w, int h) {
+    FILL_WITH(gc_UNINITIALIZED, bar_color_UNINITIALIZED);
+}
+void Windex::drawFilledRectangle_XXX(int xs, int ys, int w, int h) {
+    FILL_WITH(gc_XXX, bar_color_XXX);
+}
+void Windex::drawFilledRectangle_HIZ(int xs, int ys, int w, int h) {
+    FILL_WITH(gc_HIZ, bar_color_HIZ);
+}
 #undef FILL_WITH
 
 void Windex::drawFilledCircle(int xs, int ys, int w, int h, int angle1, int angle2) {
+    if (recorder) {
+        recorder->arc(xScale(xs), yScale(ys), wScale(w), hScale(h), angle1, angle2, bar_color_ZERO);
+        return;
+    }
     if (!display) return;
     XFillArc(display, x->window, gc_ZERO, xScale(xs), yScale(ys), wScale(w), hScale(h), angle1,
              angle2);
@@ -260,6 +340,10 @@ void Windex::drawFilledCircle(int xs, int ys, int w, int h, int angle1, int angl
 
 // The scaled point is the text's baseline start; its background is painted.
 void Windex::drawText(int xt, int yt, const char* s) {
+    if (recorder) {
+        recorder->text(xScale(xt), yScale(yt), s);
+        return;
+    }
     if (!display) return;
     XDrawImageString(display, x->window, x->gc, xScale(xt), yScale(yt), s,
                      static_cast<int>(std::strlen(s)));
@@ -349,8 +433,14 @@ void Windex::setSubWin() {
     subWinYe = viewYs + 5 * b;
 }
 
-// Exclusive-or: drawing the outline twice in one place removes it.
+// Exclusive-or: drawing the outline twice in one place removes it. A
+// recorder draws it once, in the sub-window colour.
 void Windex::drawSubWindow() {
+    if (recorder) {
+        recorder->dashedRectangle(xScale(subWinXs), yScale(subWinYs), wScale(subWinXe - subWinXs),
+                                  hScale(subWinYe - subWinYs), recorder->subWindowColour);
+        return;
+    }
     if (!display) return;
     XSetLineAttributes(display, x->gc, 0, LineOnOffDash, CapRound, JoinRound);
     XSetFunction(display, x->gc, GXxor);

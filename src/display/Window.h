@@ -1,13 +1,24 @@
 // Window -- the display window: the X server connection, the view (which
 // rectangle of schematic space is shown), the sub-window and every drawing
 // primitive. Primitives take schematic coordinates and do nothing when no
-// display is open, so the rest of the system runs unchanged without one.
+// display is open, so the rest of the system runs unchanged without one;
+// while an SVG recorder is attached they draw into it instead of the window.
 // Owned by the display phase. Xlib itself stays inside the window units.
 #ifndef TESSAREL_DISPLAY_WINDOW_H
 #define TESSAREL_DISPLAY_WINDOW_H
 
-struct _XDisplay;  // Xlib's Display
-struct WindexX;    // the Xlib objects of an open window (window units only)
+struct _XDisplay;   // Xlib's Display
+struct WindexX;     // the Xlib objects of an open window (window units only)
+class SvgRecorder;  // the SVG drawing surface (display/SvgRecorder.h)
+
+// The fill colour of each level's pane, "#RRGGBB": the window allocates
+// them, the SVG picture writes them.
+extern char bar_color_ONE[8], bar_color_ZERO[8], bar_color_UNINITIALIZED[8], bar_color_XXX[8],
+    bar_color_HIZ[8];
+
+// The window's size when -g gives none, or gives a width or height of 0.
+const int defaultWindowWidth = 1025;
+const int defaultWindowHeight = 825;
 
 // What Windex::checkEvent took, and what its event word then holds.
 enum WindowEventKind {
@@ -37,6 +48,8 @@ public:
     int subWinXs, subWinYs, subWinXe, subWinYe;  // the sub-window, in schematic space
     int numClips;            // exposed rectangles gathered for one clipped redraw
     int pointerX, pointerY;  // pointer position of the last button or motion event, unpacked
+    // SECOND SURFACE
+    SvgRecorder* recorder;  // while set, primitives draw here, not in the window; not owned
 
     // DRAWING PASSES, which the display phase owns and sets: what an exposure
     // draws through the exposed rectangles (the sub-window outline follows),
@@ -48,10 +61,17 @@ public:
 
     // Opens the display and the window titled labelString followed by the -W
     // text; without -X, or when the display cannot be opened (reported as
-    // "Unable to open X Window"), the object has no display.
+    // "Unable to open X Window"), the object has no display. The size is the
+    // -g geometry's, with or without a display, so that a picture drawn
+    // without one has the size the window would have; a -g size with a width
+    // or height of 0 is reported on standard error and the default taken.
+    // The first drawing never waits for the window to be shown: what is drawn
+    // before it shows is drawn again by its first exposure.
     explicit Windex(const char* labelString);
     ~Windex();
-    int hasDisplay() const { return display != nullptr; }
+    // 1 when drawing reaches a surface: an open window, or an attached
+    // recorder. Probes report as text only when it is 0.
+    int hasDisplay() const { return display != nullptr || recorder != nullptr; }
 
     // DRAWING PRIMITIVES (schematic coordinates)
     void clear();

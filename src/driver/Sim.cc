@@ -7,6 +7,7 @@
 #include "components/LargerEvaluators.h"
 #include "config/CommandLine.h"
 #include "display/DisplayPhase.h"
+#include "display/SchematicSvg.h"
 #include "driver/RunLoop.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
@@ -15,6 +16,8 @@
 #include "kernel/Scheduler.h"
 
 #include <cstdlib>
+#include <iostream>
+#include <string>
 
 // Zero-initialised before any constructor runs, so the first Signal can
 // create Phase One during static initialisation.
@@ -67,9 +70,17 @@ void Sim(int argc, char** argv, void (*build)()) {
     startVcdDump();
     if (!earlyExitFlag) runSimulation();
     if (vcdDump) vcdDump->end(phaseFour->time);
+    // The picture of the schematic as the run left it.
+    int svgStatus = 0;
+    std::string svgError;
+    if (svgFile && !writeSchematicSvg(svgFile, svgError)) {
+        std::cerr << svgError << std::endl;
+        svgStatus = 2;
+    }
     tearDownPhases();
     const int dumpStatus = closeVcdDump();
     const int testStatus = finishTestScript();
     if (dumpStatus != 0) std::exit(dumpStatus);
     if (testStatus != 0) std::exit(testStatus);
+    if (svgStatus != 0) std::exit(svgStatus);
 }

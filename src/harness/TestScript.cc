@@ -15,6 +15,7 @@
 
 #include "components/BasicEvaluators.h"
 #include "config/CommandLine.h"
+#include "display/SchematicSvg.h"
 #include "display/Window.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
@@ -195,7 +196,7 @@ bool parseScriptLine(const string& text, ScriptLine& line, bool& isCommand, stri
     }
     size_t used;
     if (words.size() < 2) {
-        error = "a command (press, expect or set) must follow the time";
+        error = "a command (press, expect, set or snapshot) must follow the time";
         return false;
     } else if (words[1] == "press") {
         line.kind = ScriptLine::press;
@@ -223,8 +224,16 @@ bool parseScriptLine(const string& text, ScriptLine& line, bool& isCommand, stri
             return false;
         }
         used = 4;
+    } else if (words[1] == "snapshot") {
+        line.kind = ScriptLine::snapshot;
+        if (words.size() < 3) {
+            error = "snapshot needs a file";
+            return false;
+        }
+        line.name = words[2];
+        used = 3;
     } else {
-        error = "unknown command '" + words[1] + "' (press, expect or set)";
+        error = "unknown command '" + words[1] + "' (press, expect, set or snapshot)";
         return false;
     }
     if (words.size() > used && words[used][0] != '#') {
@@ -287,6 +296,13 @@ bool TestScript::bindNames(string& error) {
                         string(1, static_cast<char>(line.key)) + "'";
                 return false;
             }
+            continue;
+        }
+        if (line.kind == ScriptLine::snapshot) {
+            // A relative name belongs beside the script, wherever the run starts.
+            const size_t slash = file.rfind('/');
+            if (line.name[0] != '/' && slash != string::npos)
+                line.name = file.substr(0, slash + 1) + line.name;
             continue;
         }
         const auto found = named.find(line.name);
@@ -361,6 +377,14 @@ bool TestScript::carryOutDue(bool queueEmpty, unsigned long nextEventTime, unsig
                     p2.xEventTriggered[line.keys[k]](line.keys[k]);
             return true;
         }
+        case ScriptLine::snapshot: {
+            string error;
+            if (!writeSchematicSvg(line.name.c_str(), error)) {
+                snapshotFailed = true;
+                cerr << file << ":" << line.lineNumber << ": " << error << endl;
+            }
+            continue;
+        }
         case ScriptLine::press:
             switch (line.keyKind) {
             case characterTyped: keyCharacter(line.key); break;
@@ -384,7 +408,7 @@ int TestScript::finish() {
              << " not reached at " << file << ":" << line.lineNumber << endl;
     }
     cerr << passed << " passed, " << failed << " failed" << endl;
-    return failed ? 3 : 0;
+    return snapshotFailed ? 2 : failed ? 3 : 0;
 }
 
 // When the script was read: the report gives the run's duration.

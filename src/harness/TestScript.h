@@ -9,6 +9,8 @@
 //   TIME expect NAME VALUE  the wire or bundle NAME holds VALUE
 //   TIME set NAME VALUE     press the keys of the switches that drive NAME as
 //                           often as needed for them to drive VALUE
+//   TIME snapshot FILE.svg  the schematic as the window shows it, as SVG; a
+//                           relative FILE is taken from the script's folder
 // TIMEs never decrease. NAME is a probe's label, a wire's unique name or a
 // constructed bundle's unique name. For one wire, VALUE is a level: ZERO ONE
 // XXX HIZ UNINITIALIZED, or 0 1 X Z U. For a bundle of several wires it is a
@@ -25,7 +27,7 @@
 #include "Signal.h"
 
 struct ScriptLine {
-    enum Kind { press, expect, set };
+    enum Kind { press, expect, set, snapshot };
     Kind kind;
     unsigned long time;
     int lineNumber;
@@ -37,7 +39,7 @@ struct ScriptLine {
     // expect and set: the name and the value as written; once bound, the
     // wires (element 0 first) and the level each must hold, and for set the
     // key of the switch on each wire
-    std::string name;
+    std::string name;  // snapshot: the file, as written
     std::string value;
     std::vector<int> wires;
     std::vector<SignalValue> levels;
@@ -71,6 +73,7 @@ public:
     size_t next = 0;                // the first line not yet carried out
     int passed = 0;
     int failed = 0;
+    bool snapshotFailed = false;             // a snapshot could not be written
     std::vector<ExpectationResult> results;  // in the order they were decided
 
     // Reads every line; false with "FILE:LINE: what is wrong" in `error`.
@@ -93,7 +96,8 @@ public:
     // Returns true after a press, whose effects the run must take first.
     bool carryOutDue(bool queueEmpty, unsigned long nextEventTime, unsigned long& clock);
     // Reports the expectations the run did not reach, then "N passed, M
-    // failed". Returns the exit status: 0 when all held, else 3.
+    // failed". Returns the exit status: 0 when all held, 2 when a snapshot
+    // could not be written, else 3.
     int finish();
 };
 

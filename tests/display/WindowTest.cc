@@ -1,9 +1,15 @@
 // The view arithmetic of the window, on a window object without a display:
-// schematic coordinates to pixels, zooming to a pixel rectangle and the
-// placing of the sub-window.
+// schematic coordinates to pixels, zooming to a pixel rectangle, the placing
+// of the sub-window, the size that -g gives, and the primitives drawn into
+// an SVG recorder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
 #include "config/CommandLine.h"
+#include "display/SvgRecorder.h"
 #include "display/Window.h"
 
 namespace {
@@ -122,4 +128,74 @@ TEST_F(WindowView, SubWindowCoversTheMiddleQuarter) {
     EXPECT_EQ(window->subWinXe, 45);
     EXPECT_EQ(window->subWinYs, 30);
     EXPECT_EQ(window->subWinYe, 50);
+}
+
+TEST(WindowGeometry, WithoutADisplayTheWindowHasTheSizeThatGGives) {
+    const std::string zeroSide = std::string(program_invocation_name) +
+                                 ": window size of -g %s has a side of 0 -- ignored\n";
+    const struct {
+        const char* geometry;
+        int width, height;
+        bool reported;
+    } cases[] = {
+        {"", 1025, 825, false},
+        {"800x600", 800, 600, false},
+        {"640x480-0-0", 640, 480, false},
+        {"+10+20", 1025, 825, false},  // a position alone keeps the default size
+        {"0x0", 1025, 825, true},      // X makes no window of no width or height
+        {"0x600+5+5", 1025, 825, true},
+        {"800x0", 1025, 825, true},
+    };
+    useXDisplay = 0;
+    for (const auto& c : cases) {
+        std::snprintf(XW_geometry, sizeof XW_geometry, "%s", c.geometry);
+        testing::internal::CaptureStderr();
+        Windex window("Tessarel v20200116");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(window.xPixels, c.width) << c.geometry;
+        EXPECT_EQ(window.yPixels, c.height) << c.geometry;
+        char expected[200];
+        std::snprintf(expected, sizeof expected, zeroSide.c_str(), c.geometry);
+        EXPECT_EQ(err, c.reported ? expected : "") << c.geometry;
+    }
+    XW_geometry[0] = '\0';
+}
+
+TEST_F(WindowView, WithARecorderPrimitivesDrawIntoItScaled) {
+    SvgRecorder recorder(1025, 825, "#000000", "#FFFFFF", "#FF0000");
+    window->recorder = &recorder;
+    EXPECT_EQ(window->hasDisplay(), 1);  // so probes draw rather than print
+    const int half = schematicMax / 2;   // pixel 512 across, 412 down
+    const struct {
+        const char* what;
+        void (*draw)(Windex&, int);
+        const char* element;
+    } cases[] = {
+        {"line", [](Windex& w, int v) { w.drawLine(0, 0, v, v); },
+         "<path d=\"M0.5 0.5L512.5 412.5\"/>\n"},
+        {"outline", [](Windex& w, int v) { w.drawRectangle(v, v, v, v); },
+         "<path d=\"M512.5 412.5h512v412h-512z\"/>\n"},
+        {"foreground fill", [](Windex& w, int v) { w.drawFilledRectangle(0, 0, v, v); },
+         "<rect x=\"0\" y=\"0\" width=\"512\" height=\"412\" fill=\"#000000\" stroke=\"none\"/>\n"},
+        {"ONE", [](Windex& w, int v) { w.drawFilledRectangle_ONE(0, 0, v, v); },
+         "<rect x=\"0\" y=\"0\" width=\"512\" height=\"412\" fill=\"#008000\" stroke=\"none\"/>\n"},
+        {"ZERO", [](Windex& w, int v) { w.drawFilledRectangle_ZERO(0, 0, v, v); },
+         "<rect x=\"0\" y=\"0\" width=\"512\" height=\"412\" fill=\"#F0FFF0\" stroke=\"none\"/>\n"},
+        {"UNINITIALIZED", [](Windex& w, int v) { w.drawFilledRectangle_UNINITIALIZED(0, 0, v, v); },
+         "<rect x=\"0\" y=\"0\" width=\"512\" height=\"412\" fill=\"#FFFFFF\" stroke=\"none\"/>\n"},
+        {"XXX", [](Windex& w, int v) { w.drawFilledRectangle_XXX(0, 0, v, v); },
+         "<rect x=\"0\" y=\"0\" width=\"512\" height=\"412\" fill=\"#FF8C00\" stroke=\"none\"/>\n"},
+        {"HIZ", [](Windex& w, int v) { w.drawFilledRectangle_HIZ(0, 0, v, v); },
+         "<rect x=\"0\" y=\"0\" width=\"512\" height=\"412\" fill=\"#FFEBCD\" stroke=\"none\"/>\n"},
+        {"clear", [](Windex& w, int v) { w.clearArea(v, v, v, v); },
+         "<rect x=\"512\" y=\"412\" width=\"512\" height=\"412\" fill=\"#FFFFFF\" "
+         "stroke=\"none\"/>\n"},
+    };
+    for (const auto& c : cases) {
+        recorder.clear();
+        c.draw(*window, half);
+        EXPECT_EQ(recorder.body, c.element) << c.what;
+    }
+    window->recorder = nullptr;
+    EXPECT_EQ(window->hasDisplay(), 0);
 }

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# display-test.sh SCENARIO PROGRAM XPROBE
+# display-test.sh SCENARIO PROGRAM XPROBE [SVG-WRITER PNGPROBE]
 # Runs the one-bit ALU (PROGRAM) in a window on a private Xvfb server, drives
 # it with xdotool and checks pixels where the layout arithmetic puts them.
+# The svg-* scenarios also write the ALU's schematic as SVG with SVG-WRITER
+# (the same circuit, without a display unless said), render it with
+# rsvg-convert, and check the picture's pixels (PNGPROBE) at the same points.
 #
 # The ALU on the default 1025 x 825 window showing the whole schematic:
 #   probe z at "3c": tile (11184810, 4793490, 5592405, 2396745); its pane,
@@ -17,8 +20,31 @@
 #   the line from the ALU's z output tab (640, 294) to the probe's input tab
 #     (726, 294): point (683, 294).
 #   the sub-window: the middle quarter, pixels x 384..640, y 309..515.
+#     Its dashed outline numbers its pixels from (384, 309) clockwise, each
+#     corner once: those whose number mod 8 is below 4 are drawn (384..387
+#     and 392..395 of the top edge; not 388..391). The left edge counts up
+#     from (384, 515), number 2 * 256 + 206 = 718: (384, 320) is number 913,
+#     drawn.
+#   the ALU box's label "One_Bit_ALU" is written with its baseline on the
+#     box's top edge, over a background box of 6 pixels a character, 11 rows
+#     above the baseline and 2 below: x 427..492, y 224..236. The top edge
+#     shows white under the label's n (x 433..438, nothing of it below the
+#     baseline) at (436, 235), and black beyond the label, at (495, 235).
+#   at the most detail (-F E) the full adder's first Xor, at
+#     "2b-5b.aa.aa", has the tile (5592405, 2396745, 932067, 3195660) and
+#     the body (5825421, 3195660, 466033, 1597830): pixels x from 355, y
+#     from 157. Its icon's top edge runs from x 359 to 377 on row 157, its
+#     label's background covers x 355..372: a point of the edge (375, 157).
+#     At level 2 the full adder is a box from x 384, so (375, 157) is empty.
+#   on an 800 x 600 window (-g 800x600) probe z's pane is pixels x 633..699,
+#     y 203..224 (800 * 13281962 / 16777215 = 633.3, 800 * 1398101 /
+#     16777215 = 66.7, 600 * 5692269 / 16777215 = 203.6, 600 * 599186 /
+#     16777215 = 21.4): inside (666, 214). The sub-window is 199 x 149 at
+#     (299, 224); 2 * (199 + 149) = 696 is a multiple of 8, so the last
+#     pixel of the outline, drawn, is its first once more, and exclusive-or
+#     takes it out again: (299, 224) is white, (300, 224) red.
 set -u
-scenario=$1 program=$2 xprobe=$3
+scenario=$1 program=$2 xprobe=$3 svgwriter=${4:-} pngprobe=${5:-}
 work=$(mktemp -d)
 pid="" xvfb="" failures=0
 
@@ -118,6 +144,29 @@ expect_exit() {
 counts_only() {
     printf 'There are 21 components.\nThere are 19 signals.\n' | diff - "$work/err" >/dev/null ||
         { fail "$1: unexpected standard error:"; cat "$work/err"; }
+}
+
+# The ALU's schematic as SVG, written without a display by SVG-WRITER with
+# the keys KEYS (a comma-separated list, "" for none) and the ALU's options,
+# checked as XML and rendered to NAME.png.
+svg_picture() {  # NAME KEYS OPTION...
+    local name=$1 keys=$2
+    shift 2
+    if ! "$svgwriter" "$work/$name.svg" "$keys" -X "$@" >"$work/$name.out" 2>"$work/$name.err"; then
+        fail "$name: the picture was not written:"
+        cat "$work/$name.err"
+        return
+    fi
+    xmllint --noout "$work/$name.svg" || fail "$name: the picture is not well-formed XML"
+    rsvg-convert "$work/$name.svg" -o "$work/$name.png" || fail "$name: rsvg-convert failed"
+}
+
+# The expected colour at a point, in the window and in the picture NAME.
+expect_both() {  # NAME X Y COLOUR WHAT
+    local seen
+    expect_pixel "$2" "$3" "$4" "$5 (window)"
+    seen=$("$pngprobe" "$work/$1.png" "$2" "$3")
+    [ "$seen" = "$4" ] || fail "$5 (picture): pixel ($2, $3) is $seen, expected $4"
 }
 
 WHITE="#FFFFFF" BLACK="#000000" RED="#FF0000"
@@ -344,6 +393,153 @@ server-gone)
     xvfb=""
     expect_exit 1 "the X server went away"
     grep -q "Lost the connection to the X server" "$work/err" || fail "no message when the server went away"
+    ;;
+geometry)
+    # A size of 0 is reported and the default size taken; the window opens,
+    # draws and takes keys.
+    launch -g 0x0
+    xwininfo -id "$wid" | grep -q -- '-geometry 1025x825+100+25$' || fail "default size for 0x0"
+    expect_pixel 853 294 "$ZERO_COLOUR" "settled in a window of the default size"
+    xdotool key F10
+    expect_exit 0 "F10"
+    printf 'There are 21 components.\nThere are 19 signals.\n%s: window size of -g 0x0 has a side of 0 -- ignored\n' \
+        "$program" | diff -u - "$work/err" || fail "the message for -g 0x0"
+    # A window off the screen is never exposed: the program must not wait
+    # for it, and takes keys sent to it.
+    "$program" -g 10x10+2000+0 >"$work/out" 2>"$work/err" &
+    pid=$!
+    wid=""
+    for _ in $(seq 100); do
+        wid=$(xdotool search --name '^Tessarel' 2>/dev/null | head -n 1)
+        [ -n "$wid" ] && break
+        sleep 0.05
+    done
+    [ -n "$wid" ] || fail "no window off the screen"
+    sleep 0.5
+    xdotool key --window "$wid" F10
+    expect_exit 0 "F10 to a window off the screen"
+    counts_only "a window off the screen"
+    # -E opens the window and closes it again: at once, wherever it is.
+    for geometry in 0x0 10x10+2000+0 10x10-3000-3000; do
+        "$program" -E -g "$geometry" >"$work/out" 2>"$work/err" &
+        pid=$!
+        expect_exit 0 "-E with -g $geometry"
+    done
+    ;;
+svg-rest)
+    # The picture of the ALU at rest beside its window, at the points of the
+    # probes, switches, levels and lines scenarios.
+    svg_picture rest ""
+    grep -q '<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="1025" height="825"' \
+        "$work/rest.svg" || fail "not SVG 1.1 of the window's size"
+    launch
+    expect_both rest 853 294 "$ZERO_COLOUR" "z settled at ZERO"
+    expect_both rest 853 58 "$ZERO_COLOUR" "c_out settled at ZERO"
+    expect_both rest 811 294 "$BLACK" "the outline of z's pane"
+    expect_both rest 170 58 "$WHITE" "switch c at ZERO: an empty box"
+    expect_both rest 128 58 "$BLACK" "switch c's outline"
+    expect_both rest 427 250 "$BLACK" "the ALU box's left edge"
+    expect_both rest 683 294 "$BLACK" "the line from the ALU's z to the probe"
+    expect_both rest 436 235 "$WHITE" "the ALU box's top edge under its label"
+    expect_both rest 495 235 "$BLACK" "the ALU box's top edge beyond its label"
+    expect_both rest 384 309 "$RED" "the sub-window's first dash"
+    expect_both rest 388 309 "$WHITE" "the sub-window's first gap"
+    expect_both rest 384 320 "$RED" "the sub-window's left edge"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+svg-keys)
+    # Switch keys: a and c ONE, so z = a xor b xor c is ZERO and c_out ONE.
+    svg_picture keys "a,c"
+    launch
+    xdotool key a c
+    expect_both keys 853 58 "$ONE_COLOUR" "c_out, the carry of a + c"
+    expect_both keys 853 294 "$ZERO_COLOUR" "z = a xor b xor c"
+    expect_both keys 170 58 "$BLACK" "switch c at ONE: a solid box"
+    expect_both keys 170 294 "$BLACK" "switch a at ONE: a solid box"
+    expect_both keys 170 412 "$WHITE" "switch b at ZERO: an empty box"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+svg-detail)
+    # The detail level: -F E shows the parts of the ALU and of its adder
+    # (no lines, so none crosses the points).
+    svg_picture least "" -F 2
+    svg_picture most "" -F 2E
+    launch -F 2E
+    expect_both most 375 157 "$BLACK" "most detail: the full adder's first Xor"
+    expect_both most 600 147 "$BLACK" "most detail: the multiplexer"
+    expect_both most 427 250 "$WHITE" "most detail: the ALU box gives way"
+    xdotool key F10
+    expect_exit 0 "F10"
+    launch -F 2
+    expect_both least 375 157 "$WHITE" "least detail: no adder's gates"
+    expect_both least 600 147 "$WHITE" "least detail: no multiplexer"
+    expect_both least 427 250 "$BLACK" "least detail: the ALU box"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+svg-super-probes)
+    # F8 at the start, then c: switch c's output tab shows ONE.
+    svg_picture super "c" -F 8
+    launch -F 8
+    xdotool key c
+    expect_both super 296 58 "$ONE_COLOUR" "the tab of c, ONE"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+svg-colours)
+    svg_picture colours "" -C 0 0 255 -c 255 255 0 -S 0 255 0
+    launch -C 0 0 255 -c 255 255 0 -S 0 255 0
+    expect_both colours 128 58 "#0000FF" "foreground: switch c's outline"
+    expect_both colours 10 10 "#FFFF00" "background"
+    expect_both colours 384 309 "#00FF00" "the sub-window colour, first dash"
+    xdotool key F10
+    expect_exit 0 "F10"
+    ;;
+svg-size)
+    svg_picture small "" -g 800x600
+    grep -q 'version="1.1" width="800" height="600" viewBox="0 0 800 600"' "$work/small.svg" ||
+        fail "the picture is not 800 x 600"
+    launch -g 800x600
+    expect_both small 666 214 "$ZERO_COLOUR" "z's pane on 800 x 600"
+    expect_both small 633 214 "$BLACK" "the outline of z's pane on 800 x 600"
+    expect_both small 300 224 "$RED" "the sub-window's first dash on 800 x 600"
+    expect_both small 299 224 "$WHITE" "the sub-window's corner, drawn twice"
+    xdotool key F10
+    expect_exit 0 "F10"
+    # A size of 0 is the default size in the picture too.
+    svg_picture empty "" -g 0x0
+    grep -q 'width="1025" height="825"' "$work/empty.svg" || fail "-g 0x0: not the default size"
+    ;;
+svg-with-display)
+    # With a window open the picture is the same as without one (super
+    # probes at the first drawing's level: with a window they are the tabs
+    # of its first drawing). The writer keeps its window until its standard
+    # input ends; its probes draw into the window and print nothing.
+    mkfifo "$work/stdin"
+    for keys in a,c,ctrl+m c,F8; do
+        svg_picture without "$keys"
+        "$svgwriter" "$work/with.svg" "$keys" <"$work/stdin" >"$work/out" 2>"$work/err" &
+        pid=$!
+        exec 8>"$work/stdin"
+        for _ in $(seq 100); do
+            grep -q written "$work/out" && break
+            sleep 0.05
+        done
+        grep -q written "$work/out" || fail "$keys with a display: nothing written"
+        cmp "$work/with.svg" "$work/without.svg" ||
+            fail "$keys: the pictures with and without a display differ"
+        exec 8>&-
+        expect_exit 0 "$keys: the end of standard input"
+        counts_only "$keys with a display"
+    done
+    ;;
+svg-unwritable)
+    "$svgwriter" "$work/no-such-folder/out.svg" "" -X >"$work/out" 2>"$work/err"
+    [ $? = 1 ] || fail "an unwritable file: not status 1"
+    [ "$(tail -n 1 "$work/err")" = "$work/no-such-folder/out.svg: cannot write the schematic (No such file or directory)" ] ||
+        { fail "an unwritable file: unexpected message:"; tail -n 1 "$work/err"; }
     ;;
 *)
     echo "unknown scenario $scenario"

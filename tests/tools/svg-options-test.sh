@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# svg-options-test.sh ALU -- the schematic as SVG from a program's options:
+# --svg=FILE when the run ends, a test script's snapshot lines beside the
+# script, and a picture that cannot be written (status 2, the file named).
+set -u
+alu=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+complain() { echo "FAIL: $*"; fail=1; }
+command -v xmllint >/dev/null || { echo "xmllint is not installed"; exit 1; }
+
+# 1. --svg without a display: an SVG of the window's default size.
+(cd "$work" && "$alu" -X --svg=alu.svg >/dev/null 2>err)
+status=$?
+[ $status = 0 ] || complain "-X --svg: status $status, not 0"
+xmllint --noout "$work/alu.svg" 2>/dev/null || complain "alu.svg is not well-formed XML"
+grep -q '<svg[^>]* width="1025" height="825"' "$work/alu.svg" ||
+    complain "alu.svg is not 1025 by 825"
+[ -z "$(find "$work" -name 'alu.svg.*')" ] || complain "a temporary picture was left behind"
+
+# 2. Snapshots: relative names are taken from the script's folder, not from
+#    where the program runs; the run and its expectations go on as usual.
+mkdir "$work/lab" "$work/elsewhere"
+printf '100 snapshot before.svg\n100 press a\n200 snapshot after.svg\n200 expect z ONE\n' \
+    >"$work/lab/steps.test"
+(cd "$work/elsewhere" && "$alu" -X --test=../lab/steps.test >/dev/null 2>err)
+status=$?
+[ $status = 0 ] || { complain "a script with snapshots: status $status"; cat "$work/elsewhere/err"; }
+for f in before after; do
+    xmllint --noout "$work/lab/$f.svg" 2>/dev/null || complain "lab/$f.svg is missing or not XML"
+done
+cmp -s "$work/lab/before.svg" "$work/lab/after.svg" &&
+    complain "the snapshots before and after the key a are the same picture"
+
+# 3. Pictures that cannot be written: the message names the file, status 2.
+(cd "$work" && "$alu" -X --svg=no/such/dir/x.svg >/dev/null 2>err)
+status=$?
+[ $status = 2 ] || complain "an unwritable --svg: status $status, not 2"
+grep -q 'no/such/dir/x.svg' "$work/err" || { complain "no message naming the picture:"; cat "$work/err"; }
+printf '10 snapshot no/such/dir/s.svg\n100 expect z ZERO\n' >"$work/lab/bad.test"
+(cd "$work" && "$alu" -X --test=lab/bad.test >/dev/null 2>err)
+status=$?
+[ $status = 2 ] || complain "an unwritable snapshot: status $status, not 2"
+grep -q '^lab/bad.test:1: .*lab/no/such/dir/s.svg' "$work/err" ||
+    { complain "no FILE:LINE message naming the snapshot:"; cat "$work/err"; }
+grep -q '^1 passed, 0 failed$' "$work/err" || complain "the run did not go on after the snapshot"
+
+[ $fail = 0 ] && echo "--svg and snapshots hold"
+exit $fail
