@@ -16,6 +16,7 @@
 #include "components/BasicEvaluators.h"
 #include "config/CommandLine.h"
 #include "display/SchematicSvg.h"
+#include "display/SvgRecorder.h"
 #include "display/Window.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
@@ -461,20 +462,10 @@ int finishTestScript() {
 // =============================================================================
 // The JUnit report
 
+// Texts in the report are escaped as the schematic's pictures escape theirs.
 static string xmlEscaped(const string& text) {
     string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default:
-            // Control characters have no place in XML 1.0.
-            out += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? '?' : c;
-        }
-    }
+    appendXmlText(out, text.c_str());
     return out;
 }
 
