@@ -26,8 +26,10 @@ static inline SignalValue lower(SignalValue a, SignalValue b) { return a < b ? a
 static inline SignalValue higher(SignalValue a, SignalValue b) { return a > b ? a : b; }
 
 // Binary inverse: ONE -> ZERO, ZERO -> ONE, anything else -> XXX.
+// With ZERO = 0 and ONE = 4, a definite level has no bit but 4 set, and
+// flipping that bit inverts it.
 static inline SignalValue inverse(SignalValue sv) {
-    return sv == ONE ? ZERO : sv == ZERO ? ONE : XXX;
+    return (sv & ~4) == 0 ? static_cast<SignalValue>(sv ^ 4) : XXX;
 }
 
 // =============================================================================
@@ -85,13 +87,139 @@ static SignalValue complementedMaximum(int cind) {
     return v;
 }
 
-void and_(int cind) { drive(cind, minimumOfData(cind)); }
-void or_(int cind) { drive(cind, maximumOfData(cind)); }
-void not_(int cind) { drive(cind, inverse(dataLevel(cind, 0))); }
-void nand(int cind) { drive(cind, inverse(minimumOfData(cind))); }
-void nor(int cind) { drive(cind, inverse(maximumOfData(cind))); }
-void xor_(int cind) { drive(cind, parityOfData(cind)); }
-void xnor(int cind) { drive(cind, inverse(parityOfData(cind))); }
+// Gates of one and two inputs, nearly every gate of a netlist, are
+// evaluated without the loops above: the same rules on the levels a and b of
+// data inputs 0 and 1, in the tables above each gate. Levels outside the
+// five (a constant wire may carry one) go through the same comparisons
+// either way, so they give the same results.
+//
+// The plain gates (and, or, not, nand, nor, xor, xnor) have no control
+// inputs, so in the connection block a gate's output comes right after its
+// n data inputs: w[0..n-1] are the inputs and w[n] the output, all read
+// through the one pointer w = gateWires(cind, n).
+static inline const int* gateWires(int cind, int n) {
+    const int* w = phaseTwo->dataInputs[cind];
+    assert(phaseTwo->numberOfControlInputs[cind] == 0 && w + n == phaseTwo->outputs[cind] &&
+           "a gate's output follows its data inputs");
+    (void)n;
+    return w;
+}
+
+// Requests sv on the output of a gate of n inputs.
+static inline void driveGate(const int* w, int n, SignalValue sv) {
+    phaseFour->signalTransition(w[n], sv, quickTime, lazyTime);
+}
+
+// Both levels definite: neither has a bit set but bit 2 (ONE = 4, ZERO = 0).
+static inline bool bothDefinite(SignalValue a, SignalValue b) { return ((a | b) & ~4) == 0; }
+
+// and, two inputs: lower(a, b); one input (a buffer): lower(ONE, a), which
+// is a for each of the five levels.
+//   a \ b    ZERO  UNINIT  XXX     HIZ     ONE
+//   ZERO     ZERO  ZERO    ZERO    ZERO    ZERO
+//   UNINIT   ZERO  UNINIT  UNINIT  UNINIT  UNINIT
+//   XXX      ZERO  UNINIT  XXX     XXX     XXX
+//   HIZ      ZERO  UNINIT  XXX     HIZ     HIZ
+//   ONE      ZERO  UNINIT  XXX     HIZ     ONE
+void and_(int cind) {
+    const int n = phaseTwo->numberOfDataInputs[cind];
+    if (n == 2) {
+        const int* w = gateWires(cind, 2);
+        driveGate(w, 2, lower(level(w[0]), level(w[1])));
+    } else if (n == 1) {
+        const int* w = gateWires(cind, 1);
+        driveGate(w, 1, lower(ONE, level(w[0])));
+    } else {
+        drive(cind, minimumOfData(cind));
+    }
+}
+
+// or, two inputs: higher(a, b).
+//   a \ b    ZERO    UNINIT  XXX  HIZ  ONE
+//   ZERO     ZERO    UNINIT  XXX  HIZ  ONE
+//   UNINIT   UNINIT  UNINIT  XXX  HIZ  ONE
+//   XXX      XXX     XXX     XXX  HIZ  ONE
+//   HIZ      HIZ     HIZ     HIZ  HIZ  ONE
+//   ONE      ONE     ONE     ONE  ONE  ONE
+void or_(int cind) {
+    if (phaseTwo->numberOfDataInputs[cind] == 2) {
+        const int* w = gateWires(cind, 2);
+        driveGate(w, 2, higher(level(w[0]), level(w[1])));
+    } else {
+        drive(cind, maximumOfData(cind));
+    }
+}
+
+// not: inverse(a).
+void not_(int cind) {
+    const int* w = gateWires(cind, 1);
+    driveGate(w, 1, inverse(level(w[0])));
+}
+
+// nand, two inputs: inverse(lower(a, b)).
+//   a \ b    ZERO  UNINIT  XXX  HIZ  ONE
+//   ZERO     ONE   ONE     ONE  ONE  ONE
+//   UNINIT   ONE   XXX     XXX  XXX  XXX
+//   XXX      ONE   XXX     XXX  XXX  XXX
+//   HIZ      ONE   XXX     XXX  XXX  XXX
+//   ONE      ONE   XXX     XXX  XXX  ZERO
+void nand(int cind) {
+    if (phaseTwo->numberOfDataInputs[cind] == 2) {
+        const int* w = gateWires(cind, 2);
+        driveGate(w, 2, inverse(lower(level(w[0]), level(w[1]))));
+    } else {
+        drive(cind, inverse(minimumOfData(cind)));
+    }
+}
+
+// nor, two inputs: inverse(higher(a, b)).
+//   a \ b    ZERO  UNINIT  XXX  HIZ  ONE
+//   ZERO     ONE   XXX     XXX  XXX  ZERO
+//   UNINIT   XXX   XXX     XXX  XXX  ZERO
+//   XXX      XXX   XXX     XXX  XXX  ZERO
+//   HIZ      XXX   XXX     XXX  XXX  ZERO
+//   ONE      ZERO  ZERO    ZERO ZERO ZERO
+void nor(int cind) {
+    if (phaseTwo->numberOfDataInputs[cind] == 2) {
+        const int* w = gateWires(cind, 2);
+        driveGate(w, 2, inverse(higher(level(w[0]), level(w[1]))));
+    } else {
+        drive(cind, inverse(maximumOfData(cind)));
+    }
+}
+
+// xor, two inputs: ONE when one of a and b is ONE and the other ZERO, ZERO
+// when both are ONE or both ZERO, XXX as soon as one is neither; for
+// definite levels (ZERO = 0, ONE = 4) that is a ^ b.
+//   a \ b    ZERO  ONE   other
+//   ZERO     ZERO  ONE   XXX
+//   ONE      ONE   ZERO  XXX
+//   other    XXX   XXX   XXX
+void xor_(int cind) {
+    if (phaseTwo->numberOfDataInputs[cind] == 2) {
+        const int* w = gateWires(cind, 2);
+        const SignalValue a = level(w[0]), b = level(w[1]);
+        driveGate(w, 2, bothDefinite(a, b) ? static_cast<SignalValue>(a ^ b) : XXX);
+    } else {
+        drive(cind, parityOfData(cind));
+    }
+}
+
+// xnor, two inputs: the inverse of xor, a ^ b ^ ONE for definite levels.
+//   a \ b    ZERO  ONE   other
+//   ZERO     ONE   ZERO  XXX
+//   ONE      ZERO  ONE   XXX
+//   other    XXX   XXX   XXX
+void xnor(int cind) {
+    if (phaseTwo->numberOfDataInputs[cind] == 2) {
+        const int* w = gateWires(cind, 2);
+        const SignalValue a = level(w[0]), b = level(w[1]);
+        driveGate(w, 2, bothDefinite(a, b) ? static_cast<SignalValue>(a ^ b ^ ONE) : XXX);
+    } else {
+        drive(cind, inverse(parityOfData(cind)));
+    }
+}
+
 void iand(int cind) { drive(cind, complementedMinimum(cind)); }
 void inand(int cind) { drive(cind, complement(complementedMinimum(cind))); }
 void cior(int cind) { drive(cind, complementedMaximum(cind)); }

@@ -120,10 +120,14 @@ void runPasses() {
         }
 
         // 7. EVALUATE EVERY ACTIVATED COMPONENT, IN INCREASING NUMBER, clearing
-        //    the activation marks as they are taken; draw the visible ones
-        p3.activation.takeActivated([&](int i) {
-            if (p2.logicEvaluate[i]) p2.logicEvaluate[i](i);
-            if (p2.drawDynamic[i] && p5.visible(i)) p2.drawDynamic[i](i);
+        //    the activation marks as they are taken; draw the visible ones.
+        //    The tables are sized once, before the run, so their addresses
+        //    are taken once a pass, not again after every call.
+        const PhaseTwo::functionPointer* const evaluate = p2.logicEvaluate;
+        const PhaseTwo::functionPointer* const drawDynamic = p2.drawDynamic;
+        p3.activation.takeActivated([evaluate, drawDynamic, &p5](int i) {
+            if (evaluate[i]) evaluate[i](i);
+            if (drawDynamic[i] && p5.visible(i)) drawDynamic[i](i);
         });
 
         // 8. SUPER PROBES

@@ -2,20 +2,22 @@
 
 #include "elaboration/ActivationSet.h"
 
+// The widest top level: a cache line of words, read whole by every pass.
+static const long topLevelWords = 8;
+
 void ActivationSet::allocate(int n) {
     assert(activationLevels == 0 && "an activation set is sized once");
     numberOfComponents = n;
-    componentsActivated = new int[n > 0 ? n : 1]();
-    // Levels of 64: enough that the top level is a single word.
+    // Levels of 64 until one has at most topLevelWords words: that is the top.
     long words = n;
     do {
         words = (words + 63) / 64;
         activationBits[activationLevels++] = new unsigned long long[words > 0 ? words : 1]();
-    } while (words > 1);
+    } while (words > topLevelWords);
+    topWords = static_cast<unsigned>(words > 0 ? words : 1);
 }
 
 ActivationSet::~ActivationSet() {
-    delete[] componentsActivated;
     for (int level = 0; level < activationLevels; level++) delete[] activationBits[level];
 }
 

@@ -6,17 +6,35 @@
 
 #include <cassert>
 
-// The marked components are also bits in a tree of 64-bit words (a bit per
-// component at the bottom, a bit per nonzero word of the level below above
-// it, one word at the top), so that a pass visits exactly the marked ones,
-// in increasing number, without a sort and without looking at the rest of
-// the circuit.
+// The marked components are the bits of a tree of 64-bit words: a bit per
+// component at the bottom, above it a bit per nonzero word of the level
+// below, up to a top level of at most eight words (one cache line), which
+// a pass reads whole. A pass visits exactly the marked components, in
+// increasing number, without a sort and without looking at the rest of a
+// large circuit; a circuit of up to 512 components has the bottom level
+// alone. Invariant between passes: a bit of a level above the bottom is set
+// exactly when the word it stands for is nonzero, and numberActivated is
+// the number of bits set at the bottom.
 class ActivationSet {
 public:
-    int* componentsActivated = nullptr;          // per component: 1 = marked
+    // componentsActivated[c]: 1 while c is marked, else 0 (the bottom level
+    // read as a table).
+    class MarkTable {
+    public:
+        explicit MarkTable(const ActivationSet& set) : set(set) {}
+        int operator[](int c) const {
+            const unsigned index = static_cast<unsigned>(c);
+            return static_cast<int>(set.activationBits[0][index >> 6] >> (index & 63) & 1);
+        }
+
+    private:
+        const ActivationSet& set;
+    };
+    const MarkTable componentsActivated{*this};
     int numberActivated = 0;                     // components marked
     int activationLevels = 0;                    // levels of the tree, at least 1 once sized
     unsigned long long* activationBits[6] = {};  // per level, bottom first
+    unsigned topWords = 0;                       // words of the top level, 1 to 8 once sized
     int numberOfComponents = 0;
 
     ActivationSet() = default;
@@ -29,22 +47,21 @@ public:
     // Marks cmp for the next evaluation pass (once per pass).
     void activate(int cmp) { activateList(&cmp, 1); }
     // Marks every component of a wire's activation list. The loop keeps the
-    // arrays in registers: the int stores would otherwise make the compiler
-    // read the members again for every component.
+    // bottom level in a register: the stores would otherwise make the
+    // compiler read the member again for every component.
     void activateList(const int* list, int length) {
-        int* const marked = componentsActivated;
         unsigned long long* const bottom = activationBits[0];
         int added = 0;
         for (int k = 0; k < length; k++) {
-            const unsigned index = static_cast<unsigned>(list[k]);
+            const unsigned long index = static_cast<unsigned>(list[k]);
             assert(index < static_cast<unsigned>(numberOfComponents) &&
                    "activating a component that does not exist");
-            if (marked[index]) continue;
-            marked[index] = 1;
-            added++;
             unsigned long long& word = bottom[index >> 6];
             const unsigned long long old = word;
-            word = old | 1ULL << (index & 63);
+            const unsigned long long bit = 1ULL << (index & 63);
+            if (old & bit) continue;
+            word = old | bit;
+            added++;
             // A word that was empty is not yet known to the levels above.
             if (old == 0 && activationLevels > 1) markAbove(index >> 6);
         }
@@ -55,7 +72,13 @@ public:
     // Calls visit(c) for every marked component in increasing number and
     // clears the marks as it goes. visit must not mark components.
     template <typename Visit> void takeActivated(Visit visit) {
-        if (numberActivated > 0) takeWord(activationLevels - 1, 0, visit);
+        if (numberActivated == 0) return;
+        for (unsigned w = 0; w < topWords; w++) {
+            if (activationLevels == 1)
+                takeBottomWord(w, visit);
+            else
+                takeWord(activationLevels - 1, w, visit);
+        }
         numberActivated = 0;
     }
 
@@ -70,18 +93,27 @@ private:
             index >>= 6;
         }
     }
+    // Takes word index of a level above the bottom: each set bit stands for
+    // a nonzero word of the level below.
     template <typename Visit> void takeWord(int level, unsigned index, Visit& visit) {
         unsigned long long bits = activationBits[level][index];
         activationBits[level][index] = 0;
         while (bits) {
             const unsigned below = index * 64 + static_cast<unsigned>(__builtin_ctzll(bits));
             bits &= bits - 1;
-            if (level == 0) {
-                componentsActivated[below] = 0;
-                visit(static_cast<int>(below));
-            } else {
+            if (level == 1)
+                takeBottomWord(below, visit);
+            else
                 takeWord(level - 1, below, visit);
-            }
+        }
+    }
+    // Takes bottom word index: one component per set bit.
+    template <typename Visit> void takeBottomWord(unsigned index, Visit& visit) {
+        unsigned long long bits = activationBits[0][index];
+        activationBits[0][index] = 0;
+        while (bits) {
+            visit(static_cast<int>(index * 64 + static_cast<unsigned>(__builtin_ctzll(bits))));
+            bits &= bits - 1;
         }
     }
 };

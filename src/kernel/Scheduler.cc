@@ -70,11 +70,9 @@ void PhaseFour::queueTransition(int signalSerialNumber, SignalValue newSignalVal
         return;
     const TransitionStep step = transitionTable[oldSignalValue][newSignalValue];
     if (step.quick >= 0)
-        recordEventQueueInput(Event(time + quickTime, signalChange, signalSerialNumber,
-                                    static_cast<SignalValue>(step.quick)));
+        queueEvent(time + quickTime, signalSerialNumber, static_cast<SignalValue>(step.quick));
     if (step.lazy >= 0)
-        recordEventQueueInput(Event(time + lazyTime, signalChange, signalSerialNumber,
-                                    static_cast<SignalValue>(step.lazy)));
+        queueEvent(time + lazyTime, signalSerialNumber, static_cast<SignalValue>(step.lazy));
 }
 
 void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSignalValue,
@@ -83,16 +81,15 @@ void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSigna
                      deltaTime + defaultLazyTimeDelta);
 }
 
-void PhaseFour::reportTimeWarp(const Event& ev) {
-    const int s = ev.signalSerialNumber;
+void PhaseFour::reportTimeWarp(unsigned long eventTime, int s, SignalValue sigValue) {
     const PhaseThree& p3 = *phaseThree;
     cerr << "TIME WARP"
          << "  sigNr = " << s << " sigName = " << phaseTwo->signalNames[s]
          << "\n already sked to become " << signalValueName(p3.scheduledSignals[s])
          << " at time = " << p3.scheduledTimes[s]
          << ", which was queued at time = " << p3.whenScheduled[s] << endl;
-    cerr << "  Now scheduling to become " << signalValueName(ev.sigValue)
-         << " at time = " << ev.time << ".  Now Queueing-time = " << time << endl;
+    cerr << "  Now scheduling to become " << signalValueName(sigValue) << " at time = " << eventTime
+         << ".  Now Queueing-time = " << time << endl;
 }
 
 // Ownership of a shared wire:

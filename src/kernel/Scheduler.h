@@ -31,15 +31,20 @@ public:
     void tsbSignalTransition(int cind, int signalSerialNumber, SignalValue newSignalValue,
                              int quickTime, int lazyTime);
     // Queues one event, never before the wire's last scheduled change.
-    void recordEventQueueInput(Event ev);
+    void recordEventQueueInput(Event ev) {
+        queueEvent(ev.time, ev.signalSerialNumber, ev.sigValue);
+    }
 
 private:
     // The part of signalTransition after its first test, out of line.
     void queueTransition(int signalSerialNumber, SignalValue newSignalValue, int quickTime,
                          int lazyTime);
+    // recordEventQueueInput from the fields, which the level requests call.
+    void queueEvent(unsigned long eventTime, int signalSerialNumber, SignalValue sigValue);
     // Writes the TIME WARP report for an event that would land before the
     // wire's last scheduled change.
-    void reportTimeWarp(const Event& ev);
+    [[gnu::cold]] void reportTimeWarp(unsigned long eventTime, int signalSerialNumber,
+                                      SignalValue sigValue);
 };
 
 extern PhaseFour* phaseFour;
@@ -66,17 +71,16 @@ inline void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newS
 // A wire's events are queued at non-decreasing times: a request that would
 // land before the last scheduled change is moved just behind it (and, when
 // it asks for a definite level or HIZ, reported).
-inline void PhaseFour::recordEventQueueInput(Event ev) {
-    const int s = ev.signalSerialNumber;
+inline void PhaseFour::queueEvent(unsigned long eventTime, int s, SignalValue sigValue) {
     PhaseThree& p3 = *phaseThree;
-    if (ev.time < p3.scheduledTimes[s]) {
-        if (ev.sigValue != UNINITIALIZED && ev.sigValue != XXX) reportTimeWarp(ev);
-        ev.time = p3.scheduledTimes[s] + 1;
+    if (eventTime < p3.scheduledTimes[s]) {
+        if (sigValue != UNINITIALIZED && sigValue != XXX) reportTimeWarp(eventTime, s, sigValue);
+        eventTime = p3.scheduledTimes[s] + 1;
     }
-    p3.scheduledSignals[s] = ev.sigValue;
-    p3.scheduledTimes[s] = ev.time;
+    p3.scheduledSignals[s] = sigValue;
+    p3.scheduledTimes[s] = eventTime;
     p3.whenScheduled[s] = time;
-    skewHeap.add(ev);
+    skewHeap.add(eventTime, signalChange, s, sigValue);
 }
 
 #endif

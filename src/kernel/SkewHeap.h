@@ -18,15 +18,20 @@ public:
           blockRoom(0) {}
     ~SkewHeap();
     void add(Event qe) {  // queues a copy of qe
+        add(qe.time, static_cast<EventType>(qe.eventType), qe.signalSerialNumber, qe.sigValue);
+    }
+    // The same from the fields: what the scheduler calls, so that no Event
+    // is built on the stack for it.
+    void add(unsigned long time, EventType eventType, int signalSerialNumber,
+             SignalValue sigValue) {
         Event* node = newNode();
-        // Field by field: a copy of the whole object goes through the stack.
         node->lptr = nullptr;
         node->rptr = nullptr;
-        node->time = qe.time;
-        node->eventType = qe.eventType;
-        node->signalSerialNumber = qe.signalSerialNumber;
-        node->sigValue = qe.sigValue;
-        root = merge(root, node);
+        node->time = time;
+        node->eventType = eventType;
+        node->signalSerialNumber = signalSerialNumber;
+        node->sigValue = sigValue;
+        insert(node);
         length++;
     }
     int isEmpty() const { return root == nullptr; }
@@ -62,47 +67,87 @@ private:
         return node;
     }
     void addBlock();  // a block of free nodes
+    // merge(root, node) for a node without children, in one loop.
+    void insert(Event* node);
     SkewHeap(const SkewHeap&) = delete;
     SkewHeap& operator=(const SkewHeap&) = delete;
 };
 
-// The recursive rules, unrolled. Each step picks the top of the two heaps,
-// which takes the place that `slot` points to; when the top has a left
-// child, its old left child becomes its right child and its new left child
-// is the merge of its old right subtree with the other heap, which the next
-// step computes into that left slot. The shapes are exactly those of
-//   merge(h1, h2) = h1 with left = merge(h1.right, h2), right = h1.left.
+// The recursive rules, unrolled: the shapes are exactly those of
+//   merge(h1, h2) = h1 with left = merge(h1.right, h2), right = h1.left
+// when h1 has a left child, and h1 with left = h2 when it has none (nor, then,
+// a right child), h1 being the heap with the smaller time, the first one on
+// a tie, which fixes the order of equal-time events.
 inline Event* SkewHeap::merge(Event* h1, Event* h2) {
-    Event* top = nullptr;
-    Event** slot = &top;
+    if (!h1) return h2;
+    if (!h2) return h1;
+    if (h2->time < h1->time) {
+        Event* const t = h1;
+        h1 = h2;
+        h2 = t;
+    }
+    Event* const top = h1;
+    // Invariant at the top of the loop: h1 stays where it is, and its left
+    // slot is the place of merge(h1.right, h2), h2 never empty.
     for (;;) {
-        if (!h1) {
-            *slot = h2;
-            break;
-        }
-        if (!h2) {
-            *slot = h1;
-            break;
-        }
-        // Here h1 must hold the smaller time; on a tie h1 stays on top, which
-        // fixes the order of equal-time events.
-        if (h2->time < h1->time) {
-            Event* t = h1;
-            h1 = h2;
-            h2 = t;
-        }
-        *slot = h1;
-        Event* lchild = h1->lptr;
+        Event* const lchild = h1->lptr;
         if (!lchild) {
+            assert(!h1->rptr && "a node without a left child has no right child");
             h1->lptr = h2;
-            break;
+            return top;
         }
         Event* right = h1->rptr;
         h1->rptr = lchild;
-        slot = &h1->lptr;
+        if (!right) {
+            h1->lptr = h2;
+            return top;
+        }
+        Event* other = h2;
+        if (other->time < right->time) {
+            Event* const t = right;
+            right = other;
+            other = t;
+        }
+        h1->lptr = right;
         h1 = right;
+        h2 = other;
     }
-    return top;
+}
+
+// merge(root, node) where node has no children, the case of every add: the
+// merge's walk with the new node's time in hand. The node takes the place of
+// the first subtree on the walk whose top is later than it (that subtree
+// becomes its left child) or that is empty. A top that is not later stays
+// where it is: its old left child becomes its right child, and the walk goes
+// on into its old right child, bound for its left slot; a top without a left
+// child takes the node there and the walk ends.
+inline void SkewHeap::insert(Event* node) {
+    const unsigned long time = node->time;
+    Event* h = root;
+    if (!h || time < h->time) {
+        node->lptr = h;
+        root = node;
+        return;
+    }
+    // Invariant at the top of the loop: h stays where it is and its left
+    // slot is the place the rest of the walk fills.
+    for (;;) {
+        Event* const lchild = h->lptr;
+        if (!lchild) {
+            assert(!h->rptr && "a node without a left child has no right child");
+            h->lptr = node;
+            return;
+        }
+        Event* const right = h->rptr;
+        h->rptr = lchild;
+        if (!right || time < right->time) {
+            node->lptr = right;
+            h->lptr = node;
+            return;
+        }
+        h->lptr = right;
+        h = right;
+    }
 }
 
 #endif
