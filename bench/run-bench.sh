@@ -5,9 +5,15 @@
 # usage: bench/run-bench.sh [--circuit NAME]... [--runs N] [--vectors K] [--build DIR]
 #   --circuit NAME  only this circuit (repeatable); default c432 c6288 c7552
 #   --runs N        N runs of each simulator; default 5, or 3 for a simulator
-#                   whose first run took over 30 s
+#                   whose first run took over 30 s of CPU time
 #   --vectors K     apply only the first K of the 20000 vectors
 #   --build DIR     the CMake build directory; default build
+#
+# Each run is timed as the CPU time (user + system) of the whole process,
+# with its wall time beside it and the load average before it; a load
+# average above 0.5 brings the warning "figures taken under load". Tessarel
+# also runs once per circuit under callgrind on a short run of fixed length,
+# for its instructions per applied event, which no load changes.
 #
 # Every output file is compared byte for byte with the reference evaluator's
 # and, for the full 20000 vectors, with the workload's checksums; any
@@ -16,7 +22,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-usage() { sed -n '4,9p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '5,10p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 
 circuits=()
 runs=""
@@ -43,19 +49,22 @@ for c in "${circuits[@]}"; do
 done
 
 # =============================================================================
-# 1. TOOLS: Icarus Verilog (installed when missing), the programs of bench/
+# 1. TOOLS: Icarus Verilog and valgrind (installed when missing), the programs of bench/
 
-if ! command -v iverilog >/dev/null 2>&1 || ! command -v vvp >/dev/null 2>&1; then
-    say "Installing iverilog"
+missing=()
+command -v iverilog >/dev/null 2>&1 && command -v vvp >/dev/null 2>&1 || missing+=(iverilog)
+command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
+if [ ${#missing[@]} -gt 0 ]; then
+    say "Installing ${missing[*]}"
     if [ "$(id -u)" = 0 ]; then
         as_root=()
     elif command -v sudo >/dev/null 2>&1; then
         as_root=(sudo)
     else
-        fail "iverilog is missing and this is not root; install Debian's iverilog and run again"
+        fail "${missing[*]} missing and this is not root; install Debian's ${missing[*]} and run again"
     fi
     "${as_root[@]}" apt-get update -qq
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq iverilog >/dev/null
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 icarus_version=$(iverilog -V 2>&1 | sed -n '1s/^Icarus Verilog version \([0-9.]*\).*/\1/p')
 icarus="Icarus Verilog ${icarus_version:-?}"
@@ -76,8 +85,9 @@ mkdir -p "$work"
 expected_sum() { awk -v f="$1" '$2 == f { print $1 }' "$root/bench/expected.sha256"; }
 sum_of() { sha256sum "$1" | cut -d' ' -f1; }
 
-# Compares a simulator's output with the settled outputs; stops at the first difference.
-check_output() {  # LABEL OUTPUT SETTLED
+# Compares a simulator's output with the settled outputs; stops at the first
+# difference. VECTORS is the number of vectors the run applied.
+check_output() {  # LABEL OUTPUT SETTLED VECTORS
     if ! cmp -s "$2" "$3"; then
         local line
         line=$(cmp "$2" "$3" 2>&1 | sed -n 's/.* line \([0-9]*\).*/\1/p') || true
@@ -85,7 +95,7 @@ check_output() {  # LABEL OUTPUT SETTLED
         say "got:                           $(sed -n "${line:-1}p" "$2")"
         fail "$1: the output differs from the reference evaluator's"
     fi
-    if [ "$count" = 20000 ]; then
+    if [ "$4" = 20000 ]; then
         local want
         want=$(expected_sum "$c.settled")
         [ -z "$want" ] || [ "$(sum_of "$2")" = "$want" ] ||
@@ -112,37 +122,56 @@ say "Vectors and settled outputs match the workload's checksums."
 # =============================================================================
 # 3. RUNS: the two simulators alternate, so both meet the same machine load
 
-# One timed run; appends "seconds peak-KiB events" to RESULTS_FILE.
+# The load average of the last minute, read before each run.
+load_average() { cut -d' ' -f1 /proc/loadavg; }
+above_half() { awk -v l="$1" 'BEGIN { exit !(l > 0.5) }'; }
+runs_taken=0
+runs_under_load=0
+
+# One timed run of COMMAND...: its CPU and wall time, peak memory and the
+# load before it, in the variables cpu, wall, user, system, kib and load.
+measured_run() {  # LABEL COMMAND...
+    local label=$1 status=0
+    shift
+    load=$(load_average)
+    runs_taken=$((runs_taken + 1))
+    if above_half "$load"; then
+        runs_under_load=$((runs_under_load + 1))
+        say "WARNING: load average $load before $label (above 0.5): figures taken under load"
+    fi
+    "$bin/bench-measure" "$work/measure" "$@" </dev/null >"$work/stdout" 2>"$work/stderr" ||
+        status=$?
+    [ "$status" = 0 ] || { cat "$work/stderr" >&2; fail "$label ended with status $status"; }
+    read -r wall user system kib _ <"$work/measure"
+    cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.6f", u + s }')
+}
+
+report_run() {  # LABEL
+    say "$(printf '%-38s CPU %8.3f s (user %.3f, system %.3f), wall %8.3f s, load %s' \
+        "$1:" "$cpu" "$user" "$system" "$wall" "$load")"
+}
+
+# One timed run; appends "cpu wall peak-KiB events load" to RESULTS_FILE.
 run_tessarel() {  # RESULTS_FILE RUN
-    local out=$work/$c.tessarel.out
-    local status=0
-    env TESSAREL_BENCH_NETLIST="$root/bench/netlists/$c.bench" \
+    local out=$work/$c.tessarel.out label="$c Tessarel run $2"
+    TESSAREL_BENCH_NETLIST="$root/bench/netlists/$c.bench" \
         TESSAREL_BENCH_VECTORS="$work/$c.$count.vectors" TESSAREL_BENCH_OUTPUT="$out" \
-        "$bin/bench-measure" "$work/measure" "$bin/bench-circuit" -X \
-        </dev/null >"$work/stdout" 2>"$work/stderr" || status=$?
-    [ "$status" = 0 ] ||
-        { cat "$work/stderr" >&2; fail "$c Tessarel run $2 ended with status $status"; }
-    check_output "$c Tessarel run $2" "$out" "$work/$c.$count.settled"
+        measured_run "$label" "$bin/bench-circuit" -X
+    check_output "$label" "$out" "$work/$c.$count.settled" "$count"
     local events
     events=$(sed -n 's/^Events applied: \([0-9]*\)$/\1/p' "$work/stderr")
-    [ -n "$events" ] || fail "$c Tessarel run $2 did not report its events"
-    read -r seconds kib _ <"$work/measure"
-    echo "$seconds $kib $events" >>"$1"
-    say "$(printf '%-6s %-22s run %d: %8.2f s' "$c" Tessarel "$2" "$seconds")"
+    [ -n "$events" ] || fail "$label did not report its events"
+    echo "$cpu $wall $kib $events $load" >>"$1"
+    report_run "$label"
 }
 
 run_icarus() {  # RESULTS_FILE RUN
-    local out=$work/$c.icarus.out
-    local status=0
-    "$bin/bench-measure" "$work/measure" vvp -n "$work/$c.$count.vvp" \
-        "+vectors=$work/$c.$count.vectors" "+outputs=$out" \
-        </dev/null >"$work/stdout" 2>"$work/stderr" || status=$?
-    [ "$status" = 0 ] ||
-        { cat "$work/stderr" >&2; fail "$c $icarus run $2 ended with status $status"; }
-    check_output "$c $icarus run $2" "$out" "$work/$c.$count.settled"
-    read -r seconds kib _ <"$work/measure"
-    echo "$seconds $kib -" >>"$1"
-    say "$(printf '%-6s %-22s run %d: %8.2f s' "$c" "$icarus" "$2" "$seconds")"
+    local out=$work/$c.icarus.out label="$c $icarus run $2"
+    measured_run "$label" vvp -n "$work/$c.$count.vvp" \
+        "+vectors=$work/$c.$count.vectors" "+outputs=$out"
+    check_output "$label" "$out" "$work/$c.$count.settled" "$count"
+    echo "$cpu $wall $kib - $load" >>"$1"
+    report_run "$label"
 }
 
 over30() { awk -v s="$1" 'BEGIN { exit !(s > 30) }'; }
@@ -162,34 +191,81 @@ for c in "${circuits[@]}"; do
 done
 
 # =============================================================================
-# 4. THE TABLE
+# 4. INSTRUCTIONS PER APPLIED EVENT: Tessarel under callgrind, once per
+#    circuit, on the first vectors of the workload (as many as keep the run
+#    short); the count does not depend on the machine's load
 
-# One row from a runs file: median (min-max) seconds, vectors/s, events/s, peak MiB.
-# Prints the median seconds first, for the ratio.
+short_run() {  # CIRCUIT: the vectors of its callgrind run
+    case $1 in
+    c6288) echo 100 ;;
+    c7552) echo 300 ;;
+    *) echo 2000 ;;
+    esac
+}
+
+for c in "${circuits[@]}"; do
+    k=$(short_run "$c")
+    head -n "$k" "$work/$c.vectors" >"$work/$c.short.vectors"
+    head -n "$k" "$work/$c.settled" >"$work/$c.short.settled"
+    status=0
+    env TESSAREL_BENCH_NETLIST="$root/bench/netlists/$c.bench" \
+        TESSAREL_BENCH_VECTORS="$work/$c.short.vectors" \
+        TESSAREL_BENCH_OUTPUT="$work/$c.short.out" \
+        valgrind --tool=callgrind --callgrind-out-file="$work/$c.callgrind" \
+        "$bin/bench-circuit" -X </dev/null >"$work/stdout" 2>"$work/stderr" || status=$?
+    [ "$status" = 0 ] ||
+        { cat "$work/stderr" >&2; fail "$c under callgrind ended with status $status"; }
+    check_output "$c under callgrind" "$work/$c.short.out" "$work/$c.short.settled" "$k"
+    events=$(sed -n 's/^Events applied: \([0-9]*\)$/\1/p' "$work/stderr")
+    instructions=$(sed -n 's/^==[0-9]*== Collected : \([0-9]*\)$/\1/p' "$work/stderr")
+    [ -n "$events" ] && [ -n "$instructions" ] ||
+        fail "$c under callgrind did not report its events and instructions"
+    echo "$k $events $instructions" >"$work/$c.instructions"
+    say "$(printf '%-38s %s instructions for %s events applied: %.1f per event' \
+        "$c, $k vectors, callgrind:" "$instructions" "$events" \
+        "$(awk -v i="$instructions" -v e="$events" 'BEGIN { print i / e }')")"
+done
+
+# =============================================================================
+# 5. THE TABLES
+
+# group(12345678) = "12,345,678"; secs(x): x seconds to 3 decimals under
+# 10 s, to 2 above.
+group_awk='function group(x,   s, tail) {
+    s = sprintf("%.0f", x); tail = ""
+    while (length(s) > 3) {
+        tail = "," substr(s, length(s) - 2) tail
+        s = substr(s, 1, length(s) - 3)
+    }
+    return s tail
+}
+function secs(x) { return sprintf(x < 10 ? "%.3f" : "%.2f", x) }'
+
+# One row from a runs file: CPU seconds median (min-max), wall median,
+# vectors and events applied per CPU second, peak MiB, load averages.
+# Prints the median CPU seconds first, for the ratio.
 summarise() {  # RUNS_FILE
-    sort -g -k1,1 "$1" | awk -v k="$count" '
-        function group(x,   s, tail) {  # 12345678 -> 12,345,678
-            s = sprintf("%.0f", x); tail = ""
-            while (length(s) > 3) {
-                tail = "," substr(s, length(s) - 2) tail
-                s = substr(s, 1, length(s) - 3)
-            }
-            return s tail
-        }
-        { t[NR] = $1; if ($2 > peak) peak = $2; events = $3 }
+    local wall_median
+    wall_median=$(sort -g -k2,2 "$1" | awk '{ w[NR] = $2 }
+        END { print NR % 2 ? w[(NR + 1) / 2] : (w[NR / 2] + w[NR / 2 + 1]) / 2 }')
+    sort -g -k1,1 "$1" | awk -v k="$count" -v wall="$wall_median" "$group_awk"'
+        { t[NR] = $1; if ($3 > peak) peak = $3; events = $4
+          if (NR == 1 || $5 < low) low = $5; if (NR == 1 || $5 > high) high = $5 }
         END {
             median = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
-            printf "%s|%.2f s (%.2f–%.2f)|%s|%s|%.1f MiB\n", median, median, t[1], t[NR],
-                group(k / median), events == "-" ? "—" : sprintf("%.1f M", events / median / 1e6),
-                peak / 1024
+            printf "%s|%s s (%s–%s)|%s s|%s|%s|%.1f MiB|%s\n", median, secs(median), secs(t[1]),
+                secs(t[NR]), secs(wall), group(k / median),
+                events == "-" ? "—" : sprintf("%.1f M", events / median / 1e6), peak / 1024,
+                low == high ? low : low "–" high
         }'
 }
 
 table=$work/table.md
 {
-    echo -n "| circuit | simulator | run time: median (min–max) | vectors/s | events applied/s"
-    echo " | peak memory | Tessarel/Icarus |"
-    echo "|---|---|---|---|---|---|---|"
+    echo -n "| circuit | simulator | CPU time: median (min–max) | wall time: median"
+    echo -n " | vectors/CPU s | events applied/CPU s | peak memory | load average"
+    echo " | Icarus/Tessarel CPU time |"
+    echo "|---|---|---|---|---|---|---|---|---|"
     for c in "${circuits[@]}"; do
         IFS='|' read -r t_median t_rest <<<"$(summarise "$work/$c.tessarel.runs")"
         IFS='|' read -r i_median i_rest <<<"$(summarise "$work/$c.icarus.runs")"
@@ -197,26 +273,48 @@ table=$work/table.md
         echo "| $c | Tessarel | ${t_rest//|/ | } | $ratio |"
         echo "| $c | $icarus | ${i_rest//|/ | } | |"
     done
+    echo
+    echo "| circuit | callgrind run | events applied | instructions | instructions per applied event |"
+    echo "|---|---|---|---|---|"
+    for c in "${circuits[@]}"; do
+        read -r k events instructions <"$work/$c.instructions"
+        awk -v c="$c" -v k="$k" -v e="$events" -v i="$instructions" "$group_awk"'
+            BEGIN { printf "| %s | %s vectors | %s | %s | %.1f |\n", c, group(k), group(e),
+                    group(i), i / e }'
+    done
 } >"$table"
 
-cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+cpu_model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 {
     echo "# Benchmark results"
     echo
-    echo "\`make bench\` on $(date -u +%Y-%m-%d): ${cpu:-unknown processor}, $(nproc) cores."
-    times="5 times (3 when its first run took over 30 s)"
+    echo "\`make bench\` on $(date -u +%Y-%m-%d): ${cpu_model:-unknown processor}, $(nproc) cores."
+    times="5 times (3 when its first run took over 30 s of CPU time)"
     [ -z "$runs" ] || times="$runs times"
     [ "$runs" != 1 ] || times="once"
     checks="the reference evaluator's"
     [ "$count" != 20000 ] || checks="$checks and the workload's checksums"
-    echo "$count vectors per circuit. Each simulator ran $times,"
-    echo "taking turns with the other; run times are of whole processes, wall clock."
-    echo "Every output file matched $checks."
+    echo "$count vectors per circuit."
+    echo "Each simulator ran $times,"
+    echo "taking turns with the other. A run's time is the CPU time (user + system)"
+    echo "of the whole process, with its wall time beside it; the ratio is of the"
+    echo "median CPU times. The load average is the one-minute figure read before"
+    echo "each run. The instructions per applied event come from one run of Tessarel"
+    echo "under callgrind on the first vectors, which no load changes. Every output"
+    echo "file matched $checks."
+    if [ "$runs_under_load" -gt 0 ]; then
+        echo
+        echo "**Figures taken under load**: the load average was above 0.5 before"
+        echo "$runs_under_load of the $runs_taken timed runs."
+    fi
     echo
     cat "$table"
 } >"$work/RESULTS.md"
 
 cat "$table"
+if [ "$runs_under_load" -gt 0 ]; then
+    say "WARNING: figures taken under load (load average above 0.5 before $runs_under_load of $runs_taken runs)"
+fi
 if [ "$full" = 1 ]; then
     cp "$work/RESULTS.md" "$root/bench/RESULTS.md"
     say "Written to bench/RESULTS.md."

@@ -1,10 +1,12 @@
-// bench-measure -- wall time and peak memory of one process.
+// bench-measure -- CPU time, wall time and peak memory of one process.
 // usage: bench-measure RESULT COMMAND [ARG...]
 // Runs COMMAND with this program's standard streams and environment, waits
-// for it, and writes one line to the file RESULT: the wall-clock seconds
-// from just before the start to the end, the peak resident set size in KiB,
-// and the exit status (128 + the signal number when a signal ended it).
-// Exits with that status.
+// for it, and writes one line to the file RESULT:
+//   WALL USER SYSTEM PEAK STATUS
+// the wall-clock seconds from just before the start to the end, the user
+// and the system CPU seconds of the process (and of any children it waited
+// for), from wait4, the peak resident set size in KiB, and the exit status
+// (128 + the signal number when a signal ended it). Exits with that status.
 
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -15,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+
+static double seconds(const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; }
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -42,7 +46,7 @@ int main(int argc, char** argv) {
         }
     }
     clock_gettime(CLOCK_MONOTONIC, &end);
-    const double seconds = (end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
+    const double wall = (end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
     const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 
     std::FILE* result = std::fopen(argv[1], "w");
@@ -51,7 +55,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // ru_maxrss is in KiB on Linux.
-    std::fprintf(result, "%.6f %ld %d\n", seconds, usage.ru_maxrss, exitStatus);
+    std::fprintf(result, "%.6f %.6f %.6f %ld %d\n", wall, seconds(usage.ru_utime),
+                 seconds(usage.ru_stime), usage.ru_maxrss, exitStatus);
     std::fclose(result);
     return exitStatus;
 }
