@@ -6,16 +6,23 @@
 // headless run. Prints one Markdown table row: gates, the milliseconds of
 // each step, peak memory and peak memory per gate.
 //
+// With "draw" after N, and a display, it also opens the window and times one
+// full drawing at the most detail (every gate's icon, its tabs and the
+// interconnect lines), up to the moment the X server has drawn it all; the
+// row then ends with that time in milliseconds.
+//
 // The circuit: W = 1024 gates per layer, N / W layers. Gate j of a layer is
 // a Nand of gates j and (j * 7 + 3) mod W of the layer before; the first
 // layer reads 16 clocks. Every gate has its own cell: a block per 1024
 // gates ("ab"), a cell per gate inside it ("cd"), two levels deep.
 
+#include <X11/Xlib.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -73,7 +80,8 @@ static double since(std::chrono::steady_clock::time_point& t) {
 
 int main(int argc, char** argv) {
     if (argc > 1) gates = std::atol(argv[1]);
-    useXDisplay = 0;
+    const bool draw = argc > 2 && std::strcmp(argv[2], "draw") == 0;
+    useXDisplay = draw;
     stopTime = 200;
     auto t = std::chrono::steady_clock::now();
 
@@ -99,11 +107,28 @@ int main(int argc, char** argv) {
     runPasses();
     const double run = since(t);
 
+    double drawing = -1;
+    if (draw) {
+        Windex& window = *phaseFive->windexPointer;
+        if (!window.display) {
+            std::fprintf(stdout, "bench-scale: no display to draw on\n");
+            return 1;
+        }
+        phaseFive->currentGraphicDisplayLevel = phaseTwo->maxGraphicDisplayLevel;
+        XSync(window.display, False);
+        since(t);
+        window.repaint();
+        XSync(window.display, False);
+        drawing = since(t);
+    }
+
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     const double kib = static_cast<double>(usage.ru_maxrss);
-    std::printf("| %ld | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f MiB | %.0f B |\n", gates,
+    std::printf("| %ld | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f MiB | %.0f B |", gates,
                 capture, arrays, check, activation, layout, run, kib / 1024,
                 kib * 1024 / static_cast<double>(gates));
+    if (draw) std::printf(" %.0f |", drawing);
+    std::printf("\n");
     return 0;
 }
