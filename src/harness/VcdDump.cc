@@ -64,8 +64,6 @@ void VcdDump::writeValue(const Variable& v) {
     }
     std::fputs(v.id.c_str(), file);
     std::putc('\n', file);
-    for (int w = v.firstWire; w < v.firstWire + v.width; w++)
-        written[static_cast<size_t>(w)] = levels[static_cast<size_t>(w)];
 }
 
 void VcdDump::start(const VcdScope& layout, int wires, const SignalValue* start) {
@@ -73,7 +71,6 @@ void VcdDump::start(const VcdScope& layout, int wires, const SignalValue* start)
     variables.clear();
     variableOf.assign(static_cast<size_t>(wires), 0);
     levels.assign(start, start + wires);
-    written = levels;
     declare(layout);
     dirty.assign(variables.size(), 0);
     changed.clear();
@@ -84,20 +81,16 @@ void VcdDump::start(const VcdScope& layout, int wires, const SignalValue* start)
     pendingTime = 0;
 }
 
-// A variable whose wires all came back to the levels last written within
-// the time is left out: viewers would show nothing of it.
+// Every variable that had a change is written, even when its wires came
+// back to the levels last written: a probe woken by the change reports it
+// at that time, and the dump keeps what it reports.
 void VcdDump::flush() {
     if (changed.empty()) return;
     std::sort(changed.begin(), changed.end());
+    if (pendingTime != stamped) stamp(pendingTime);
     for (int index : changed) {
-        const Variable& v = variables[static_cast<size_t>(index)];
         dirty[static_cast<size_t>(index)] = 0;
-        bool differs = false;
-        for (int w = v.firstWire; w < v.firstWire + v.width && !differs; w++)
-            differs = levels[static_cast<size_t>(w)] != written[static_cast<size_t>(w)];
-        if (!differs) continue;
-        if (pendingTime != stamped) stamp(pendingTime);
-        writeValue(v);
+        writeValue(variables[static_cast<size_t>(index)]);
     }
     changed.clear();
 }

@@ -3,9 +3,9 @@
 // written 0, 1, x and z; UNINITIALIZED is written x, as viewers know no other
 // letter for it. A bundle of several wires is one vector variable, written
 // most significant wire first. The changes of one time are gathered and
-// written when the time is over, each variable at most once, in the order
-// of their declaration, so a bundle whose wires change one after another
-// gets one value. A restart (F1) does not turn the dump's time back: the run
+// written when the time is over, each variable that had a change once, in
+// the order of their declaration, so a bundle whose wires change one after
+// another gets one value. A restart (F1) does not turn the dump's time back: the run
 // after it continues from the time the dump had reached.
 #ifndef TESSAREL_HARNESS_VCD_DUMP_H
 #define TESSAREL_HARNESS_VCD_DUMP_H
@@ -78,15 +78,14 @@ private:
     void stamp(unsigned long t);
 
     std::FILE* file;
-    std::vector<Variable> variables;   // in the order of declaration
-    std::vector<int> variableOf;       // per wire
-    std::vector<SignalValue> levels;   // per wire: the level now
-    std::vector<SignalValue> written;  // per wire: the level last written
-    std::vector<char> dirty;           // per variable: changed at pendingTime
-    std::vector<int> changed;          // the variables changed at pendingTime
-    unsigned long offset = 0;          // added to the run's time (restarts)
-    unsigned long stamped = 0;         // the last time written
-    unsigned long pendingTime = 0;     // the time of the gathered changes
+    std::vector<Variable> variables;  // in the order of declaration
+    std::vector<int> variableOf;      // per wire
+    std::vector<SignalValue> levels;  // per wire: the level now
+    std::vector<char> dirty;          // per variable: changed at pendingTime
+    std::vector<int> changed;         // the variables changed at pendingTime
+    unsigned long offset = 0;         // added to the run's time (restarts)
+    unsigned long stamped = 0;        // the last time written
+    unsigned long pendingTime = 0;    // the time of the gathered changes
 };
 
 // The dump of this run; null without --vcd.

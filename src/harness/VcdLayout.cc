@@ -9,8 +9,7 @@
 
 std::string scopeIdentifier(const std::string& text) {
     std::string name;
-    for (char c : text)
-        name += std::isalnum(static_cast<unsigned char>(c)) || c == '_' ? c : '_';
+    for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) || c == '_' ? c : '_';
     if (name.empty()) return "box";
     if (std::isdigit(static_cast<unsigned char>(name[0]))) name.insert(0, "_");
     return name;
@@ -38,9 +37,7 @@ struct Builder {
     std::vector<std::vector<int>> childrenOf;           // per box; the top's at the end
     std::vector<bool> used;                             // a box with a variable in or below it
 
-    size_t slot(int box) const {
-        return box == top ? components.size() : static_cast<size_t>(box);
-    }
+    size_t slot(int box) const { return box == top ? components.size() : static_cast<size_t>(box); }
 
     VcdScope scope(const std::string& name, int box) const {
         VcdScope s;
@@ -52,7 +49,8 @@ struct Builder {
             if (!used[static_cast<size_t>(child)]) continue;
             const std::string base = scopeIdentifier(components[static_cast<size_t>(child)].label);
             std::string unique = base;
-            for (int n = 2; !taken.insert(unique).second; n++) unique = base + "_" + std::to_string(n);
+            for (int n = 2; !taken.insert(unique).second; n++)
+                unique = base + "_" + std::to_string(n);
             s.scopes.push_back(scope(unique, child));
         }
         return s;
@@ -101,8 +99,8 @@ VcdScope vcdLayout(const std::string& module, const std::vector<std::string>& wi
     std::vector<VcdVariable> variables;
     size_t nextBundle = 0;
     for (int s = 0; static_cast<size_t>(s) < wireNames.size();) {
-        while (nextBundle < bundles.size() && (bundles[nextBundle].width < 2 ||
-                                               bundles[nextBundle].firstWire < s))
+        while (nextBundle < bundles.size() &&
+               (bundles[nextBundle].width < 2 || bundles[nextBundle].firstWire < s))
             nextBundle++;
         if (nextBundle < bundles.size() && bundles[nextBundle].firstWire == s) {
             const ConstructedBundle& b = bundles[nextBundle];
@@ -112,6 +110,18 @@ VcdScope vcdLayout(const std::string& module, const std::vector<std::string>& wi
             variables.push_back({wireNames[static_cast<size_t>(s)], s, 1});
             s++;
         }
+    }
+
+    // A vector whose name a one-bit variable has (a bundle named "Annon", as
+    // unnamed wires are) gets the first free suffix; one-bit variables keep
+    // the names that scripts know them by.
+    std::set<std::string> taken;
+    for (const VcdVariable& v : variables)
+        if (v.width == 1) taken.insert(v.name);
+    for (VcdVariable& v : variables) {
+        if (v.width == 1) continue;
+        const std::string base = v.name;
+        for (int k = 2; !taken.insert(v.name).second; k++) v.name = base + "_" + std::to_string(k);
     }
 
     Builder builder{components, std::vector<std::vector<VcdVariable>>(n + 1),
@@ -130,7 +140,8 @@ VcdScope vcdLayout(const std::string& module, const std::vector<std::string>& wi
             builder.used[static_cast<size_t>(b)] = true;
     }
     for (size_t c = 0; c < n; c++)
-        if (components[c].macroBox) builder.childrenOf[builder.slot(boxOf[c])].push_back(static_cast<int>(c));
+        if (components[c].macroBox)
+            builder.childrenOf[builder.slot(boxOf[c])].push_back(static_cast<int>(c));
     return builder.scope(scopeIdentifier(module), top);
 }
 
@@ -143,7 +154,8 @@ VcdScope vcdLayout(const std::string& module) {
         v.position = p2.rcpos[c] ? p2.rcpos[c] : "";
         v.label = p2.decal[c] ? p2.decal[c] : "";
         v.macroBox = !p2.logicEvaluate[c] && p2.outputOverloadable[c];
-        v.outputs.assign(p2.outputs[c], p2.outputs[c] + (p2.outputs[c] ? p2.numberOfOutputs[c] : 0));
+        v.outputs.assign(p2.outputs[c],
+                         p2.outputs[c] + (p2.outputs[c] ? p2.numberOfOutputs[c] : 0));
     }
     return vcdLayout(module, uniqueWireNames(), constructedBundles(), components);
 }

@@ -21,7 +21,7 @@ struct VcdVariable {
 };
 
 struct VcdScope {
-    std::string name;  // a valid identifier, unique among its siblings
+    std::string name;                    // a valid identifier, unique among its siblings
     std::vector<VcdVariable> variables;  // by first wire
     std::vector<VcdScope> scopes;        // by the box's component number
 };

@@ -1,5 +1,5 @@
-// Writing the dump: vectors, the changes of one time gathered into one
-// value per variable, and changes that came back within their time.
+// Writing the dump: vectors, and the changes of one time gathered into one
+// value per variable, even when they came back within their time.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,7 +21,8 @@ TEST(VcdDump, OneValuePerVariableAndTime) {
     dump.change(5, 1, ONE);
     dump.change(5, 2, ZERO);
     dump.change(5, 0, XXX);  // the same letter, but a change
-    dump.change(7, 4, ZERO);  // back within its time: nothing at 7
+    dump.change(7, 4, ZERO);  // back within its time, but changed
+
     dump.change(7, 4, ONE);
     dump.change(9, 3, ZERO);
     dump.end(12);
@@ -55,6 +56,8 @@ TEST(VcdDump, OneValuePerVariableAndTime) {
               "#5\n"
               "x!\n"
               "bz01 \"\n"
+              "#7\n"
+              "1#\n"
               "#9\n"
               "b001 \"\n"
               "#12\n");

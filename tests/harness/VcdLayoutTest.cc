@@ -71,6 +71,15 @@ TEST(VcdLayout, BoxesHoldWhatTheyDrive) {
               "_1_bit.m_2: y[0]\n");
 }
 
+// A bundle named as unnamed wires are: the vector gives way.
+TEST(VcdLayout, VectorsGiveWayToWireNames) {
+    const std::vector<std::string> wires = {"Annon", "Annon[0]", "Annon[1]", "Annon_2"};
+    const std::vector<ConstructedBundle> bundles = {{"Annon", 1, 2}};
+    std::string text;
+    render(vcdLayout("m", wires, bundles, {}), "", text);
+    EXPECT_EQ(text, "m: Annon Annon_3[1:0] Annon_2\n");
+}
+
 // Two boxes at one place, as a description that puts a box and gates in
 // the same cell makes: the order of the components tells them apart.
 TEST(VcdLayout, OrderTellsBoxesAtOnePlaceApart) {
