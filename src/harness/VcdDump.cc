@@ -2,6 +2,7 @@
 
 #include "harness/VcdDump.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -11,7 +12,7 @@
 #include "config/Version.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
-#include "harness/WireNames.h"
+#include "harness/VcdLayout.h"
 
 VcdDump* vcdDump = nullptr;
 static const char* vcdFileName = nullptr;
@@ -35,21 +36,63 @@ std::string VcdDump::identifier(size_t n) {
     return id;
 }
 
-void VcdDump::start(const std::string& module, const std::vector<std::string>& names,
-                    const SignalValue* levels) {
-    std::fprintf(file, "$version %s $end\n$timescale 1ns $end\n$scope module %s $end\n",
-                 windowLabel, module.c_str());
-    ids.resize(names.size());
-    written.assign(levels, levels + names.size());
-    for (size_t s = 0; s < names.size(); s++) {
-        ids[s] = identifier(s);
-        std::fprintf(file, "$var wire 1 %s %s $end\n", ids[s].c_str(), names[s].c_str());
+void VcdDump::declare(const VcdScope& scope) {
+    std::fprintf(file, "$scope module %s $end\n", scope.name.c_str());
+    for (const VcdVariable& v : scope.variables) {
+        const Variable declared{identifier(variables.size()), v.firstWire, v.width};
+        if (v.width == 1)
+            std::fprintf(file, "$var wire 1 %s %s $end\n", declared.id.c_str(), v.name.c_str());
+        else
+            std::fprintf(file, "$var wire %d %s %s [%d:0] $end\n", v.width, declared.id.c_str(),
+                         v.name.c_str(), v.width - 1);
+        for (int w = v.firstWire; w < v.firstWire + v.width; w++)
+            variableOf[static_cast<size_t>(w)] = static_cast<int>(variables.size());
+        variables.push_back(declared);
     }
-    std::fputs("$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n", file);
-    for (size_t s = 0; s < names.size(); s++)
-        std::fprintf(file, "%c%s\n", letter(levels[s]), ids[s].c_str());
+    for (const VcdScope& inner : scope.scopes) declare(inner);
+    std::fputs("$upscope $end\n", file);
+}
+
+void VcdDump::writeValue(const Variable& v) {
+    if (v.width == 1) {
+        std::putc(letter(levels[static_cast<size_t>(v.firstWire)]), file);
+    } else {
+        std::putc('b', file);
+        for (int w = v.firstWire + v.width - 1; w >= v.firstWire; w--)
+            std::putc(letter(levels[static_cast<size_t>(w)]), file);
+        std::putc(' ', file);
+    }
+    std::fputs(v.id.c_str(), file);
+    std::putc('\n', file);
+}
+
+void VcdDump::start(const VcdScope& layout, int wires, const SignalValue* start) {
+    std::fprintf(file, "$version %s $end\n$timescale 1ns $end\n", windowLabel);
+    variables.clear();
+    variableOf.assign(static_cast<size_t>(wires), 0);
+    levels.assign(start, start + wires);
+    declare(layout);
+    dirty.assign(variables.size(), 0);
+    changed.clear();
+    std::fputs("$enddefinitions $end\n#0\n$dumpvars\n", file);
+    for (const Variable& v : variables) writeValue(v);
     std::fputs("$end\n", file);
     stamped = 0;
+    pendingTime = 0;
+}
+
+// Every variable that had a change is written, even when its wires came
+// back to the levels last written: a probe woken by the change reports it
+// at that time, and the dump keeps what it reports.
+void VcdDump::flush() {
+    if (changed.empty()) return;
+    std::sort(changed.begin(), changed.end());
+    if (pendingTime != stamped) stamp(pendingTime);
+    for (int index : changed) {
+        dirty[static_cast<size_t>(index)] = 0;
+        writeValue(variables[static_cast<size_t>(index)]);
+    }
+    changed.clear();
 }
 
 void VcdDump::stamp(unsigned long t) {
@@ -57,13 +100,14 @@ void VcdDump::stamp(unsigned long t) {
     stamped = t;
 }
 
-void VcdDump::restart(unsigned long reached, const SignalValue* levels) {
+void VcdDump::restart(unsigned long reached, const SignalValue* now) {
     offset += reached;
-    for (size_t s = 0; s < written.size(); s++)
-        if (levels[s] != written[s]) change(0, static_cast<int>(s), levels[s]);
+    for (size_t s = 0; s < levels.size(); s++)
+        if (now[s] != levels[s]) change(0, static_cast<int>(s), now[s]);
 }
 
 bool VcdDump::finish() {
+    flush();
     const bool good = std::fflush(file) == 0 && !std::ferror(file);
     const bool closed = std::fclose(file) == 0;
     file = nullptr;
@@ -90,7 +134,7 @@ void openVcdDump(const char* file, const char* programName) {
 
 void startVcdDump() {
     if (!vcdDump) return;
-    vcdDump->start(moduleName, uniqueWireNames(), phaseThree->currentSignals);
+    vcdDump->start(vcdLayout(moduleName), phaseTwo->numberOfSignals, phaseThree->currentSignals);
 }
 
 int closeVcdDump() {

@@ -1,7 +1,11 @@
 // VcdDump -- every wire's level changes as a value change dump (--vcd=FILE),
 // which waveform viewers read. One time unit is written as 1 ns. Levels are
 // written 0, 1, x and z; UNINITIALIZED is written x, as viewers know no other
-// letter for it. A restart (F1) does not turn the dump's time back: the run
+// letter for it. A bundle of several wires is one vector variable, written
+// most significant wire first. The changes of one time are gathered and
+// written when the time is over, each variable that had a change once, in
+// the order of their declaration, so a bundle whose wires change one after
+// another gets one value. A restart (F1) does not turn the dump's time back: the run
 // after it continues from the time the dump had reached.
 #ifndef TESSAREL_HARNESS_VCD_DUMP_H
 #define TESSAREL_HARNESS_VCD_DUMP_H
@@ -11,30 +15,37 @@
 #include <vector>
 
 #include "Signal.h"
+#include "harness/VcdLayout.h"
 
 class VcdDump {
 public:
     // Writes to `file` (owned from here on, closed by finish()).
     explicit VcdDump(std::FILE* file);
     ~VcdDump();
-    // The header (one module named `module`, a variable per wire under
-    // `names`) and the start levels at time 0.
-    void start(const std::string& module, const std::vector<std::string>& names,
-               const SignalValue* levels);
+    // The header (the scopes and variables of `layout`, which together
+    // hold `wires` wires once each) and the start levels at time 0.
+    void start(const VcdScope& layout, int wires, const SignalValue* levels);
     // One applied change; times never decrease between restarts.
     void change(unsigned long time, int wire, SignalValue level) {
         const unsigned long t = time + offset;
-        if (t != stamped) stamp(t);
-        std::putc(letter(level), file);
-        std::fputs(ids[static_cast<size_t>(wire)].c_str(), file);
-        std::putc('\n', file);
-        written[static_cast<size_t>(wire)] = level;
+        if (t != pendingTime) {
+            flush();
+            pendingTime = t;
+        }
+        const size_t w = static_cast<size_t>(wire);
+        levels[w] = level;
+        const size_t v = static_cast<size_t>(variableOf[w]);
+        if (!dirty[v]) {
+            dirty[v] = 1;
+            changed.push_back(static_cast<int>(v));
+        }
     }
     // After a restart from `reached`: the levels that the restart changed.
-    void restart(unsigned long reached, const SignalValue* levels);
+    void restart(unsigned long reached, const SignalValue* now);
     // The time at which the run ended, so that viewers show the last
     // interval too; written once, after the last change.
     void end(unsigned long time) {
+        flush();
         const unsigned long t = time + offset;
         if (t > stamped) stamp(t);
     }
@@ -55,13 +66,26 @@ public:
 private:
     VcdDump(const VcdDump&) = delete;
     VcdDump& operator=(const VcdDump&) = delete;
+    struct Variable {
+        std::string id;
+        int firstWire;
+        int width;
+    };
+    void declare(const VcdScope& scope);
+    void writeValue(const Variable& v);
+    // Writes the gathered changes of pendingTime.
+    void flush();
     void stamp(unsigned long t);
 
     std::FILE* file;
-    std::vector<std::string> ids;
-    std::vector<SignalValue> written;  // per wire: the level last written
-    unsigned long offset = 0;          // added to the run's time (restarts)
-    unsigned long stamped = 0;         // the last time written
+    std::vector<Variable> variables;  // in the order of declaration
+    std::vector<int> variableOf;      // per wire
+    std::vector<SignalValue> levels;  // per wire: the level now
+    std::vector<char> dirty;          // per variable: changed at pendingTime
+    std::vector<int> changed;         // the variables changed at pendingTime
+    unsigned long offset = 0;         // added to the run's time (restarts)
+    unsigned long stamped = 0;        // the last time written
+    unsigned long pendingTime = 0;    // the time of the gathered changes
 };
 
 // The dump of this run; null without --vcd.

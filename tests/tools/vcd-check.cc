@@ -2,29 +2,43 @@
 // (--vcd=FILE) and says whether it is sound.
 //
 //   vcd-check DUMP                 the structure: header sections, one module
-//                                  scope of one-bit wires with unique ids and
-//                                  names, #0 and a $dumpvars block giving every
-//                                  wire once, then strictly increasing times
-//                                  and changes 0/1/x/z of declared ids
+//                                  scope at the top with scopes nested in it
+//                                  (names that are identifiers, none twice
+//                                  in one scope), variables of one wire or of
+//                                  several with their range [W-1:0], unique
+//                                  ids and wire names; #0 and a $dumpvars
+//                                  block giving every variable once, then
+//                                  strictly increasing times and changes
+//                                  0/1/x/z (b and letters for a vector) of
+//                                  declared ids
 //   vcd-check DUMP --probes LOG    the structure, and the probe lines of the
 //                                  same run (its standard error) against it
-//   vcd-check --same A B           two dumps with the same wires and, wire by
-//                                  wire, the same changes
+//   vcd-check --list DUMP          the structure, and every variable with its
+//                                  scopes (SCOPE.INNER.NAME [W-1:0])
+//   vcd-check --same A B           two dumps with the same wires in the same
+//                                  scopes and, wire by wire, the same changes
 //
 // Exit status 0 when all holds, 1 at the first fault (one line saying where
 // and what), 2 for a bad command line or a file that cannot be read.
+//
+// The wires of a vector NAME are NAME[0] (its last letter) to NAME[W-1]; a
+// one-wire variable's wire has the variable's name. Wire names are unique in
+// the whole dump, so probes name them without their scopes.
 //
 // Probe lines read "Time = T  Probe for LABEL at POS  Value = LEVEL"; every
 // other line of the log is skipped. A probe is labelled with the name its
 // wire has in the dump. It reports in the pass after its wire changed, with
 // the time of that change, so at every reported time the dump must hold the
 // reported level (after all of that time's changes) and, after time 0, have
-// a change of that wire; and every change of a probed wire after time 0 must
-// have been reported. A run stopped by -T ends before the pass that would
-// report the last time it applied, so changes at the dump's last time are
-// not looked for when no probe reported at that time at all.
+// a change of that wire (for a vector, a change of the vector); and every
+// change of a probed wire after time 0 must have been reported (for a
+// vector, where the wire's letter changed: the others may have moved
+// alone). A run stopped by -T ends before the pass that would report the
+// last time it applied, so changes at the dump's last time are not looked
+// for when no probe reported at that time at all.
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -46,13 +60,28 @@ struct Change {
     char letter;
     int line;
     int wire;
+    bool sameLetter;  // the wire had this letter already (a vector's other wire changed)
 };
 
+// A declared variable: `width` wires from `firstWire` on, element 0 the
+// least significant.
+struct Variable {
+    std::string scope;  // the path of scope names, joined by '.'
+    std::string name;
+    int width;
+    int firstWire;
+};
+
+// Wires are the variables' elements: a one-bit variable's wire has its
+// name, wire i of a vector NAME is NAME[i].
 struct Dump {
     std::string file;
-    std::vector<std::string> names;  // by declaration order
-    std::map<std::string, int> byId;
+    std::vector<Variable> variables;  // by declaration order
+    std::map<std::string, int> varById;
+    std::vector<std::string> names;  // per wire
+    std::vector<std::string> paths;  // per wire: scope path "." name
     std::map<std::string, int> byName;
+    std::map<std::string, int> byPath;
     std::vector<Change> changes;  // in file order, $dumpvars first
     std::vector<std::vector<size_t>> perWire;  // indices into changes
     size_t dumpvarsCount = 0;  // leading changes from $dumpvars
@@ -111,6 +140,20 @@ bool parseTime(const std::string& text, unsigned long& time) {
     return true;
 }
 
+// A scope name as the simulator makes it: letters, digits and '_', not
+// starting with a digit.
+bool isIdentifier(const std::string& name) {
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+struct OpenScope {
+    std::string path;
+    std::set<std::string> members;  // names of its variables and scopes
+};
+
 Dump readDump(const std::string& file) {
     int lineCount = 0;
     const std::vector<Token> tokens = tokenise(file, lineCount);
@@ -136,9 +179,18 @@ Dump readDump(const std::string& file) {
         return words;
     };
 
-    // HEADER
-    enum { beforeScope, inScope, afterScope } where = beforeScope;
+    // HEADER: one module scope at the top, scopes nested in it.
+    std::vector<OpenScope> open;
+    bool topClosed = false;
     bool timescale = false;
+    auto addWire = [&](const std::string& scope, const std::string& name, int line) {
+        const int wire = static_cast<int>(dump.names.size());
+        if (!dump.byName.emplace(name, wire).second)
+            fault(file, line, "name " + name + " declared twice");
+        dump.byPath.emplace(scope + "." + name, wire);
+        dump.names.push_back(name);
+        dump.paths.push_back(scope + "." + name);
+    };
     for (;;) {
         if (at == tokens.size()) fault(file, lastLine, "the header has no $enddefinitions");
         const Token keyword = tokens[at++];
@@ -153,35 +205,57 @@ Dump readDump(const std::string& file) {
                 fault(file, keyword.line, "the time scale is '" + unit + "', not 1ns");
             timescale = true;
         } else if (k == "$scope") {
-            if (where != beforeScope) fault(file, keyword.line, "a second $scope");
+            if (open.empty() && topClosed) fault(file, keyword.line, "a second top-level $scope");
             const std::vector<Token> words = section(keyword);
             if (words.size() != 2 || words[0].text != "module")
                 fault(file, keyword.line, "the scope is not 'module NAME'");
-            where = inScope;
+            const std::string& name = words[1].text;
+            if (!isIdentifier(name))
+                fault(file, keyword.line, "scope name '" + name + "' is no identifier");
+            if (!open.empty() && !open.back().members.insert(name).second)
+                fault(file, keyword.line,
+                      "scope " + name + " is not the only one of its name in " + open.back().path);
+            open.push_back({open.empty() ? name : open.back().path + "." + name, {}});
         } else if (k == "$var") {
-            if (where != inScope) fault(file, keyword.line, "$var outside the module scope");
+            if (open.empty()) fault(file, keyword.line, "$var outside the module scope");
             const std::vector<Token> words = section(keyword);
-            if (words.size() != 4 || words[0].text != "wire" || words[1].text != "1")
-                fault(file, keyword.line, "$var is not 'wire 1 ID NAME'");
+            if ((words.size() != 4 && words.size() != 5) || words[0].text != "wire")
+                fault(file, keyword.line, "$var is not 'wire WIDTH ID NAME [RANGE]'");
+            const std::string& widthText = words[1].text;
+            int width = 0;
+            if (widthText.size() > 6 || widthText.find_first_not_of("0123456789") != std::string::npos ||
+                (width = std::stoi(widthText)) < 1)
+                fault(file, keyword.line, "bad width '" + widthText + "'");
+            const std::string range = "[" + std::to_string(width - 1) + ":0]";
+            if (words.size() == 5 ? words[4].text != range : width != 1)
+                fault(file, keyword.line,
+                      "a variable of width " + std::to_string(width) + " without the range " +
+                          range);
             const std::string& id = words[2].text;
             const std::string& name = words[3].text;
-            const int wire = static_cast<int>(dump.names.size());
-            if (!dump.byId.emplace(id, wire).second)
+            const std::string& scope = open.back().path;
+            if (!dump.varById.emplace(id, static_cast<int>(dump.variables.size())).second)
                 fault(file, keyword.line, "identifier " + id + " declared twice");
-            if (!dump.byName.emplace(name, wire).second)
+            if (!open.back().members.insert(name).second)
                 fault(file, keyword.line, "name " + name + " declared twice");
-            dump.names.push_back(name);
+            dump.variables.push_back({scope, name, width, static_cast<int>(dump.names.size())});
+            if (words.size() == 4) {
+                addWire(scope, name, keyword.line);
+            } else {
+                for (int i = 0; i < width; i++)
+                    addWire(scope, name + "[" + std::to_string(i) + "]", keyword.line);
+            }
         } else if (k == "$upscope") {
-            if (where != inScope) fault(file, keyword.line, "$upscope without an open $scope");
+            if (open.empty()) fault(file, keyword.line, "$upscope without an open $scope");
             if (!section(keyword).empty()) fault(file, keyword.line, "words inside $upscope");
-            where = afterScope;
+            open.pop_back();
+            if (open.empty()) topClosed = true;
         } else if (k == "$enddefinitions") {
             if (!section(keyword).empty())
                 fault(file, keyword.line, "words inside $enddefinitions");
-            if (where != afterScope)
-                fault(file, keyword.line,
-                      where == beforeScope ? "no module scope before $enddefinitions"
-                                           : "the module scope is not closed by $upscope");
+            if (!open.empty())
+                fault(file, keyword.line, "the module scope is not closed by $upscope");
+            if (!topClosed) fault(file, keyword.line, "no module scope before $enddefinitions");
             if (!timescale) fault(file, keyword.line, "no $timescale before $enddefinitions");
             break;
         } else {
@@ -189,19 +263,51 @@ Dump readDump(const std::string& file) {
         }
     }
     dump.perWire.resize(dump.names.size());
+    std::vector<char> lastLetter(dump.names.size(), 0);
 
-    // One change token: a value letter and a declared identifier.
-    auto change = [&](const Token& t, unsigned long time) {
-        if (t.text.size() < 2)
-            fault(file, t.line, "'" + t.text + "' is no change (a letter and an identifier)");
-        if (!isValueLetter(t.text[0]))
+    // One change: a value letter and a declared identifier, or 'b', a
+    // vector's letters (most significant first; fewer than its width are
+    // extended to the left, with 0 for a leading 1) and the identifier as
+    // the next token. Returns the variable.
+    auto change = [&](unsigned long time) {
+        const Token& t = tokens[at];
+        std::string letters, id;
+        if (t.text[0] == 'b' || t.text[0] == 'B') {
+            letters = t.text.substr(1);
+            if (letters.empty() || at + 1 == tokens.size() || tokens[at + 1].line != t.line)
+                fault(file, t.line, "'" + t.text + "' is no vector change (b, letters, identifier)");
+            id = tokens[++at].text;
+        } else {
+            if (t.text.size() < 2)
+                fault(file, t.line, "'" + t.text + "' is no change (a letter and an identifier)");
+            letters = t.text.substr(0, 1);
+            id = t.text.substr(1);
+        }
+        for (char c : letters)
+            if (!isValueLetter(c))
+                fault(file, t.line, std::string("bad value letter '") + c + "' in '" + t.text + "'");
+        const auto found = dump.varById.find(id);
+        if (found == dump.varById.end()) fault(file, t.line, "undeclared identifier " + id);
+        const Variable& v = dump.variables[static_cast<size_t>(found->second)];
+        const size_t width = static_cast<size_t>(v.width);
+        if (letters.size() > width)
             fault(file, t.line,
-                  std::string("bad value letter '") + t.text[0] + "' in '" + t.text + "'");
-        const auto found = dump.byId.find(t.text.substr(1));
-        if (found == dump.byId.end())
-            fault(file, t.line, "undeclared identifier " + t.text.substr(1));
-        dump.perWire[static_cast<size_t>(found->second)].push_back(dump.changes.size());
-        dump.changes.push_back({time, t.text[0], t.line, found->second});
+                  std::to_string(letters.size()) + " letters for " + v.name + " of width " +
+                      std::to_string(width));
+        if (t.text[0] != 'b' && t.text[0] != 'B' && width != 1)
+            fault(file, t.line, "a one-letter change of " + v.name + " of width " +
+                                    std::to_string(width));
+        const char fill = letters[0] == '1' ? '0' : letters[0];
+        letters.insert(0, width - letters.size(), fill);
+        for (size_t i = 0; i < width; i++) {
+            const size_t wire = static_cast<size_t>(v.firstWire) + i;
+            const char letter = letters[width - 1 - i];
+            dump.perWire[wire].push_back(dump.changes.size());
+            dump.changes.push_back({time, letter, t.line, static_cast<int>(wire),
+                                    width > 1 && lastLetter[wire] == letter});
+            lastLetter[wire] = letter;
+        }
+        at++;
         return found->second;
     };
 
@@ -213,26 +319,27 @@ Dump readDump(const std::string& file) {
     if (at == tokens.size() || tokens[at].text != "$dumpvars")
         fault(file, lineHere(), "no $dumpvars after #0");
     const int dumpvarsLine = tokens[at++].line;
-    std::vector<bool> given(dump.names.size(), false);
+    std::vector<bool> given(dump.variables.size(), false);
     for (;;) {
         if (at == tokens.size()) fault(file, dumpvarsLine, "$dumpvars is not closed by $end");
-        const Token& t = tokens[at++];
+        const Token& t = tokens[at];
         if (t.text == "$end") {
-            for (size_t w = 0; w < given.size(); w++)
-                if (!given[w])
-                    fault(file, t.line, "$dumpvars gives no value for " + dump.names[w]);
+            at++;
+            for (size_t v = 0; v < given.size(); v++)
+                if (!given[v])
+                    fault(file, t.line, "$dumpvars gives no value for " + dump.variables[v].name);
             break;
         }
         if (t.text[0] == '#' || t.text[0] == '$')
             fault(file, t.line, "'" + t.text + "' inside $dumpvars");
-        const size_t wire = static_cast<size_t>(change(t, 0));
-        if (given[wire]) fault(file, t.line, "$dumpvars gives " + dump.names[wire] + " twice");
-        given[wire] = true;
+        const size_t v = static_cast<size_t>(change(0));
+        if (given[v]) fault(file, t.line, "$dumpvars gives " + dump.variables[v].name + " twice");
+        given[v] = true;
     }
     dump.dumpvarsCount = dump.changes.size();
 
     // THE CHANGES
-    for (; at < tokens.size(); at++) {
+    while (at < tokens.size()) {
         const Token& t = tokens[at];
         if (t.text[0] == '#') {
             unsigned long next;
@@ -242,10 +349,11 @@ Dump readDump(const std::string& file) {
                       "time " + std::to_string(next) + " does not come after " +
                           std::to_string(time));
             time = next;
+            at++;
         } else if (t.text[0] == '$') {
             fault(file, t.line, "unexpected '" + t.text + "' among the changes");
         } else {
-            change(t, time);
+            change(time);
         }
     }
     dump.lastTime = time;
@@ -253,7 +361,8 @@ Dump readDump(const std::string& file) {
 }
 
 std::string summary(const Dump& dump) {
-    return dump.file + ": " + std::to_string(dump.names.size()) + " wires, " +
+    return dump.file + ": " + std::to_string(dump.variables.size()) + " variables of " +
+           std::to_string(dump.names.size()) + " wires, " +
            std::to_string(dump.changes.size() - dump.dumpvarsCount) + " changes, last time " +
            std::to_string(dump.lastTime);
 }
@@ -350,7 +459,7 @@ void checkProbes(const Dump& dump, const std::string& log) {
     const bool lastUnreported = dump.lastTime > lastReported;
     for (size_t i = dump.dumpvarsCount; i < dump.changes.size(); i++) {
         const Change& c = dump.changes[i];
-        if (c.time == 0 || !probed.count(c.wire)) continue;
+        if (c.time == 0 || c.sameLetter || !probed.count(c.wire)) continue;
         if (lastUnreported && c.time == dump.lastTime) continue;
         if (!reported.count({c.wire, c.time}))
             fault(dump.file, c.line,
@@ -378,22 +487,23 @@ std::vector<std::pair<unsigned long, char>> collapsed(const Dump& dump, int wire
     return list;
 }
 
-// Compares by name: the two files may give the wires different identifiers.
+// Compares by scope and name: the two files may give the variables other
+// identifiers.
 void checkSame(const Dump& a, const Dump& b) {
     const std::string both = a.file + " vs " + b.file + ": ";
-    for (const std::string& name : a.names)
-        if (!b.byName.count(name)) throw Fault{both + name + " is missing from " + b.file};
-    for (const std::string& name : b.names)
-        if (!a.byName.count(name)) throw Fault{both + name + " is missing from " + a.file};
+    for (const std::string& path : a.paths)
+        if (!b.byPath.count(path)) throw Fault{both + path + " is missing from " + b.file};
+    for (const std::string& path : b.paths)
+        if (!a.byPath.count(path)) throw Fault{both + path + " is missing from " + a.file};
 
     // The earliest difference of any wire, so the report points at where the
     // two files first part.
     std::string first;
     unsigned long firstTime = 0;
     for (size_t w = 0; w < a.names.size(); w++) {
-        const std::string& name = a.names[w];
+        const std::string& name = a.paths[w];
         const auto ca = collapsed(a, static_cast<int>(w));
-        const auto cb = collapsed(b, b.byName.at(name));
+        const auto cb = collapsed(b, b.byPath.at(name));
         const size_t n = std::min(ca.size(), cb.size());
         size_t i = 0;
         while (i < n && ca[i] == cb[i]) i++;
@@ -422,8 +532,19 @@ void checkSame(const Dump& a, const Dump& b) {
               << std::endl;
 }
 
+// Every variable as SCOPE.PATH.NAME, with its range when it has several
+// wires, one a line in the order of declaration.
+void list(const Dump& dump) {
+    for (const Variable& v : dump.variables) {
+        std::cout << v.scope << "." << v.name;
+        if (v.width > 1) std::cout << " [" << v.width - 1 << ":0]";
+        std::cout << "\n";
+    }
+}
+
 int usage() {
     std::cerr << "usage: vcd-check DUMP [--probes LOG]\n"
+                 "       vcd-check --list DUMP\n"
                  "       vcd-check --same DUMP DUMP"
               << std::endl;
     return 2;
@@ -438,6 +559,8 @@ int main(int argc, char** argv) {
             const Dump a = readDump(args[1]);
             const Dump b = readDump(args[2]);
             checkSame(a, b);
+        } else if (args.size() == 2 && args[0] == "--list") {
+            list(readDump(args[1]));
         } else if (args.size() == 1 && args[0].compare(0, 2, "--") != 0) {
             std::cout << summary(readDump(args[0])) << std::endl;
         } else if (args.size() == 3 && args[1] == "--probes" && args[0].compare(0, 2, "--") != 0) {

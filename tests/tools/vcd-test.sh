@@ -90,8 +90,13 @@ check)
     expect_ok "the test circuit's dump" circuit.vcd --probes circuit.err
 
     # Every wire but the constants has a probe, so the cross-check covers
-    # every wire the circuit drives.
-    sed -n 's/^\$var wire 1 [^ ]* \([^ ]*\) \$end$/\1/p' circuit.vcd |
+    # every wire the circuit drives; q, of two wires, is one vector.
+    "$check" --list circuit.vcd >variables || problem "vcd-check --list circuit.vcd failed"
+    grep -qx 'vcd_circuit\.q \[1:0\]' variables || problem "q is not one vector of two wires"
+    awk '{ name = $1; sub(/^.*\./, "", name)
+           if (NF == 1) { print name; next }
+           high = $2; sub(/^\[/, "", high); sub(/:.*$/, "", high)
+           for (i = 0; i <= high; i++) print name "[" i "]" }' variables |
         grep -vx 'Zero\[0\]\|One\[0\]' | sort >wires
     sed -n 's/^Time = [0-9]*  Probe for \(.*\) at [^ ]*  Value = .*$/\1/p' circuit.err |
         sort -u >labels
@@ -105,6 +110,36 @@ check)
 
     echo "The one-bit ALU's dump:"
     expect_ok "the ALU's dump" alu.vcd
+    # A wire is declared in the innermost box that holds its driver: the
+    # switches' wires at the top, the results and the selection's wires in
+    # One_Bit_ALU, the adder's own wires (x, y and z again, hence the
+    # suffixes) in Full_Adder. The module is named after the program.
+    cat >alu.expected <<'LIST'
+_1_bit_ALU.Zero[0]
+_1_bit_ALU.One[0]
+_1_bit_ALU.c[0]
+_1_bit_ALU.a[0]
+_1_bit_ALU.b[0]
+_1_bit_ALU.y[0]
+_1_bit_ALU.x[0]
+_1_bit_ALU.One_Bit_ALU.z[0]
+_1_bit_ALU.One_Bit_ALU.c_out[0]
+_1_bit_ALU.One_Bit_ALU.Out_Not[0]
+_1_bit_ALU.One_Bit_ALU.Out_And[0]
+_1_bit_ALU.One_Bit_ALU.Out_Or[0]
+_1_bit_ALU.One_Bit_ALU.ns1[0]
+_1_bit_ALU.One_Bit_ALU.ns0[0]
+_1_bit_ALU.One_Bit_ALU.Full_Adder.c_outX[0]
+_1_bit_ALU.One_Bit_ALU.Full_Adder.Out_Sum[0]
+_1_bit_ALU.One_Bit_ALU.Full_Adder.x[0]_2
+_1_bit_ALU.One_Bit_ALU.Full_Adder.y[0]_2
+_1_bit_ALU.One_Bit_ALU.Full_Adder.z[0]_2
+LIST
+    "$check" --list alu.vcd >alu.variables 2>&1
+    if ! cmp -s alu.expected alu.variables; then
+        problem "the ALU's variables are not in the scopes of their drivers:"
+        diff alu.expected alu.variables | sed 's/^/  /'
+    fi
 
     echo "Dumps and probe logs broken on purpose:"
     broken backwards.vcd 's/^#27$/#13/'
@@ -125,6 +160,23 @@ check)
     broken unclosed.vcd '/^\$upscope \$end$/d'
     expect_fault "a scope left open" \
         'unclosed\.vcd:[0-9]+: the module scope is not closed by \$upscope' unclosed.vcd
+    broken range.vcd 's/^\$var wire 2 \([^ ]*\) q \[1:0\] \$end$/$var wire 2 \1 q [2:0] $end/'
+    expect_fault "a vector with a wrong range" \
+        'range\.vcd:[0-9]+: a variable of width 2 without the range \[1:0\]' range.vcd
+    broken scalar.vcd '/^#7$/a 1*'
+    expect_fault "one letter for a vector" \
+        'scalar\.vcd:[0-9]+: a one-letter change of q of width 2' scalar.vcd
+    broken wide.vcd '/^#7$/a b0x1 *'
+    expect_fault "a vector value wider than its variable" \
+        'wide\.vcd:[0-9]+: 3 letters for q of width 2' wide.vcd
+    broken scope.vcd 's/^\$scope module One_Bit_ALU \$end$/$scope module One-Bit-ALU $end/' alu.vcd
+    expect_fault "a scope name that is no identifier" \
+        "scope\\.vcd:[0-9]+: scope name 'One-Bit-ALU' is no identifier" scope.vcd
+    broken sibling.vcd '/^\$scope module Full_Adder \$end$/i $scope module Full_Adder $end\
+$upscope $end' alu.vcd
+    pattern='sibling\.vcd:[0-9]+: scope Full_Adder is not the only one of its name in '
+    pattern+='_1_bit_ALU\.One_Bit_ALU'
+    expect_fault "two scopes of one name side by side" "$pattern" sibling.vcd
     # a's first change, from UNINITIALIZED to XXX at 7, is written x after
     # the x of $dumpvars; its probe reports it, so the dump must keep it.
     broken dropped.vcd '/^#7$/,/^#/{/^x#$/d}'
@@ -165,7 +217,7 @@ roundtrip)
          time == "#40" && $0 == "1" id { $0 = "0" id }
          { print }' circuit-back.vcd >altered.vcd
     cmp -s circuit-back.vcd altered.vcd && problem "making altered.vcd changed nothing"
-    pattern='circuit\.vcd vs altered\.vcd: clk\[0\] at time 40: '
+    pattern='circuit\.vcd vs altered\.vcd: vcd_circuit\.clk\[0\] at time 40: '
     pattern+="circuit\\.vcd has '1', altered\\.vcd has '0'"
     expect_fault "a round trip that lost a change" "$pattern" --same circuit.vcd altered.vcd
     ;;

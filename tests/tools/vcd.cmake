@@ -21,3 +21,9 @@ foreach(mode check roundtrip)
                    ${CMAKE_CURRENT_LIST_DIR}/vcd-circuit.test $<TARGET_FILE:1-bit-ALU>)
   set_tests_properties(${test_name} PROPERTIES TIMEOUT 60)
 endforeach()
+
+# The counter's dump in GTKWave (on a private Xvfb server): count is one
+# vector that reads 0, 1, 2, ...
+add_test(NAME tools.vcd-gtkwave COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/vcd-gtkwave-test.sh
+                                        $<TARGET_FILE:4-bit-counter>)
+set_tests_properties(tools.vcd-gtkwave PROPERTIES TIMEOUT 120)

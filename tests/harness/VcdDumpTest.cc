@@ -1,0 +1,64 @@
+// Writing the dump: vectors, and the changes of one time gathered into one
+// value per variable, even when they came back within their time.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "harness/VcdDump.h"
+
+TEST(VcdDump, OneValuePerVariableAndTime) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const int fd = dup(fileno(file));
+    // a (wire 0), n (wires 1 to 3, 1 the least significant), and c (wire 4)
+    // in a box.
+    VcdScope layout{"t", {{"a", 0, 1}, {"n", 1, 3}}, {{"box", {{"c", 4, 1}}, {}}}};
+    const SignalValue start[] = {UNINITIALIZED, ZERO, ONE, HIZ, ONE};
+    VcdDump dump(file);
+    dump.start(layout, 5, start);
+    dump.change(5, 1, ONE);
+    dump.change(5, 2, ZERO);
+    dump.change(5, 0, XXX);  // the same letter, but a change
+    dump.change(7, 4, ZERO);  // back within its time, but changed
+
+    dump.change(7, 4, ONE);
+    dump.change(9, 3, ZERO);
+    dump.end(12);
+    ASSERT_TRUE(dump.finish());
+
+    std::FILE* back = fdopen(fd, "r");
+    ASSERT_NE(back, nullptr);
+    std::rewind(back);
+    std::string text;
+    for (int c; (c = std::getc(back)) != EOF;) text += static_cast<char>(c);
+    std::fclose(back);
+    const size_t firstLine = text.find('\n');
+    ASSERT_NE(firstLine, std::string::npos);
+    EXPECT_EQ(text.substr(0, 9), "$version ");
+    EXPECT_EQ(text.substr(firstLine + 1),
+              "$timescale 1ns $end\n"
+              "$scope module t $end\n"
+              "$var wire 1 ! a $end\n"
+              "$var wire 3 \" n [2:0] $end\n"
+              "$scope module box $end\n"
+              "$var wire 1 # c $end\n"
+              "$upscope $end\n"
+              "$upscope $end\n"
+              "$enddefinitions $end\n"
+              "#0\n"
+              "$dumpvars\n"
+              "x!\n"
+              "bz10 \"\n"
+              "1#\n"
+              "$end\n"
+              "#5\n"
+              "x!\n"
+              "bz01 \"\n"
+              "#7\n"
+              "1#\n"
+              "#9\n"
+              "b001 \"\n"
+              "#12\n");
+}
