@@ -118,6 +118,7 @@ struct LaneDrawing {
     TimingSurface& s;
     const TimingLane& lane;
     int high, middle, low;
+    unsigned long until;  // the last level reaches this far
 
     // The rows a look covers, for the line that joins two looks.
     void rows(Look look, int& top, int& bottom) const {
@@ -181,7 +182,7 @@ struct LaneDrawing {
         int carry = g.plotLeft;  // no part starts left of here
         while (i < n && c[i].time <= t1) {
             const unsigned long a = std::max(c[i].time, t0);
-            const unsigned long next = i + 1 < n ? c[i + 1].time : std::max(record.now, c[i].time);
+            const unsigned long next = i + 1 < n ? c[i + 1].time : std::max(until, c[i].time);
             const unsigned long b = std::min(next, t1);
             const int xa = std::max(timingX(view, g, a), carry);
             // The next change in this pixel column too: one busy column for
@@ -221,6 +222,7 @@ void drawTiming(const TimingRecord& record, const TimingView& view, TimingSurfac
     s.clear();
     const unsigned long t0 = view.start;
     const unsigned long t1 = timingTimeAt(view, g, g.plotRight + 1) - 1;
+    const unsigned long until = view.until ? view.until : record.now;
 
     // 1. THE LANES, each with its name
     for (size_t l = 0; l < record.lanes.size(); l++) {
@@ -236,8 +238,9 @@ void drawTiming(const TimingRecord& record, const TimingView& view, TimingSurfac
                       lane,
                       top + TimingGeometry::highOffset,
                       top + TimingGeometry::middleOffset,
-                      top + TimingGeometry::lowOffset};
-        d.draw(t0, std::min(t1, std::max(record.now, t0)));
+                      top + TimingGeometry::lowOffset,
+                      until};
+        d.draw(t0, std::min(t1, std::max(until, t0)));
         s.endLane();
     }
 
@@ -321,7 +324,7 @@ std::string timingSvg(const TimingRecord& record) {
                       record.slot);
 
     // 3. THE SIZE: the plot's width and the geometry's margins
-    TimingView view{0, 0, 0, plot / span, false, 0, record.thinned ? note : nullptr};
+    TimingView view{0, 0, 0, plot / span, false, 0, record.thinned ? note : nullptr, ~0UL};
     const TimingGeometry probe(record, 0, record.thinned);
     view.width = probe.plotLeft + static_cast<int>(plot) + 1 + 4 * TimingGeometry::margin;
     view.height = probe.height;

@@ -48,6 +48,9 @@ struct TimingView {
     bool cursorShown;      // a cursor line, with each lane's level beside it
     unsigned long cursor;  // its time
     const char* note;      // a line under the axis, or null
+    // How far the lanes reach: 0 for the record's present; beyond it when
+    // the levels can only hold there (the run has ended, or waits for a key).
+    unsigned long until;
 };
 
 // Where things go, from the record and the surface's width.
@@ -78,7 +81,8 @@ std::string timingValueText(const TimingLane& lane, LaneLevels levels);
 void drawTiming(const TimingRecord& record, const TimingView& view, TimingSurface& surface);
 
 // The whole run as an SVG document: from time 0 to a little after the
-// record's present, at 4 pixels per time unit, the plot no narrower than 600
+// record's present (the end of the run, whose levels the lanes hold to the
+// picture's edge), at 4 pixels per time unit, the plot no narrower than 600
 // pixels and no wider than 8000; a thinned record says so under the axis.
 // Colours are the schematic picture's (-C, -c, the panes' level colours).
 std::string timingSvg(const TimingRecord& record);

@@ -77,7 +77,7 @@ private:
 TimingWindow::TimingWindow(Windex& schematicWindow, const TimingRecord& timingRecord,
                            const char* title)
     : schematic(schematicWindow), record(timingRecord),
-      x(nullptr), view{0, 0, 0, 4.0, false, 0, nullptr}, following(true), changed(true),
+      x(nullptr), view{0, 0, 0, 4.0, false, 0, nullptr, 0}, following(true), changed(true),
       drawnNow(0), drawnChanges(0), drawnAt(0) {
     Display* d = schematic.display;
     if (!d) return;
@@ -170,10 +170,14 @@ void TimingWindow::draw() {
     drawnAt = milliseconds();
 }
 
-void TimingWindow::refresh(bool now) {
+void TimingWindow::refresh(bool idle) {
     if (!x) return;
-    if (!changed && drawnNow == record.now && drawnChanges == record.changes) return;
-    if (!now && milliseconds() - drawnAt < 40) return;
+    // Waiting, the run can change nothing before a key: the levels hold.
+    const unsigned long until = idle ? ~0UL : 0;
+    if (!changed && drawnNow == record.now && drawnChanges == record.changes && view.until == until)
+        return;
+    view.until = until;
+    if (!idle && milliseconds() - drawnAt < 40) return;
     draw();
 }
 
@@ -216,7 +220,8 @@ void TimingWindow::follow() {
 void TimingWindow::putCursor(int px) {
     const TimingGeometry g(record, view.width, false);
     view.cursorShown = px >= g.plotLeft;
-    if (view.cursorShown) view.cursor = timingTimeAt(view, g, px);
+    // The time under the pointer: the latest one drawn at px or left of it.
+    if (view.cursorShown) view.cursor = timingTimeAt(view, g, px + 1) - 1;
     changed = true;
 }
 

@@ -29,9 +29,10 @@ public:
     bool isOpen() const { return x != nullptr; }
 
     // Shows the record as it is: redraws when the record or the view has
-    // changed since the last drawing, and, unless `now`, not within 40 ms
-    // of it.
-    void refresh(bool now);
+    // changed since the last drawing, and, while the run goes on, not
+    // within 40 ms of it. `idle`: the run waits for a key, so the levels of
+    // the present hold to the window's edge.
+    void refresh(bool idle);
     // One event of this window (Expose, keys, buttons, size, close).
     void takeEvent(const _XEvent& event);
 

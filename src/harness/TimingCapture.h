@@ -26,10 +26,11 @@ public:
     void restart(unsigned long reached, const SignalValue* levels) {
         record.restart(reached, levels);
     }
-    // The run has reached `time`; the window shows it, now or soon.
-    void present(unsigned long time, bool now) {
+    // The run has reached `time`; the window shows it, soon, or at once
+    // when the run waits (`idle`).
+    void present(unsigned long time, bool idle) {
         record.reach(time);
-        if (window) window->refresh(now);
+        if (window) window->refresh(idle);
     }
 
 private:

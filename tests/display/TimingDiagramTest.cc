@@ -66,7 +66,7 @@ TEST(TimingDiagram, EachLevelHasItsLookAndChangesAreJoined) {
     r.change(40, 0, ZERO);
     r.reach(50);
     Transcript s;
-    drawTiming(r, {400, 200, 0, 2.0, false, 0, nullptr}, s);
+    drawTiming(r, {400, 200, 0, 2.0, false, 0, nullptr, 0}, s);
     // UNINITIALIZED and XXX are outlined bands in their colours.
     EXPECT_TRUE(s.has("fill 30 14 20 21 uninitialized"));
     EXPECT_TRUE(s.has("rectangle 30 14 20 20"));
@@ -90,7 +90,7 @@ TEST(TimingDiagram, ChangesInOnePixelColumnAreOneBusyColumn) {
     r.reach(500);
     Transcript s;
     // A tenth of a pixel per time unit: 100 .. 109 are all at x 40.
-    drawTiming(r, {400, 200, 0, 0.1, false, 0, nullptr}, s);
+    drawTiming(r, {400, 200, 0, 0.1, false, 0, nullptr, 0}, s);
     EXPECT_TRUE(s.has("fill 40 14 1 21 foreground"));
     // After the column, the last level of the column (ONE, at 109) to 400.
     EXPECT_TRUE(s.has("line 41 14 70 14"));
@@ -135,7 +135,7 @@ TEST(TimingDiagram, TheCursorShowsEachLanesLevelAtItsTime) {
     r.change(10, 0, ONE);
     r.reach(50);
     Transcript s;
-    drawTiming(r, {400, 200, 0, 2.0, true, 20, nullptr}, s);
+    drawTiming(r, {400, 200, 0, 2.0, true, 20, nullptr, 0}, s);
     EXPECT_TRUE(s.has("fill 70 8 1 36 cursor"));  // rows 8 .. the axis at 44
     EXPECT_TRUE(s.has("text 73 28 ONE"));
     EXPECT_TRUE(s.has("text 73 72 T=20"));

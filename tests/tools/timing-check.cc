@@ -22,7 +22,9 @@
 // Probe lines read "Time = T  Probe for LABEL at POS  Value = LEVEL"; a
 // probe reports in the pass after its wire changed, with the time of the
 // change, so the lane of LABEL must change to LEVEL at T for every line that
-// reports a new level, and nowhere else. A byte probe reports its eight
+// reports a new level, and nowhere else; only a change at the last time
+// drawn may have no line, when no probe reported at that time (the run
+// ended in that pass, by a Stop or -T). A byte probe reports its eight
 // levels as letters, wire 7 first ("0000UUUU"); its bus lane must show the
 // same values in hexadecimal in the same order, those with a wire that is
 // not ZERO or ONE left out on both sides (a bus's text is drawn only where
@@ -306,6 +308,11 @@ int main(int argc, char** argv) {
             if (r.empty() || r.back().level != value) r.push_back({t, value});
         }
         if (reported.empty()) throw Fault{"no probe lines in the log"};
+        unsigned long lastDrawn = 0, lastReported = 0;
+        for (const auto& lane : all)
+            for (const Change& c : lane.second) lastDrawn = std::max(lastDrawn, c.time);
+        for (const auto& probe : reported)
+            for (const Change& c : probe.second) lastReported = std::max(lastReported, c.time);
         for (const auto& [name, lines] : reported) {
             const auto lane = all.find(name);
             if (lane == all.end()) throw Fault{"no lane for the probe " + name};
@@ -324,6 +331,12 @@ int main(int argc, char** argv) {
                     throw Fault{"lane " + name + ": drawn " + drawn[d].level + " at " +
                                 std::to_string(drawn[d].time) + ", the probe reported " +
                                 lines[p].level + " at " + std::to_string(lines[p].time)};
+            // A run that ends in a pass (a Stop, -T) applies that pass's
+            // changes but never reports them: a change at the last time
+            // drawn is not looked for when no probe reported at that time.
+            if (d + 1 == drawn.size() && p == lines.size() && drawn[d].time == lastDrawn &&
+                lastDrawn > lastReported)
+                d++;
             if (d != drawn.size() || p != lines.size())
                 throw Fault{"lane " + name + ": " + std::to_string(drawn.size()) +
                             " parts drawn, the probe reported " + std::to_string(lines.size()) +

@@ -9,3 +9,9 @@ add_test(NAME tools.timing-svg
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/timing-test.sh $<TARGET_FILE:timing-check>
                  $<TARGET_FILE:1-bit-ALU> $<TARGET_FILE:timing-counter>)
 set_tests_properties(tools.timing-svg PROPERTIES TIMEOUT 60)
+
+# The live timing window (--timing) on a private Xvfb server.
+add_test(NAME display.timing-window
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/display/display-test.sh timing-window
+                 $<TARGET_FILE:1-bit-ALU> $<TARGET_FILE:xprobe>)
+set_tests_properties(display.timing-window PROPERTIES TIMEOUT 120)
