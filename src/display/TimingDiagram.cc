@@ -309,26 +309,43 @@ private:
 
 }  // namespace
 
+// Whether a lane has changes that the picture cannot tell apart: thinned
+// ones, or two in one pixel column at `scale` pixels per time unit.
+static bool mergesChanges(const TimingRecord& record, double scale) {
+    if (record.thinned) return true;
+    for (const TimingLane& lane : record.lanes)
+        for (size_t i = 0; i + 1 < lane.changes.size(); i++)
+            if (std::floor(static_cast<double>(lane.changes[i].time) * scale) ==
+                std::floor(static_cast<double>(lane.changes[i + 1].time) * scale))
+                return true;
+    return false;
+}
+
 std::string timingSvg(const TimingRecord& record) {
     // 1. THE SPAN: the run and a twentieth more, so that the last levels show
     const unsigned long end = record.now + std::max(1UL, record.now / 20);
     const double span = static_cast<double>(end);
     const double plot = std::max(600.0, std::min(8000.0, 4.0 * span));
+    const double scale = plot / span;
 
-    // 2. THE NOTE of a thinned run
-    char note[160];
-    if (record.thinned)
+    // 2. THE NOTE of a run whose changes come closer than a pixel (or than
+    //    the record's slot, once thinned)
+    char note[200];
+    const bool merged = mergesChanges(record, scale);
+    if (merged) {
+        const unsigned long pixel = static_cast<unsigned long>(std::ceil(1.0 / scale));
         std::snprintf(note, sizeof note,
-                      "Thinned to fit: where a lane changed more than once within %lu time units, "
-                      "a solid block stands for those changes.",
-                      record.slot);
+                      "Thinned to fit: where a lane changed more than once within %lu time "
+                      "units, a solid block stands for those changes.",
+                      std::max(record.slot, pixel));
+    }
 
     // 3. THE SIZE: the plot's width and the geometry's margins
-    TimingView view{0, 0, 0, plot / span, false, 0, record.thinned ? note : nullptr, ~0UL};
-    const TimingGeometry probe(record, 0, record.thinned);
+    TimingView view{0, 0, 0, scale, false, 0, merged ? note : nullptr, ~0UL};
+    const TimingGeometry probe(record, 0, merged);
     view.width = probe.plotLeft + static_cast<int>(plot) + 1 + 4 * TimingGeometry::margin;
     view.height = probe.height;
-    if (record.thinned)
+    if (merged)
         view.width = std::max(view.width, probe.plotLeft +
                                               static_cast<int>(std::strlen(note)) * fontAdvance +
                                               TimingGeometry::margin);

@@ -83,7 +83,9 @@ void drawTiming(const TimingRecord& record, const TimingView& view, TimingSurfac
 // The whole run as an SVG document: from time 0 to a little after the
 // record's present (the end of the run, whose levels the lanes hold to the
 // picture's edge), at 4 pixels per time unit, the plot no narrower than 600
-// pixels and no wider than 8000; a thinned record says so under the axis.
+// pixels and no wider than 8000. Where a lane changed more often than that
+// can show (a thinned record, or changes in one pixel column), a note under
+// the axis says that solid blocks stand for those changes.
 // Colours are the schematic picture's (-C, -c, the panes' level colours).
 std::string timingSvg(const TimingRecord& record);
 

@@ -43,6 +43,8 @@ TimingCapture::~TimingCapture() { delete window; }
 
 void startTimingCapture() {
     if (!timingFlag && !timingSvgFile) return;
+    // --timing without a display has nothing to show: no record either.
+    if (!timingSvgFile && !phaseFive->windexPointer->display) return;
     // The picture needs the whole run; the window alone keeps the recent past.
     timingCapture = new TimingCapture(timingSvgFile != nullptr, timingFlag != 0);
 }

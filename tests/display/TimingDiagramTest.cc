@@ -150,7 +150,14 @@ TEST(TimingDiagram, ThePictureOfAThinnedRunSaysSoUnderTheAxis) {
     const std::string svg = timingSvg(small);
     EXPECT_NE(svg.find("<g id=\"lane-1\"><title>clk &amp; co</title>"), std::string::npos);
     EXPECT_NE(svg.find("Thinned to fit"), std::string::npos);
+    // Not thinned, but two changes in one pixel of a long run's picture.
+    TimingRecord sparse = oneLane();
+    sparse.change(10, 0, XXX);
+    sparse.change(13, 0, ONE);
+    sparse.reach(1000000);
+    EXPECT_NE(timingSvg(sparse).find("within 132 time units"), std::string::npos);
     TimingRecord exact = oneLane();
-    exact.change(10, 0, ONE);
+    exact.change(10, 0, XXX);
+    exact.change(13, 0, ONE);
     EXPECT_EQ(timingSvg(exact).find("Thinned"), std::string::npos);
 }
