@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# timing-test.sh TIMING-CHECK ALU COUNTER -- the timing diagram as SVG
+# timing-test.sh TIMING-CHECK ALU COUNTER TRI-STATE-BUS SCRIPT -- the
+# timing diagram as SVG
 # (--timing-svg=FILE) without a display, read back by TIMING-CHECK.
 #
 # The ALU with a (key a pressed at 100): the switch a goes XXX at 107 and
@@ -9,7 +10,7 @@
 # 114 + 13 = 127 and ONE from 120 + 17 = 137. c_out stays ZERO: the full
 # adder's carry is a and (b xor c), and b xor c stays ZERO.
 set -u
-check=$1 alu=$2 counter=$3
+check=$1 alu=$2 counter=$3 bus=$4 bus_script=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
@@ -31,6 +32,16 @@ xmllint --noout "$work/alu.svg" 2>/dev/null || complain "alu.svg is not well-for
 [ "$(grep -c '^c_out ' "$work/changes")" -ge 1 ] || complain "no lane for c_out"
 "$check" "$work/alu.svg" --probes "$work/err" >"$work/agree" ||
     { complain "the ALU's diagram and its probe lines differ:"; cat "$work/agree"; }
+
+# The tri-state bus under its script: a lane floats (HIZ) between drivers;
+# every lane agrees with the probe lines too.
+(cd "$work" && "$bus" -X --test="$bus_script" --timing-svg=bus.svg >/dev/null 2>bus.err)
+status=$?
+[ $status = 0 ] || { complain "tri-state bus: status $status, not 0"; cat "$work/bus.err"; }
+"$check" "$work/bus.svg" >"$work/bus.changes" || complain "bus.svg cannot be read back"
+grep -q '^bus [0-9]* HIZ$' "$work/bus.changes" || complain "the bus's lane never floats"
+"$check" "$work/bus.svg" --probes "$work/bus.err" >"$work/agree" ||
+    { complain "the tri-state bus's diagram and its probe lines differ:"; cat "$work/agree"; }
 
 # 2. THE SAME RUN WITHOUT THE OPTION prints the same: the diagram adds
 #    nothing to what a run shows, and --timing without a display is no window.
