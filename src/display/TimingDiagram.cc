@@ -28,7 +28,7 @@ TimingGeometry::TimingGeometry(const TimingRecord& record, int width, bool withN
     // Room on the right for the last tick's label.
     plotRight = std::max(plotLeft + 1, width - 4 * margin);
     axisY = laneTop(static_cast<int>(record.lanes.size())) + 4;
-    height = axisY + 28 + (withNote ? 16 : 0);
+    height = axisY + 34 + (withNote ? 16 : 0);
 }
 
 int timingX(const TimingView& view, const TimingGeometry& g, unsigned long t) {
@@ -273,7 +273,7 @@ void drawTiming(const TimingRecord& record, const TimingView& view, TimingSurfac
         }
         char label[32];
         std::snprintf(label, sizeof label, "T=%lu", view.cursor);
-        s.text(x + 3, g.axisY + 28, label);
+        s.text(x + 3, g.axisY + 31, label);
     }
 }
 

@@ -138,7 +138,7 @@ TEST(TimingDiagram, TheCursorShowsEachLanesLevelAtItsTime) {
     drawTiming(r, {400, 200, 0, 2.0, true, 20, nullptr, 0}, s);
     EXPECT_TRUE(s.has("fill 70 8 1 36 cursor"));  // rows 8 .. the axis at 44
     EXPECT_TRUE(s.has("text 73 28 ONE"));
-    EXPECT_TRUE(s.has("text 73 72 T=20"));
+    EXPECT_TRUE(s.has("text 73 75 T=20"));
 }
 
 TEST(TimingDiagram, ThePictureOfAThinnedRunSaysSoUnderTheAxis) {
