@@ -38,6 +38,8 @@ const char* testScriptFile;
 const char* vcdFile;
 const char* reportFile;
 const char* svgFile;
+int timingFlag;
+const char* timingSvgFile;
 
 // The letter options; a colon follows each that takes a value.
 static const char optionLetters[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:";
@@ -103,6 +105,10 @@ static const char* const longOptionText[] = {
     "  --report=<file>",
     " The schematic as SVG when the run ends",
     "  --svg=<file>",
+    " Timing diagram of the probes in a window of its own",
+    "  --timing",
+    " Timing diagram of the probes over the whole run as SVG when the run ends",
+    "  --timing-svg=<file>",
     " Help on standard output",
     "  --help",
     " Version on standard output",
@@ -286,7 +292,8 @@ void takeLongOptions(int& argc, char** argv) {
         } withValue[] = {{"--test", &testScriptFile},
                          {"--vcd", &vcdFile},
                          {"--report", &reportFile},
-                         {"--svg", &svgFile}};
+                         {"--svg", &svgFile},
+                         {"--timing-svg", &timingSvgFile}};
         const char** into = nullptr;
         const char* value = nullptr;
         for (const auto& option : withValue) {
@@ -295,6 +302,15 @@ void takeLongOptions(int& argc, char** argv) {
                 into = option.into;
                 value = a[n] == '=' ? a + n + 1 : "";
             }
+        }
+        // --timing is a switch: a value would be a misunderstanding.
+        if (std::strcmp(a, "--timing") == 0) {
+            timingFlag = 1;
+            continue;
+        }
+        if (std::strncmp(a, "--timing=", 9) == 0) {
+            cerr << name << ": option --timing takes no value" << endl;
+            std::exit(2);
         }
         if (std::strcmp(a, "--version") == 0) {
             std::cout << versionText << std::endl;
@@ -340,6 +356,7 @@ void resetConfiguration() {
     for (int i = 0; i < 16; i++) userRunTimeFlag[i] = profRunTimeFlag[i] = -1;
     numberOfUserRunTimeFlags = numberOfProfRunTimeFlags = 0;
     zFlagSet = zSetXa = zSetYa = zSetXb = zSetYb = 0;
-    testScriptFile = vcdFile = reportFile = svgFile = nullptr;
+    testScriptFile = vcdFile = reportFile = svgFile = timingSvgFile = nullptr;
+    timingFlag = 0;
     opt::resetGetopt();
 }

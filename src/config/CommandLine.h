@@ -27,9 +27,11 @@ extern const char* testScriptFile;  // --test: key presses and expectations to c
 extern const char* vcdFile;         // --vcd: every wire's changes, as a value change dump
 extern const char* reportFile;      // --report: the script's expectations as JUnit XML
 extern const char* svgFile;         // --svg: the schematic as SVG when the run ends
+extern int timingFlag;              // --timing: the timing window (with a display)
+extern const char* timingSvgFile;   // --timing-svg: the timing diagram as SVG when the run ends
 
-// Takes the long options --test=, --vcd=, --report=, --svg=, --help and
-// --version out of the argument vector and closes the gap, so the letter
+// Takes the long options --test=, --vcd=, --report=, --svg=, --timing,
+// --timing-svg=, --help and --version out of the argument vector and closes the gap, so the letter
 // options below never see them. Arguments after a lone "--" and the values
 // of letter options are left alone. --help writes the usage text and the
 // long options on standard output and ends the process with status 0; a

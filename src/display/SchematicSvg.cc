@@ -33,6 +33,12 @@ static void optionColour(char* into, int r, int g, int b, const char* byDefault)
         std::snprintf(into, 8, "%s", byDefault);
 }
 
+void pictureColours(char* foreground, char* background, char* subWindow) {
+    optionColour(foreground, red_fg, green_fg, blue_fg, "#000000");
+    optionColour(background, red_bg, green_bg, blue_bg, "#FFFFFF");
+    optionColour(subWindow, red_sw, green_sw, blue_sw, "#FF0000");
+}
+
 // =============================================================================
 // The picture
 
@@ -51,9 +57,7 @@ std::string schematicSvg() {
     }
 
     char foreground[8], background[8], subWindow[8];
-    optionColour(foreground, red_fg, green_fg, blue_fg, "#000000");
-    optionColour(background, red_bg, green_bg, blue_bg, "#FFFFFF");
-    optionColour(subWindow, red_sw, green_sw, blue_sw, "#FF0000");
+    pictureColours(foreground, background, subWindow);
     SvgRecorder svg(win.xPixels, win.yPixels, foreground, background, subWindow);
 
     // 2. THE WINDOW'S LISTS SET ASIDE: tabs that wait for their lines (when

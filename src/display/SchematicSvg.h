@@ -27,4 +27,8 @@ bool writeSchematicSvg(const char* path, std::string& error);
 // The same picture as a text, for callers that keep it themselves.
 std::string schematicSvg();
 
+// The pictures' colours as "#RRGGBB", as the window allocates them: the
+// foreground (-C), the background (-c) and the sub-window's (-S).
+void pictureColours(char* foreground, char* background, char* subWindow);
+
 #endif

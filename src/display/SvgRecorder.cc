@@ -251,6 +251,16 @@ void SvgRecorder::text(int x, int y, const char* s) {
     body += "</text>\n";
 }
 
+void SvgRecorder::beginGroup(const char* id, const char* title) {
+    body += "<g id=\"";
+    body += id;
+    body += "\"><title>";
+    appendXmlText(body, title);
+    body += "</title>\n";
+}
+
+void SvgRecorder::endGroup() { body += "</g>\n"; }
+
 // The group's defaults serve the lines and outlines; the text size is the
 // one whose monospace characters advance 6 pixels, as the window's font does.
 std::string SvgRecorder::document() const {

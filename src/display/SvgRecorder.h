@@ -49,6 +49,11 @@ public:
     // Text whose baseline starts at (x, y), over its background box as an
     // image string paints it. Each byte is one character of ISO 8859-1.
     void text(int x, int y, const char* s);
+    // A group of the elements drawn until endGroup(), with an id and a
+    // title (which viewers show as a tooltip); ids are letters, digits and
+    // '-' only.
+    void beginGroup(const char* id, const char* title);
+    void endGroup();
 
     // The SVG 1.1 document: the size, the background, then the body.
     std::string document() const;

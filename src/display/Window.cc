@@ -95,8 +95,8 @@ Windex::Windex(const char* labelString)
     : display(nullptr), x(nullptr), screen(0), foreground(0), background(0), subwin(0),
       xPixels(defaultWindowWidth), yPixels(defaultWindowHeight), viewXs(0), viewYs(0),
       viewXe(schematicMax), viewYe(schematicMax), subWinXs(0), subWinYs(0), subWinXe(0),
-      subWinYe(0), numClips(0), pointerX(0), pointerY(0), recorder(nullptr), drawExposed(nullptr),
-      drawWhole(nullptr) {
+      subWinYe(0), numClips(0), pointerX(0), pointerY(0), recorder(nullptr), timing(nullptr),
+      drawExposed(nullptr), drawWhole(nullptr) {
     // 1. TITLE
     char title[100];
     std::snprintf(title, sizeof title, "%s%s", labelString, WindowLabelString);

@@ -7,9 +7,10 @@
 #ifndef TESSAREL_DISPLAY_WINDOW_H
 #define TESSAREL_DISPLAY_WINDOW_H
 
-struct _XDisplay;   // Xlib's Display
-struct WindexX;     // the Xlib objects of an open window (window units only)
-class SvgRecorder;  // the SVG drawing surface (display/SvgRecorder.h)
+struct _XDisplay;    // Xlib's Display
+struct WindexX;      // the Xlib objects of an open window (window units only)
+class SvgRecorder;   // the SVG drawing surface (display/SvgRecorder.h)
+class TimingWindow;  // the timing diagram's window (display/TimingWindow.h)
 
 // The fill colour of each level's pane, "#RRGGBB": the window allocates
 // them, the SVG picture writes them.
@@ -50,6 +51,9 @@ public:
     int pointerX, pointerY;  // pointer position of the last button or motion event, unpacked
     // SECOND SURFACE
     SvgRecorder* recorder;  // while set, primitives draw here, not in the window; not owned
+    // The timing window on the same connection, which takes the events that
+    // are not the schematic's; null when none. Not owned.
+    TimingWindow* timing;
 
     // DRAWING PASSES, which the display phase owns and sets: what an exposure
     // draws through the exposed rectangles (the sub-window outline follows),

@@ -8,6 +8,7 @@
 
 #include "display/Window.h"
 #include "display/Keys.h"
+#include "display/TimingWindow.h"
 #include "display/WindowX.h"
 
 // The cursor block runs from XK_Home to the last code of its 16; a cursor
@@ -20,7 +21,10 @@ void Windex::checkEvent(int& eventType, int& keyChar) {
     // Every event is taken in turn, so none can stay queued for ever.
     XEvent& ev = x->event;
     XNextEvent(display, &ev);
-    if (ev.xany.window != x->window) return;
+    if (ev.xany.window != x->window) {
+        if (timing) timing->takeEvent(ev);
+        return;
+    }
     switch (ev.type) {
     case KeyPress: {
         // The key's symbol without modifiers: Shift+F2 is still F2.

@@ -12,6 +12,7 @@
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
 #include "harness/TestScript.h"
+#include "harness/TimingCapture.h"
 #include "harness/VcdDump.h"
 #include "input/InputDispatch.h"
 #include "input/KeyOperations.h"
@@ -78,6 +79,7 @@ void startRun() {
 static int waitWhileIdle() {
     Windex& w = *phaseFive->windexPointer;
     if (!w.hasDisplay()) return 0;
+    if (timingCapture) timingCapture->present(phaseFour->time, true);
     w.waitForInput(-1);
     drainWindowEvents();
     return 1;
@@ -90,6 +92,7 @@ void runPasses() {
     PhaseFive& p5 = *phaseFive;
     SkewHeap& queue = p4.skewHeap;
     VcdDump* const dump = vcdDump;
+    TimingCapture* const timing = timingCapture;
     for (;;) {
         // 1. LEAVE WHEN ASKED (F10, a Stop, an X error)
         if (done) break;
@@ -108,6 +111,7 @@ void runPasses() {
             startHandlers();
             reStart = 0;
             if (dump) dump->restart(reached, p3.currentSignals);
+            if (timing) timing->restart(reached, p3.currentSignals);
         }
         // 5. TIME LINE
         if (displayTimeFlag)
@@ -143,8 +147,8 @@ void runPasses() {
         // even when a clock keeps the queue busy: the run ends here.
         if (testScript && testScript->done() && !p5.windexPointer->hasDisplay()) break;
 
-        // 10. APPLY EVERY EVENT DUE AT THE NEXT TIME (DUMP HOOK: one line per
-        //     change that is applied)
+        // 10. APPLY EVERY EVENT DUE AT THE NEXT TIME (DUMP AND TIMING HOOKS:
+        //     each change that is applied)
         if (!queue.isEmpty()) {
             const unsigned long now = queue.root->time;
             p4.time = now;
@@ -155,18 +159,20 @@ void runPasses() {
                     p3.currentSignals[s] = e.sigValue;
                     p4.eventsApplied++;
                     if (dump) dump->change(now, s, e.sigValue);
+                    if (timing) timing->change(now, s, e.sigValue);
                     p3.activation.activateList(p3.activationList[s], p3.lengthOfActivationList[s]);
                 }
                 queue.removeMin();
             } while (!queue.isEmpty() && queue.root->time == now);
         }
 
-        // 11. POLL THE WINDOW EVERY SECOND PASS
+        // 11. POLL THE WINDOW EVERY SECOND PASS; the timing window follows
         if (checkEventCountDown > 0) {
             checkEventCountDown--;
         } else {
             checkEventCountDown = 1;
             drainWindowEvents();
+            if (timing) timing->present(p4.time, false);
         }
 
         // 12. STALL: 2^stallLevel waits of 1 ms; keys act during the wait

@@ -12,6 +12,7 @@
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
 #include "harness/TestScript.h"
+#include "harness/TimingCapture.h"
 #include "harness/VcdDump.h"
 #include "kernel/Scheduler.h"
 
@@ -68,8 +69,11 @@ void Sim(int argc, char** argv, void (*build)()) {
     bindTestScript();
     createRunPhases();
     startVcdDump();
+    startTimingCapture();
     if (!earlyExitFlag) runSimulation();
     if (vcdDump) vcdDump->end(phaseFour->time);
+    // The timing diagram of the whole run, and its window closed.
+    const int timingStatus = finishTimingCapture(phaseFour->time);
     // The picture of the schematic as the run left it.
     int svgStatus = 0;
     std::string svgError;
@@ -83,4 +87,5 @@ void Sim(int argc, char** argv, void (*build)()) {
     if (dumpStatus != 0) std::exit(dumpStatus);
     if (testStatus != 0) std::exit(testStatus);
     if (svgStatus != 0) std::exit(svgStatus);
+    if (timingStatus != 0) std::exit(timingStatus);
 }

@@ -50,7 +50,6 @@ struct Step {
     const char* argument;  // null: none
 };
 
-
 }  // namespace
 
 TEST(Getopt, WalksClustersAttachedArgumentsAndStopsAtNonOptions) {
@@ -62,10 +61,15 @@ TEST(Getopt, WalksClustersAttachedArgumentsAndStopsAtNonOptions) {
     } cases[] = {
         {"cluster", {"p", "-tE"}, {{'t', nullptr}, {'E', nullptr}, {-1, nullptr}}, 2},
         {"attached argument", {"p", "-T500", "x"}, {{'T', "500"}, {-1, nullptr}}, 2},
-        {"separate argument", {"p", "-T", "7", "-t"}, {{'T', "7"}, {'t', nullptr}, {-1, nullptr}}, 4},
+        {"separate argument",
+         {"p", "-T", "7", "-t"},
+         {{'T', "7"}, {'t', nullptr}, {-1, nullptr}},
+         4},
         {"argument that looks like an option", {"p", "-T", "-t"}, {{'T', "-t"}, {-1, nullptr}}, 3},
-        {"argument ends a cluster", {"p", "-tT9", "-E"},
-         {{'t', nullptr}, {'T', "9"}, {'E', nullptr}, {-1, nullptr}}, 3},
+        {"argument ends a cluster",
+         {"p", "-tT9", "-E"},
+         {{'t', nullptr}, {'T', "9"}, {'E', nullptr}, {-1, nullptr}},
+         3},
         {"double dash is consumed", {"p", "--", "-t"}, {{-1, nullptr}}, 2},
         {"anything after a double dash", {"p", "--help", "-t"}, {{-1, nullptr}}, 2},
         {"lone dash is not consumed", {"p", "-", "-t"}, {{-1, nullptr}}, 1},
@@ -106,10 +110,9 @@ TEST(Getopt, UnknownLettersAndMissingArgumentsAreReported) {
     EXPECT_EQ(opt::getopt(args.argc(), args.data(), options), '?');
     EXPECT_EQ(opt::optopt, 'T');
     EXPECT_EQ(opt::getopt(args.argc(), args.data(), options), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "prog: illegal option -- q\n"
-              "prog: illegal option -- :\n"
-              "prog: option requires an argument -- T\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "prog: illegal option -- q\n"
+                                                      "prog: illegal option -- :\n"
+                                                      "prog: option requires an argument -- T\n");
 }
 
 TEST(Getopt, SilentWhenErrorsAreOff) {
@@ -256,7 +259,8 @@ TEST(CommandLine, TooFewValuesAreReportedAndNothingIsStored) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parse(c.args), c.message);
-        for (int v : {red_fg, green_fg, blue_fg, red_bg, green_bg, blue_bg, red_sw, green_sw, blue_sw})
+        for (int v :
+             {red_fg, green_fg, blue_fg, red_bg, green_bg, blue_bg, red_sw, green_sw, blue_sw})
             EXPECT_EQ(v, 0) << c.message;
         EXPECT_EQ(userRunTimeFlag[3], -1);
         EXPECT_EQ(profRunTimeFlag[3], -1);
@@ -265,7 +269,8 @@ TEST(CommandLine, TooFewValuesAreReportedAndNothingIsStored) {
         EXPECT_EQ(zSetXa, 0);
     }
     // Parsing ends there: nothing after the short option is looked at.
-    EXPECT_EQ(parse({"prog", "-t", "-z", "1", "-t"}), "prog: option -z needs 4 values -- ignored\n");
+    EXPECT_EQ(parse({"prog", "-t", "-z", "1", "-t"}),
+              "prog: option -z needs 4 values -- ignored\n");
     EXPECT_EQ(displayTimeFlag, 1);
 }
 
@@ -277,16 +282,21 @@ TEST(CommandLine, ValuesThatAreNoWholeNumberInRangeAreReportedAndIgnored) {
         Args args;
         const char* message;
     } cases[] = {
-        {{"prog", "-T", "abc"}, "prog: value 'abc' of -T is not a whole number from 0 to "
-                                "18446744073709551615 -- ignored\n"},
-        {{"prog", "-T", ""}, "prog: value '' of -T is not a whole number from 0 to "
-                             "18446744073709551615 -- ignored\n"},
-        {{"prog", "-T", "0x100"}, "prog: value '0x100' of -T is not a whole number from 0 to "
-                                  "18446744073709551615 -- ignored\n"},
-        {{"prog", "-T", "1e3"}, "prog: value '1e3' of -T is not a whole number from 0 to "
-                                "18446744073709551615 -- ignored\n"},
-        {{"prog", "-T", "-1"}, "prog: value '-1' of -T is not a whole number from 0 to "
-                               "18446744073709551615 -- ignored\n"},
+        {{"prog", "-T", "abc"},
+         "prog: value 'abc' of -T is not a whole number from 0 to "
+         "18446744073709551615 -- ignored\n"},
+        {{"prog", "-T", ""},
+         "prog: value '' of -T is not a whole number from 0 to "
+         "18446744073709551615 -- ignored\n"},
+        {{"prog", "-T", "0x100"},
+         "prog: value '0x100' of -T is not a whole number from 0 to "
+         "18446744073709551615 -- ignored\n"},
+        {{"prog", "-T", "1e3"},
+         "prog: value '1e3' of -T is not a whole number from 0 to "
+         "18446744073709551615 -- ignored\n"},
+        {{"prog", "-T", "-1"},
+         "prog: value '-1' of -T is not a whole number from 0 to "
+         "18446744073709551615 -- ignored\n"},
         {{"prog", "-T", "18446744073709551616"},
          "prog: value '18446744073709551616' of -T is not a whole number from 0 to "
          "18446744073709551615 -- ignored\n"},
@@ -308,8 +318,8 @@ TEST(CommandLine, ValuesThatAreNoWholeNumberInRangeAreReportedAndIgnored) {
     for (const auto& c : cases) {
         EXPECT_EQ(parse(c.args), c.message);
         EXPECT_EQ(stopTime, 0u);
-        for (int v : {red_fg, green_fg, blue_fg, red_bg, green_bg, blue_bg, red_sw, green_sw,
-                      blue_sw})
+        for (int v :
+             {red_fg, green_fg, blue_fg, red_bg, green_bg, blue_bg, red_sw, green_sw, blue_sw})
             EXPECT_EQ(v, 0);
         EXPECT_EQ(zFlagSet, 0);
         EXPECT_EQ(numberOfUserRunTimeFlags + numberOfProfRunTimeFlags, 0);
@@ -329,7 +339,7 @@ TEST(CommandLine, FlagNumbersOutsideTheArraysAreNotStored) {
 
 TEST(CommandLine, LongTextsAreCutToFit) {
     const std::string longer = "23456789HUDE23456789HUDE23456";  // 29 characters
-    const std::string geometry = "1000x900+100+50+12345";           // 21 characters
+    const std::string geometry = "1000x900+100+50+12345";        // 21 characters
     EXPECT_EQ(parse({"prog", "-F", longer.c_str(), "-K", longer.c_str(), "-W", longer.c_str(), "-g",
                      geometry.c_str()}),
               "prog: text of -F is longer than 24 characters -- cut to fit\n"
@@ -342,50 +352,50 @@ TEST(CommandLine, LongTextsAreCutToFit) {
     EXPECT_EQ(std::string(XW_geometry), geometry.substr(0, 19));
 
     // Exactly at the limit: kept whole, no message.
-    EXPECT_EQ(parse({"prog", "-F", longer.substr(0, 24).c_str(), "-g", geometry.substr(0, 19).c_str()}),
-              "");
+    EXPECT_EQ(
+        parse({"prog", "-F", longer.substr(0, 24).c_str(), "-g", geometry.substr(0, 19).c_str()}),
+        "");
     EXPECT_EQ(std::string(FunctionKeyString), longer.substr(0, 24));
     EXPECT_EQ(std::string(XW_geometry), geometry.substr(0, 19));
 }
 
 TEST(CommandLineDeathTest, HelpPrintsTheUsageAndEndsWithStatusZero) {
-    const char* usage =
-        "Command line options:\n"
-        " Colors (ForeGround,BackGround,SubWindow) (0-255 for each component)\n"
-        "  -C <redFG> <greenFG> <blueFG>\n"
-        "  -c <redBG> <greenBG> <blueBG>\n"
-        "  -S <redSW> <greenSW> <blueSW>\n"
-        " Early Exit\n"
-        "  -E\n"
-        " Function Key Operate\n"
-        "  -F <string of operations> ops from {23456789HUDE}>\n"
-        "     {H:Home; U:PgUp; D:PgDn; E:End}\n"
-        "   for example:  -F 23589DD\n"
-        " Geometry (standard X Window geometry format)\n"
-        "  -g wxh+x+y\n"
-        "   for example:  -g 1000x900+100+50\n"
-        " Cursor Key Operate\n"
-        "  -K <digit string> , digits from {0123}>\n"
-        "     {0:left; 1:up; 2:right; 3:down}\n"
-        "   for example:  -K 0003\n"
-        " ProfRunTimeFlags\n"
-        "  -p <flagNr> <flag> \n"
-        "   (flag[0..15]: octal, hex or int accepted)\n"
-        " StopTime\n"
-        "  -T <time>\n"
-        " Time Display\n"
-        "  -t\n"
-        " UserRunTimeFlags\n"
-        "  -u <flagNr> <flag> \n"
-        "   (flag[0..15]: octal, hex or int accepted)\n"
-        " WindowLabelString\n"
-        "  -W <windowLabel>\n"
-        " Don't use X-Display\n"
-        "  -X\n"
-        " ZoomIn (to upper left and lower right coordinates)\n"
-        "  -z <xul> <yul> <xlr> <ylr>\n"
-        " Help\n"
-        "  -h\n";
+    const char* usage = "Command line options:\n"
+                        " Colors (ForeGround,BackGround,SubWindow) (0-255 for each component)\n"
+                        "  -C <redFG> <greenFG> <blueFG>\n"
+                        "  -c <redBG> <greenBG> <blueBG>\n"
+                        "  -S <redSW> <greenSW> <blueSW>\n"
+                        " Early Exit\n"
+                        "  -E\n"
+                        " Function Key Operate\n"
+                        "  -F <string of operations> ops from {23456789HUDE}>\n"
+                        "     {H:Home; U:PgUp; D:PgDn; E:End}\n"
+                        "   for example:  -F 23589DD\n"
+                        " Geometry (standard X Window geometry format)\n"
+                        "  -g wxh+x+y\n"
+                        "   for example:  -g 1000x900+100+50\n"
+                        " Cursor Key Operate\n"
+                        "  -K <digit string> , digits from {0123}>\n"
+                        "     {0:left; 1:up; 2:right; 3:down}\n"
+                        "   for example:  -K 0003\n"
+                        " ProfRunTimeFlags\n"
+                        "  -p <flagNr> <flag> \n"
+                        "   (flag[0..15]: octal, hex or int accepted)\n"
+                        " StopTime\n"
+                        "  -T <time>\n"
+                        " Time Display\n"
+                        "  -t\n"
+                        " UserRunTimeFlags\n"
+                        "  -u <flagNr> <flag> \n"
+                        "   (flag[0..15]: octal, hex or int accepted)\n"
+                        " WindowLabelString\n"
+                        "  -W <windowLabel>\n"
+                        " Don't use X-Display\n"
+                        "  -X\n"
+                        " ZoomIn (to upper left and lower right coordinates)\n"
+                        "  -z <xul> <yul> <xlr> <ylr>\n"
+                        " Help\n"
+                        "  -h\n";
     Args help{"prog", "-t", "-h", "-q"};
     EXPECT_EXIT(
         {
@@ -408,20 +418,37 @@ TEST(LongOptions, AreTakenOutBeforeTheLettersAreParsed) {
         {"after a non-option", {"p", "file", "--vcd=d"}, {"p", "file"}, nullptr, "d"},
         {"the last one counts", {"p", "--test=a", "--test=b"}, {"p"}, "b", nullptr},
         {"value keeps its '='", {"p", "--vcd=a=b"}, {"p"}, nullptr, "a=b"},
-        {"a misspelling as a letter's value", {"p", "-W", "--tset=x"}, {"p", "-W", "--tset=x"},
-         nullptr, nullptr},
-        {"the others", {"p", "--report=r.xml", "--svg=s.svg", "-X"}, {"p", "-X"}, nullptr,
+        {"a misspelling as a letter's value",
+         {"p", "-W", "--tset=x"},
+         {"p", "-W", "--tset=x"},
+         nullptr,
          nullptr},
-        {"after a lone double dash", {"p", "--", "--test=t"}, {"p", "--", "--test=t"}, nullptr,
+        {"the others", {"p", "--report=r.xml", "--svg=s.svg", "-X"}, {"p", "-X"}, nullptr, nullptr},
+        {"after a lone double dash",
+         {"p", "--", "--test=t"},
+         {"p", "--", "--test=t"},
+         nullptr,
          nullptr},
-        {"value of a letter", {"p", "-W", "--test=t", "-F--vcd=v"},
-         {"p", "-W", "--test=t", "-F--vcd=v"}, nullptr, nullptr},
-        {"further values of a letter", {"p", "-C", "1", "--vcd=a", "3", "--vcd=b"},
-         {"p", "-C", "1", "--vcd=a", "3"}, nullptr, "b"},
-        {"value of a letter in a cluster", {"p", "-tz", "1", "2", "3", "--vcd=a", "--vcd=b"},
-         {"p", "-tz", "1", "2", "3", "--vcd=a"}, nullptr, "b"},
-        {"attached value, then further values", {"p", "-u1", "--vcd=a", "--vcd=b"},
-         {"p", "-u1", "--vcd=a"}, nullptr, "b"},
+        {"value of a letter",
+         {"p", "-W", "--test=t", "-F--vcd=v"},
+         {"p", "-W", "--test=t", "-F--vcd=v"},
+         nullptr,
+         nullptr},
+        {"further values of a letter",
+         {"p", "-C", "1", "--vcd=a", "3", "--vcd=b"},
+         {"p", "-C", "1", "--vcd=a", "3"},
+         nullptr,
+         "b"},
+        {"value of a letter in a cluster",
+         {"p", "-tz", "1", "2", "3", "--vcd=a", "--vcd=b"},
+         {"p", "-tz", "1", "2", "3", "--vcd=a"},
+         nullptr,
+         "b"},
+        {"attached value, then further values",
+         {"p", "-u1", "--vcd=a", "--vcd=b"},
+         {"p", "-u1", "--vcd=a"},
+         nullptr,
+         "b"},
     };
     for (const auto& c : cases) {
         Args args = c.args;
@@ -438,11 +465,43 @@ TEST(LongOptions, AreTakenOutBeforeTheLettersAreParsed) {
     resetConfiguration();
 }
 
+// --timing is a switch, --timing-svg a file; neither is the other's prefix.
+TEST(LongOptions, TimingIsASwitchAndTimingSvgTakesAFile) {
+    const struct {
+        Args args;
+        int left;  // the arguments the letters then see
+        int timing;
+        const char* svg;
+    } cases[] = {
+        {{"p", "-X"}, 2, 0, nullptr},
+        {{"p", "--timing", "-X"}, 2, 1, nullptr},
+        {{"p", "-X", "--timing-svg=t.svg"}, 2, 0, "t.svg"},
+        {{"p", "--timing-svg=a.svg", "--timing", "--timing-svg=b.svg"}, 1, 1, "b.svg"},
+    };
+    for (const auto& c : cases) {
+        Args args = c.args;
+        resetConfiguration();
+        int argc = args.argc();
+        takeLongOptions(argc, args.data());
+        EXPECT_EQ(argc, c.left);
+        EXPECT_EQ(timingFlag, c.timing);
+        EXPECT_STREQ(timingSvgFile, c.svg);
+    }
+    resetConfiguration();
+}
+
+TEST(LongOptionsDeathTest, TimingWithAValueEndsWithStatusTwo) {
+    Args args{"prog", "-X", "--timing=yes"};
+    int argc = args.argc();
+    EXPECT_EXIT(takeLongOptions(argc, args.data()), testing::ExitedWithCode(2),
+                exactly("prog: option --timing takes no value\n"));
+}
+
 // A misspelt long option would otherwise be dropped in silence: a student's
 // run without its script would pass.
 TEST(LongOptionsDeathTest, AnUnknownOneEndsWithStatusTwoBeforeAnythingRuns) {
     for (const char* option : {"--tset=x.test", "--foo", "--testing=x", "--vcdx", "--help=1",
-                               "--Version", "---test=x"}) {
+                               "--Version", "---test=x", "--timings", "--timing-sv=x"}) {
         Args args{"prog", "-X", "-T", "50", option};
         int argc = args.argc();
         EXPECT_EXIT(takeLongOptions(argc, args.data()), testing::ExitedWithCode(2),
@@ -452,7 +511,8 @@ TEST(LongOptionsDeathTest, AnUnknownOneEndsWithStatusTwoBeforeAnythingRuns) {
 }
 
 TEST(LongOptionsDeathTest, AMissingValueEndsWithStatusTwo) {
-    for (const char* option : {"--test", "--test=", "--vcd", "--vcd=", "--report", "--svg="}) {
+    for (const char* option :
+         {"--test", "--test=", "--vcd", "--vcd=", "--report", "--svg=", "--timing-svg"}) {
         Args args{"prog", "-X", option};
         int argc = args.argc();
         const std::string name = std::string(option, std::strcspn(option, "="));

@@ -541,6 +541,69 @@ svg-unwritable)
     [ "$(tail -n 1 "$work/err")" = "$work/no-such-folder/out.svg: cannot write the schematic (No such file or directory)" ] ||
         { fail "an unwritable file: unexpected message:"; tail -n 1 "$work/err"; }
     ;;
+timing-window)
+    # --timing: the ALU's two probes as lanes in a second window. The names
+    # "z" and "c_out" make the plot start at x 8 + 5 * 6 + 16 = 54; at the
+    # start, 4 pixels a time unit, time t is at x 54 + 4t. Lane 1 (z) spans
+    # rows 14 (ONE) to 34 (ZERO), lane 2 (c_out) rows 46 to 66, the axis is
+    # row 76. Settled, z was XXX from 13 to 47 and c_out from 28 to 40, and
+    # both are ZERO since, held to the window's edge while the run waits.
+    "$program" --timing --timing-svg="$work/live.svg" >"$work/out" 2>"$work/err" &
+    pid=$!
+    for _ in $(seq 100); do
+        wid=$(xdotool search --name '^Tessarel v20200116$' 2>/dev/null | head -n 1)
+        twid=$(xdotool search --name '^Tessarel v20200116 -- timing$' 2>/dev/null | head -n 1)
+        [ -n "$wid" ] && [ -n "$twid" ] && break
+        sleep 0.05
+    done
+    [ -n "$twid" ] || { echo "no timing window on $DISPLAY"; cat "$work/err"; exit 1; }
+    [ -n "$wid" ] || { echo "no schematic window on $DISPLAY"; exit 1; }
+    schematic=$wid
+    wid=$twid
+    XXX_COLOUR="#FF8C00"
+    expect_pixel 174 24 "$XXX_COLOUR" "z's lane: XXX at 30"
+    expect_pixel 190 56 "$XXX_COLOUR" "c_out's lane: XXX at 34"
+    expect_pixel 454 34 "$BLACK" "z's lane: ZERO at 100"
+    expect_pixel 454 66 "$BLACK" "c_out's lane: ZERO at 100"
+    expect_pixel 454 14 "$WHITE" "z's lane: not ONE at 100"
+    some_pixel_in_column 494 80 100 "$BLACK" && fail "a third lane below the axis"
+    row() { local args=() x; for ((x = 54; x < 1000; x += 3)); do args+=("$x" "$1"); done
+            "$xprobe" pixel "$wid" "${args[@]}" | tr '\n' ' '; }
+    # Zoom in: 8 pixels a time unit, from 0 still; x 300 is time 30.75, XXX.
+    xdotool windowfocus --sync "$twid"
+    xdotool key plus
+    expect_pixel 300 24 "$XXX_COLOUR" "zoomed in: z's XXX at x 300"
+    # Scroll: zoomed in three times more (64 pixels a time unit) the view
+    # follows the present, 47; Left moves it back, Home to time 0.
+    xdotool key plus plus plus
+    sleep 0.3
+    following=$(row 24)
+    xdotool key Left
+    sleep 0.3
+    scrolled=$(row 24)
+    [ "$scrolled" != "$following" ] || fail "Left changed nothing"
+    xdotool key Home
+    expect_pixel 60 24 "$WHITE" "Home: z UNINITIALIZED at time 0"
+    expect_pixel 54 14 "$BLACK" "Home: the UNINITIALIZED band's outline"
+    [ "$(row 24)" != "$scrolled" ] || fail "Home changed nothing"
+    # A click puts the cursor (the sub-window colour) at the time under the
+    # pointer: back at 4 pixels a time unit, x 298 is time 61.
+    xdotool key minus minus minus minus End
+    xdotool mousemove --window "$twid" 298 40 click 1
+    expect_pixel 298 10 "$RED" "the cursor at x 298"
+    # The schematic's key a: the lane follows, z XXX and then ONE.
+    before=$(row 14)
+    xdotool windowfocus --sync "$schematic"
+    xdotool key a
+    sleep 0.5
+    [ "$(row 14)" != "$before" ] || fail "z's lane did not follow the key a"
+    # The timing window's keys never reach the schematic: nothing reported.
+    wid=$schematic
+    xdotool key F10
+    expect_exit 0 "F10"
+    counts_only "--timing"
+    xmllint --noout "$work/live.svg" 2>/dev/null || fail "--timing-svg with a display: no picture"
+    ;;
 *)
     echo "unknown scenario $scenario"
     exit 2

@@ -8,7 +8,8 @@
 #   - include/ includes only include/ (a description gets nothing else);
 #   - a unit of src/ names the folder of every internal header it includes,
 #     and an include without a folder must be a header of include/;
-#   - only the window units include Xlib.
+#   - only the window units (the schematic window's three and the timing
+#     window's) include Xlib.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 fail=0
@@ -56,6 +57,9 @@ done < <(includes "$root"/src/*/*.h "$root"/src/*/*.cc)
 while read -r file; do
     case ${file#"$root/"} in
     src/display/Window.cc | src/display/WindowEvents.cc | src/display/WindowX.h) ;;
+    # The timing diagram's window is a second window on the schematic
+    # window's connection: its X code is a window unit too.
+    src/display/TimingWindow.cc) ;;
     *) complain "${file#"$root/"} includes Xlib; only the window units may" ;;
     esac
 done < <(grep -l '^#include <X11/' "$root"/include/*.h "$root"/src/*/*.h "$root"/src/*/*.cc)

@@ -1,0 +1,359 @@
+// TimingDiagram -- lanes, axis and cursor on a pixel surface; the whole run
+// as an SVG picture.
+
+#include "display/TimingDiagram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "display/SchematicSvg.h"
+#include "display/SvgRecorder.h"
+#include "display/Window.h"
+
+TimingSurface::~TimingSurface() = default;
+
+// =============================================================================
+// Geometry
+
+// Names longer than this many characters are cut in the name column.
+static const size_t longestName = 30;
+
+TimingGeometry::TimingGeometry(const TimingRecord& record, int width, bool withNote) {
+    size_t name = 1;
+    for (const TimingLane& lane : record.lanes) name = std::max(name, lane.name.size());
+    name = std::min(name, longestName);
+    plotLeft = margin + static_cast<int>(name) * fontAdvance + 2 * margin;
+    // Room on the right for the last tick's label.
+    plotRight = std::max(plotLeft + 1, width - 4 * margin);
+    axisY = laneTop(static_cast<int>(record.lanes.size())) + 4;
+    height = axisY + 34 + (withNote ? 16 : 0);
+}
+
+int timingX(const TimingView& view, const TimingGeometry& g, unsigned long t) {
+    const double dx = t >= view.start ? static_cast<double>(t - view.start) * view.scale
+                                      : -static_cast<double>(view.start - t) * view.scale;
+    // Far beyond either edge is only ever clipped: keep it in int range.
+    const double x = std::floor(std::max(-1e6, std::min(1e6, dx)));
+    return g.plotLeft + static_cast<int>(x);
+}
+
+unsigned long timingTimeAt(const TimingView& view, const TimingGeometry& g, int x) {
+    if (x <= g.plotLeft) return view.start;
+    unsigned long t =
+        view.start + static_cast<unsigned long>(std::ceil((x - g.plotLeft) / view.scale));
+    while (t > view.start && timingX(view, g, t - 1) >= x) t--;
+    while (timingX(view, g, t) < x) t++;
+    return t;
+}
+
+unsigned long timingTickStep(double scale) {
+    unsigned long power = 1;
+    for (;;) {
+        for (unsigned long m : {1UL, 2UL, 5UL})
+            if (static_cast<double>(m * power) * scale >= 70.0) return m * power;
+        if (power > (~0UL) / 100) return power * 10;
+        power *= 10;
+    }
+}
+
+// =============================================================================
+// Values
+
+std::string timingValueText(const TimingLane& lane, LaneLevels levels) {
+    const int wires = static_cast<int>(lane.wires.size());
+    if (wires == 1) return signalValueName(levelOfWire(levels, 0));
+    std::string text;
+    for (int digit = (wires - 1) / 4; digit >= 0; digit--) {
+        bool xxx = false, uninitialized = false, hiz = false;
+        int value = 0;
+        for (int w = digit * 4; w < std::min(wires, digit * 4 + 4); w++) {
+            switch (levelOfWire(levels, w)) {
+            case XXX: xxx = true; break;
+            case UNINITIALIZED: uninitialized = true; break;
+            case HIZ: hiz = true; break;
+            case ONE: value |= 1 << (w - digit * 4); break;
+            case ZERO: break;
+            }
+        }
+        text += xxx ? 'X' : uninitialized ? 'U' : hiz ? 'Z' : "0123456789abcdef"[value];
+    }
+    return text;
+}
+
+// =============================================================================
+// Lanes
+
+namespace {
+
+// What the part of a lane from one change to the next shows.
+enum Look { lookLow, lookHigh, lookMiddle, lookXXX, lookUninitialized, lookBus, lookBusXXX };
+
+Look lookOf(const TimingLane& lane, LaneLevels levels) {
+    const int wires = static_cast<int>(lane.wires.size());
+    if (wires == 1) {
+        switch (levelOfWire(levels, 0)) {
+        case ZERO: return lookLow;
+        case ONE: return lookHigh;
+        case HIZ: return lookMiddle;
+        case XXX: return lookXXX;
+        case UNINITIALIZED: return lookUninitialized;
+        }
+    }
+    bool allUninitialized = true, allHiz = true;
+    for (int w = 0; w < wires; w++) {
+        const SignalValue sv = levelOfWire(levels, w);
+        if (sv == XXX) return lookBusXXX;
+        allUninitialized = allUninitialized && sv == UNINITIALIZED;
+        allHiz = allHiz && sv == HIZ;
+    }
+    return allUninitialized ? lookUninitialized : allHiz ? lookMiddle : lookBus;
+}
+
+struct LaneDrawing {
+    const TimingRecord& record;
+    const TimingView& view;
+    const TimingGeometry& g;
+    TimingSurface& s;
+    const TimingLane& lane;
+    int high, middle, low;
+    unsigned long until;  // the last level reaches this far
+
+    // The rows a look covers, for the line that joins two looks.
+    void rows(Look look, int& top, int& bottom) const {
+        top = look == lookLow ? low : look == lookMiddle ? middle : high;
+        bottom = look == lookHigh ? high : look == lookMiddle ? middle : low;
+    }
+
+    // The part from pixel xa to xb (xa < xb) in one look.
+    void part(int xa, int xb, Look look, LaneLevels levels) {
+        switch (look) {
+        case lookLow: s.line(xa, low, xb, low); break;
+        case lookHigh: s.line(xa, high, xb, high); break;
+        case lookMiddle: s.line(xa, middle, xb, middle); break;
+        case lookXXX:
+        case lookUninitialized:
+            s.fill(xa, high, xb - xa, low - high + 1,
+                   look == lookXXX ? paintXXX : paintUninitialized);
+            s.rectangle(xa, high, xb - xa, low - high);
+            break;
+        case lookBus:
+        case lookBusXXX: {
+            // The lines stop short of the crossings at either end.
+            const int a = std::min(xa + 2, xb), b = std::max(xb - 2, a);
+            if (look == lookBusXXX) s.fill(a, high + 1, b - a, low - high - 1, paintXXX);
+            s.line(a, high, b, high);
+            s.line(a, low, b, low);
+            const std::string value = timingValueText(lane, levels);
+            const int w = static_cast<int>(value.size()) * fontAdvance;
+            if (w + 4 <= b - a) s.text((a + b - w) / 2, middle + 4, value.c_str());
+            break;
+        }
+        }
+    }
+
+    // Where one look meets the next at pixel x.
+    void join(int x, Look before, Look after) {
+        const bool busBefore = before == lookBus || before == lookBusXXX;
+        const bool busAfter = after == lookBus || after == lookBusXXX;
+        if (busBefore || busAfter) {
+            s.line(x - 2, high, x + 2, low);
+            s.line(x - 2, low, x + 2, high);
+            return;
+        }
+        int t1, b1, t2, b2;
+        rows(before, t1, b1);
+        rows(after, t2, b2);
+        const int top = std::min(t1, t2), bottom = std::max(b1, b2);
+        if (top != bottom) s.line(x, top, x, bottom);
+    }
+
+    void busy(int xa, int xb) {
+        s.fill(xa, high, std::max(1, xb - xa), low - high + 1, paintForeground);
+    }
+
+    void draw(unsigned long t0, unsigned long t1) {
+        const std::vector<TimingChange>& c = lane.changes;
+        const long n = static_cast<long>(c.size());
+        long i = std::max(0L, TimingRecord::changeAt(lane, t0));
+        bool joinable = false;  // a look before this one to join
+        Look previous = lookLow;
+        int carry = g.plotLeft;  // no part starts left of here
+        while (i < n && c[i].time <= t1) {
+            const unsigned long a = std::max(c[i].time, t0);
+            const unsigned long next = i + 1 < n ? c[i + 1].time : std::max(until, c[i].time);
+            const unsigned long b = std::min(next, t1);
+            const int xa = std::max(timingX(view, g, a), carry);
+            // The next change in this pixel column too: one busy column for
+            // all the changes in it, then on from the last of them.
+            if (i + 1 < n && next <= t1 && timingX(view, g, next) <= xa) {
+                busy(xa, xa + 1);
+                i = TimingRecord::changeAt(lane, timingTimeAt(view, g, xa + 1) - 1);
+                carry = xa + 1;
+                joinable = false;
+                continue;
+            }
+            const Look look = lookOf(lane, c[i].levels);
+            if (joinable && c[i].time >= t0) join(xa, previous, look);
+            unsigned long levelFrom = a;
+            if (c[i].busyUntil != 0) {
+                const unsigned long until = std::min(std::max(c[i].busyUntil, a), b);
+                busy(xa, timingX(view, g, until));
+                levelFrom = until;
+            }
+            const int xl = std::max(timingX(view, g, levelFrom), xa), xb = timingX(view, g, b);
+            if (xb > xl) part(xl, xb, look, c[i].levels);
+            previous = look;
+            joinable = true;
+            carry = g.plotLeft;
+            i++;
+        }
+    }
+};
+
+}  // namespace
+
+// =============================================================================
+// The drawing
+
+void drawTiming(const TimingRecord& record, const TimingView& view, TimingSurface& s) {
+    const TimingGeometry g(record, view.width, view.note != nullptr);
+    s.clear();
+    const unsigned long t0 = view.start;
+    const unsigned long t1 = timingTimeAt(view, g, g.plotRight + 1) - 1;
+    const unsigned long until = view.until ? view.until : record.now;
+
+    // 1. THE LANES, each with its name
+    for (size_t l = 0; l < record.lanes.size(); l++) {
+        const TimingLane& lane = record.lanes[l];
+        const int top = TimingGeometry::laneTop(static_cast<int>(l));
+        s.beginLane(static_cast<int>(l), lane.name.c_str());
+        const std::string name = lane.name.substr(0, longestName);
+        s.text(TimingGeometry::margin, top + TimingGeometry::middleOffset + 4, name.c_str());
+        LaneDrawing d{record,
+                      view,
+                      g,
+                      s,
+                      lane,
+                      top + TimingGeometry::highOffset,
+                      top + TimingGeometry::middleOffset,
+                      top + TimingGeometry::lowOffset,
+                      until};
+        d.draw(t0, std::min(t1, std::max(until, t0)));
+        s.endLane();
+    }
+
+    // 2. THE AXIS, its ticks and their times
+    s.line(g.plotLeft, g.axisY, g.plotRight, g.axisY);
+    const unsigned long step = timingTickStep(view.scale);
+    for (unsigned long t = (t0 + step - 1) / step * step; t <= t1 && t >= t0; t += step) {
+        const int x = timingX(view, g, t);
+        s.line(x, g.axisY, x, g.axisY + 4);
+        char label[24];
+        std::snprintf(label, sizeof label, "%lu", t);
+        s.text(x - static_cast<int>(std::strlen(label)) * fontAdvance / 2, g.axisY + 18, label);
+        if (t > ~0UL - step) break;
+    }
+    if (view.note) s.text(g.plotLeft, g.axisY + 36, view.note);
+
+    // 3. THE CURSOR: its time under the axis, each lane's level beside it
+    if (view.cursorShown && view.cursor >= t0 && view.cursor <= t1) {
+        const int x = timingX(view, g, view.cursor);
+        s.fill(x, TimingGeometry::margin, 1, g.axisY - TimingGeometry::margin, paintCursor);
+        for (size_t l = 0; l < record.lanes.size(); l++) {
+            const TimingLane& lane = record.lanes[l];
+            const long i = TimingRecord::changeAt(lane, view.cursor);
+            if (i < 0) continue;
+            const std::string value =
+                timingValueText(lane, lane.changes[static_cast<size_t>(i)].levels);
+            s.text(x + 3,
+                   TimingGeometry::laneTop(static_cast<int>(l)) + TimingGeometry::middleOffset + 4,
+                   value.c_str());
+        }
+        char label[32];
+        std::snprintf(label, sizeof label, "T=%lu", view.cursor);
+        s.text(x + 3, g.axisY + 31, label);
+    }
+}
+
+// =============================================================================
+// The picture of the whole run
+
+namespace {
+
+class SvgTimingSurface : public TimingSurface {
+public:
+    explicit SvgTimingSurface(SvgRecorder& recorder) : svg(recorder) {}
+    void clear() override { svg.clear(); }
+    void fill(int x, int y, int w, int h, TimingPaint paint) override {
+        const char* colour = paint == paintXXX             ? bar_color_XXX
+                             : paint == paintUninitialized ? bar_color_UNINITIALIZED
+                             : paint == paintCursor        ? svg.subWindowColour
+                                                           : svg.foreground;
+        svg.fill(x, y, w, h, colour);
+    }
+    void line(int xs, int ys, int xe, int ye) override { svg.line(xs, ys, xe, ye); }
+    void rectangle(int x, int y, int w, int h) override { svg.rectangle(x, y, w, h); }
+    void text(int x, int y, const char* s) override { svg.text(x, y, s); }
+    void beginLane(int lane, const char* name) override {
+        char id[24];
+        std::snprintf(id, sizeof id, "lane-%d", lane + 1);
+        svg.beginGroup(id, name);
+    }
+    void endLane() override { svg.endGroup(); }
+
+private:
+    SvgRecorder& svg;
+};
+
+}  // namespace
+
+// Whether a lane has changes that the picture cannot tell apart: thinned
+// ones, or two in one pixel column at `scale` pixels per time unit.
+static bool mergesChanges(const TimingRecord& record, double scale) {
+    if (record.thinned) return true;
+    for (const TimingLane& lane : record.lanes)
+        for (size_t i = 0; i + 1 < lane.changes.size(); i++)
+            if (std::floor(static_cast<double>(lane.changes[i].time) * scale) ==
+                std::floor(static_cast<double>(lane.changes[i + 1].time) * scale))
+                return true;
+    return false;
+}
+
+std::string timingSvg(const TimingRecord& record) {
+    // 1. THE SPAN: the run and a twentieth more, so that the last levels show
+    const unsigned long end = record.now + std::max(1UL, record.now / 20);
+    const double span = static_cast<double>(end);
+    const double plot = std::max(600.0, std::min(8000.0, 4.0 * span));
+    const double scale = plot / span;
+
+    // 2. THE NOTE of a run whose changes come closer than a pixel (or than
+    //    the record's slot, once thinned)
+    char note[200];
+    const bool merged = mergesChanges(record, scale);
+    if (merged) {
+        const unsigned long pixel = static_cast<unsigned long>(std::ceil(1.0 / scale));
+        std::snprintf(note, sizeof note,
+                      "Thinned to fit: where a lane changed more than once within %lu time "
+                      "units, a solid block stands for those changes.",
+                      std::max(record.slot, pixel));
+    }
+
+    // 3. THE SIZE: the plot's width and the geometry's margins
+    TimingView view{0, 0, 0, scale, false, 0, merged ? note : nullptr, ~0UL};
+    const TimingGeometry probe(record, 0, merged);
+    view.width = probe.plotLeft + static_cast<int>(plot) + 1 + 4 * TimingGeometry::margin;
+    view.height = probe.height;
+    if (merged)
+        view.width = std::max(view.width, probe.plotLeft +
+                                              static_cast<int>(std::strlen(note)) * fontAdvance +
+                                              TimingGeometry::margin);
+
+    char foreground[8], background[8], subWindow[8];
+    pictureColours(foreground, background, subWindow);
+    SvgRecorder svg(view.width, view.height, foreground, background, subWindow);
+    SvgTimingSurface surface(svg);
+    drawTiming(record, view, surface);
+    return svg.document();
+}

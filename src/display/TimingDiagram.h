@@ -1,0 +1,92 @@
+// TimingDiagram -- the probed wires drawn against time: a lane per probe,
+// names on the left, a time axis below. One drawing serves two surfaces:
+// the live timing window and the SVG picture of the whole run (the SVG
+// recorder, as the schematic's picture uses it). Knows nothing of Xlib.
+//
+// A one-wire lane draws ZERO as a low line, ONE as a high one, HIZ as a line
+// in the middle, XXX and UNINITIALIZED as bands (filled in the probe panes'
+// colour for the level, outlined); a vertical line joins two levels. A lane
+// of several wires is a bus: two lines that cross at every change, with the
+// value in hexadecimal between (a digit is X when one of its wires is XXX,
+// else U for UNINITIALIZED, else Z for HIZ), filled in the XXX colour while
+// a wire is XXX. Changes too close together to tell apart are a solid
+// block.
+#ifndef TESSAREL_DISPLAY_TIMING_DIAGRAM_H
+#define TESSAREL_DISPLAY_TIMING_DIAGRAM_H
+
+#include <string>
+
+#include "display/TimingRecord.h"
+
+class SvgRecorder;
+
+// What a surface fills with.
+enum TimingPaint { paintXXX, paintUninitialized, paintForeground, paintCursor };
+
+// Pixel primitives with the window's rules (SvgRecorder says them): a thin
+// line lights both end pixels, an outline of width w spans w + 1 pixels, a
+// fill of width w spans w pixels, text has its baseline at y over its
+// background box.
+class TimingSurface {
+public:
+    virtual ~TimingSurface();
+    virtual void clear() = 0;
+    virtual void fill(int x, int y, int w, int h, TimingPaint paint) = 0;
+    virtual void line(int xs, int ys, int xe, int ye) = 0;
+    virtual void rectangle(int x, int y, int w, int h) = 0;
+    virtual void text(int x, int y, const char* s) = 0;
+    // Marks around what belongs to one lane (the picture groups them).
+    virtual void beginLane(int, const char*) {}
+    virtual void endLane() {}
+};
+
+// Which part of the run a drawing shows, on how many pixels.
+struct TimingView {
+    int width, height;     // the surface, in pixels
+    unsigned long start;   // the time at the plot's left edge
+    double scale;          // pixels per time unit
+    bool cursorShown;      // a cursor line, with each lane's level beside it
+    unsigned long cursor;  // its time
+    const char* note;      // a line under the axis, or null
+    // How far the lanes reach: 0 for the record's present; beyond it when
+    // the levels can only hold there (the run has ended, or waits for a key).
+    unsigned long until;
+};
+
+// Where things go, from the record and the surface's width.
+struct TimingGeometry {
+    static const int margin = 8;
+    static const int laneHeight = 32;
+    static const int highOffset = 6, middleOffset = 16, lowOffset = 26;  // from a lane's top
+    int plotLeft, plotRight;                                             // the pixels of time
+    int axisY;                                                           // the axis line
+    int height;  // what the drawing needs, with the note
+
+    TimingGeometry(const TimingRecord& record, int width, bool withNote);
+    static int laneTop(int lane) { return margin + lane * laneHeight; }
+};
+
+// The x of time t in the view: whole pixels, truncated.
+int timingX(const TimingView& view, const TimingGeometry& g, unsigned long t);
+// The earliest time shown at pixel x or to its right.
+unsigned long timingTimeAt(const TimingView& view, const TimingGeometry& g, int x);
+// The distance between ticks: 1, 2 or 5 times a power of ten, at least
+// 70 pixels apart at `scale` pixels per time unit.
+unsigned long timingTickStep(double scale);
+
+// A lane's levels as a text: a level's name for one wire, else hexadecimal.
+std::string timingValueText(const TimingLane& lane, LaneLevels levels);
+
+// The whole drawing of the view: cleared, lanes, axis, ticks, note, cursor.
+void drawTiming(const TimingRecord& record, const TimingView& view, TimingSurface& surface);
+
+// The whole run as an SVG document: from time 0 to a little after the
+// record's present (the end of the run, whose levels the lanes hold to the
+// picture's edge), at 4 pixels per time unit, the plot no narrower than 600
+// pixels and no wider than 8000. Where a lane changed more often than that
+// can show (a thinned record, or changes in one pixel column), a note under
+// the axis says that solid blocks stand for those changes.
+// Colours are the schematic picture's (-C, -c, the panes' level colours).
+std::string timingSvg(const TimingRecord& record);
+
+#endif

@@ -1,0 +1,163 @@
+// TimingDiagram: what a lane draws for each level, where times land, the
+// values of a bus, and the picture of a whole run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/TimingDiagram.h"
+
+namespace {
+
+// Writes down every primitive as a line of text.
+class Transcript : public TimingSurface {
+public:
+    std::vector<std::string> lines;
+    void clear() override { lines.clear(); }
+    void fill(int x, int y, int w, int h, TimingPaint p) override {
+        static const char* const paints[] = {"xxx", "uninitialized", "foreground", "cursor"};
+        add("fill " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+            std::to_string(h) + " " + paints[p]);
+    }
+    void line(int xs, int ys, int xe, int ye) override {
+        add("line " + std::to_string(xs) + " " + std::to_string(ys) + " " + std::to_string(xe) +
+            " " + std::to_string(ye));
+    }
+    void rectangle(int x, int y, int w, int h) override {
+        add("rectangle " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
+            " " + std::to_string(h));
+    }
+    void text(int x, int y, const char* s) override {
+        add("text " + std::to_string(x) + " " + std::to_string(y) + " " + s);
+    }
+    bool has(const std::string& line) const {
+        for (const std::string& l : lines)
+            if (l == line) return true;
+        return false;
+    }
+
+private:
+    void add(const std::string& l) { lines.push_back(l); }
+};
+
+// One lane "q" on wire 0 (or a bus on wires 0..n-1).
+TimingRecord oneLane(int wires = 1) {
+    TimingRecord r(true);
+    std::vector<int> w;
+    for (int i = 0; i < wires; i++) w.push_back(i);
+    r.addLane("q", w, wires);
+    const std::vector<SignalValue> levels(static_cast<size_t>(wires), UNINITIALIZED);
+    r.start(levels.data());
+    return r;
+}
+
+std::string xs(int a, int b) { return std::to_string(a) + " " + std::to_string(b); }
+
+}  // namespace
+
+// Lane 0 spans rows 8..40: ONE at row 14, HIZ 24, ZERO 34. The name "q" is
+// one character: the plot starts at 8 + 6 + 16 = 30, and at 2 pixels per
+// time unit time t is at x 30 + 2t.
+TEST(TimingDiagram, EachLevelHasItsLookAndChangesAreJoined) {
+    TimingRecord r = oneLane();
+    r.change(10, 0, XXX);
+    r.change(20, 0, ONE);
+    r.change(30, 0, HIZ);
+    r.change(40, 0, ZERO);
+    r.reach(50);
+    Transcript s;
+    drawTiming(r, {400, 200, 0, 2.0, false, 0, nullptr, 0}, s);
+    // UNINITIALIZED and XXX are outlined bands in their colours.
+    EXPECT_TRUE(s.has("fill 30 14 20 21 uninitialized"));
+    EXPECT_TRUE(s.has("rectangle 30 14 20 20"));
+    EXPECT_TRUE(s.has("fill 50 14 20 21 xxx"));
+    EXPECT_TRUE(s.has("rectangle 50 14 20 20"));
+    // ONE high, HIZ in the middle, ZERO low, up to the present.
+    EXPECT_TRUE(s.has("line 70 14 90 14"));
+    EXPECT_TRUE(s.has("line 90 24 110 24"));
+    EXPECT_TRUE(s.has("line 110 34 130 34"));
+    // The joins: from a band the whole band, else between the two rows.
+    EXPECT_TRUE(s.has("line " + xs(70, 14) + " " + xs(70, 34)));
+    EXPECT_TRUE(s.has("line " + xs(90, 14) + " " + xs(90, 24)));
+    EXPECT_TRUE(s.has("line " + xs(110, 24) + " " + xs(110, 34)));
+    EXPECT_TRUE(s.has("text 8 28 q"));
+}
+
+TEST(TimingDiagram, ChangesInOnePixelColumnAreOneBusyColumn) {
+    TimingRecord r = oneLane();
+    for (unsigned long t = 100; t < 110; t++) r.change(t, 0, t % 2 ? ONE : ZERO);
+    r.change(400, 0, ZERO);
+    r.reach(500);
+    Transcript s;
+    // A tenth of a pixel per time unit: 100 .. 109 are all at x 40.
+    drawTiming(r, {400, 200, 0, 0.1, false, 0, nullptr, 0}, s);
+    EXPECT_TRUE(s.has("fill 40 14 1 21 foreground"));
+    // After the column, the last level of the column (ONE, at 109) to 400.
+    EXPECT_TRUE(s.has("line 41 14 70 14"));
+    EXPECT_TRUE(s.has("line 70 34 80 34"));
+}
+
+TEST(TimingDiagram, ABusShowsItsValueInHexadecimal) {
+    const struct {
+        std::vector<SignalValue> wires;  // data wire 0 first
+        const char* text;
+    } cases[] = {
+        {{ZERO, ZERO, ZERO, ZERO}, "0"},
+        {{ONE, ZERO, ONE, ONE}, "d"},
+        {{ONE, ONE, ONE, ONE, ZERO, ONE, ZERO, ZERO}, "2f"},
+        {{ONE, XXX, ONE, ONE, ZERO, ONE, ZERO, ZERO}, "2X"},
+        {{ONE, ONE, ONE, ONE, UNINITIALIZED, HIZ, ZERO, ZERO}, "Uf"},
+        {{ONE, ONE, ONE, ONE, HIZ, HIZ, HIZ, HIZ}, "Zf"},
+        {{XXX, UNINITIALIZED, HIZ, ONE}, "X"},
+        {{ONE, ZERO, ONE, ZERO, ONE}, "15"},  // five wires: two digits
+    };
+    for (const auto& c : cases) {
+        TimingLane lane{"bus", std::vector<int>(c.wires.size(), 0), {}, 0};
+        LaneLevels levels = 0;
+        for (size_t w = 0; w < c.wires.size(); w++)
+            levels |= static_cast<LaneLevels>(c.wires[w]) << (3 * w);
+        EXPECT_EQ(timingValueText(lane, levels), c.text);
+    }
+    TimingLane one{"q", {0}, {}, 0};
+    EXPECT_EQ(timingValueText(one, UNINITIALIZED), "UNINITIALIZED");
+}
+
+TEST(TimingDiagram, TicksAreOneTwoOrFiveTimesAPowerOfTenAtLeast70PixelsApart) {
+    const struct {
+        double scale;
+        unsigned long step;
+    } cases[] = {{100.0, 1}, {35.0, 2}, {34.9, 5}, {4.0, 20}, {1.0, 100}, {0.001, 100000}};
+    for (const auto& c : cases) EXPECT_EQ(timingTickStep(c.scale), c.step) << c.scale;
+}
+
+TEST(TimingDiagram, TheCursorShowsEachLanesLevelAtItsTime) {
+    TimingRecord r = oneLane();
+    r.change(10, 0, ONE);
+    r.reach(50);
+    Transcript s;
+    drawTiming(r, {400, 200, 0, 2.0, true, 20, nullptr, 0}, s);
+    EXPECT_TRUE(s.has("fill 70 8 1 36 cursor"));  // rows 8 .. the axis at 44
+    EXPECT_TRUE(s.has("text 73 28 ONE"));
+    EXPECT_TRUE(s.has("text 73 75 T=20"));
+}
+
+TEST(TimingDiagram, ThePictureOfAThinnedRunSaysSoUnderTheAxis) {
+    TimingRecord small(true, 16);
+    small.addLane("clk & co", {0}, 1);
+    const SignalValue start = UNINITIALIZED;
+    small.start(&start);
+    for (unsigned long t = 1; t <= 1000; t++) small.change(t, 0, t % 2 ? ONE : ZERO);
+    const std::string svg = timingSvg(small);
+    EXPECT_NE(svg.find("<g id=\"lane-1\"><title>clk &amp; co</title>"), std::string::npos);
+    EXPECT_NE(svg.find("Thinned to fit"), std::string::npos);
+    // Not thinned, but two changes in one pixel of a long run's picture.
+    TimingRecord sparse = oneLane();
+    sparse.change(10, 0, XXX);
+    sparse.change(13, 0, ONE);
+    sparse.reach(1000000);
+    EXPECT_NE(timingSvg(sparse).find("within 132 time units"), std::string::npos);
+    TimingRecord exact = oneLane();
+    exact.change(10, 0, XXX);
+    exact.change(13, 0, ONE);
+    EXPECT_EQ(timingSvg(exact).find("Thinned"), std::string::npos);
+}
