@@ -41,9 +41,11 @@ void (*endRunOnLostConnection)() = nullptr;
 
 // The Windex whose window is open: its loss is the display's loss.
 static Windex* openWindex = nullptr;
-// A connection whose server went away. Nothing may call Xlib on it again,
-// not even to close it; it is kept here so that it stays reachable.
+// A connection whose server went away, and the window objects made on it.
+// Nothing may call Xlib on them again, not even to free them; they are
+// kept here, so that they stay reachable.
 static Display* deadConnection = nullptr;
+static WindexX* deadWindow = nullptr;
 
 static void reportDisplayLost(const char* what) {
     done = 1;
@@ -81,7 +83,11 @@ static int catchIOError(Display*) { return 0; }
 static void connectionLost(Display* d, void* data) {
     deadConnection = d;
     Windex* w = static_cast<Windex*>(data);
-    if (w->display == d) w->display = nullptr;
+    if (w->display == d) {
+        deadWindow = w->x;
+        w->display = nullptr;
+        w->x = nullptr;
+    }
     reportDisplayLost("Lost the connection to the X server");
     if (endRunOnLostConnection) endRunOnLostConnection();
     std::exit(4);
