@@ -190,14 +190,15 @@ expect_err_line() {  # line what
     fail "$2: no line '$1' on standard error"
 }
 
-# The golden clock's run under a script, a dump and a report: its clock
-# is ONE from 24 to 48, so the first expectation holds; the run never
-# reaches the second. The run never idles: the window draws the clock's
-# probe all the time.
+# The golden clock's run under a script, a dump, a report and a picture:
+# its clock is ONE from 24 to 48, so the first expectation holds; the run
+# never reaches the second. The run never idles: the window draws the
+# clock's probe all the time.
 clock_run() {
     printf '30 expect ck ONE\n99999999999 expect ck ONE\n' >"$work/clock.test"
-    rm -f "$work/clock.vcd" "$work/clock.xml"
-    launch --test="$work/clock.test" --vcd="$work/clock.vcd" --report="$work/clock.xml"
+    rm -f "$work/clock.vcd" "$work/clock.xml" "$work/clock.svg"
+    launch --test="$work/clock.test" --vcd="$work/clock.vcd" --report="$work/clock.xml" \
+        --svg="$work/clock.svg"
     expect_err_line "PASS 30 ck ONE at $work/clock.test:1" "the clock's run"
 }
 clock_end() {  # what [LINE]: LINE comes between the PASS and the FAIL lines
@@ -210,6 +211,7 @@ clock_end() {  # what [LINE]: LINE comes between the PASS and the FAIL lines
     )
     check_dump "$1" "$vcdcheck" "$work/clock.vcd"
     check_report "$1" "$work/clock.xml" "$tools/junit.xsd" 2 1 "not reached"
+    xmllint --noout "$work/clock.svg" 2>/dev/null || fail "$1: no picture, or not XML"
 }
 
 # The ALU's run under a script (a pressed at 100, z ONE at 200), a dump and
