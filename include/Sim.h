@@ -4,10 +4,12 @@
 #define TESSAREL_SIM_H
 
 // Parses the command line, runs build once, elaborates, opens the display,
-// runs the simulation and tears the phases down. Ends the process itself on
-// -h and --help (status 0), on description errors (status 1), on a test
-// script or dump file that cannot be used (status 2) and when an expectation
-// of the test script failed (status 3).
+// runs the simulation, writes the run's end and tears the phases down. Ends
+// the process itself, always: on -h and --help (status 0), on description
+// errors (status 1), on a test script or dump file that cannot be used
+// (status 2), when an expectation of the test script failed (status 3),
+// when the display went away (status 4), when SIGINT, SIGTERM or SIGHUP
+// ended the run (128 + the signal's number), and else with status 0.
 void Sim(int argc, char** argv, void (*build)());
 
 // The steps of Sim, for programs that drive the phases themselves (tests):

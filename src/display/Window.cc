@@ -5,6 +5,7 @@
 #include "display/Window.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,18 +33,64 @@ char bar_color_HIZ[8] = "#FFEBCD";
 const int Windex::cursor_shape[10] = {2, 52, 134, 116, 136, 108, 108, 12, 116, 14};
 
 // =============================================================================
-// X errors end the run through the loop's done flag.
+// X errors end the run through the loop's done flag. Losing the display --
+// the window destroyed by another client, or the server gone -- is reported
+// and ends the run too, which then ends with status 4.
 
-static int catchError(Display*, XErrorEvent*) {
+void (*endRunOnLostConnection)() = nullptr;
+
+// The Windex whose window is open: its loss is the display's loss.
+static Windex* openWindex = nullptr;
+// A connection whose server went away, and the window objects made on it.
+// Nothing may call Xlib on them again, not even to free them; they are
+// kept here, so that they stay reachable.
+static Display* deadConnection = nullptr;
+static WindexX* deadWindow = nullptr;
+
+static void reportDisplayLost(const char* what) {
+    done = 1;
+    if (displayLost) return;
+    displayLost = 1;
+    cerr << what << " -- ending the run." << endl;
+}
+
+void reportWindowDestroyed() {
+    if (openWindex && openWindex->x) openWindex->x->windowGone = true;
+    reportDisplayLost("The window was destroyed by another client");
+}
+
+// A request on a window that another client has destroyed fails before its
+// DestroyNotify is taken (errors are handled as they are read, events
+// only in their turn), so such an error is that loss already.
+static int catchError(Display*, XErrorEvent* error) {
+    const bool onOurWindow =
+        openWindex && openWindex->x && error->resourceid == openWindex->x->window;
+    if (onOurWindow && (error->error_code == BadWindow || error->error_code == BadDrawable))
+        reportWindowDestroyed();
     done = 1;
     return 0;
 }
 
-// The connection is gone: Xlib ends the process once this returns, so say why.
-static int catchIOError(Display*) {
-    done = 1;
-    cerr << "Lost the connection to the X server -- ending the run." << endl;
-    return 0;
+// The connection is gone. Xlib calls this handler first, then the exit
+// handler below, and would end the process itself after both.
+static int catchIOError(Display*) { return 0; }
+
+// Returning from here would return into the Xlib call that found the
+// connection gone, and from there into drawing that would call Xlib on the
+// dead connection again. So the run ends from here: the window forgets the
+// connection (no Xlib call reaches it any more, not even from the window's
+// destructor), and the driver writes the run's end and ends the process.
+static void connectionLost(Display* d, void* data) {
+    deadConnection = d;
+    Windex* w = static_cast<Windex*>(data);
+    if (w->display == d) {
+        deadWindow = w->x;
+        w->display = nullptr;
+        w->x = nullptr;
+    }
+    reportDisplayLost("Lost the connection to the X server");
+    if (endRunOnLostConnection) endRunOnLostConnection();
+    std::exit(4);
 }
 
 // =============================================================================
@@ -118,6 +165,12 @@ Windex::Windex(const char* labelString)
         return;
     }
     display = d;
+    // A server that went away makes the next write to its socket raise
+    // SIGPIPE, which would end the process before Xlib finds the connection
+    // gone; ignored, the write fails and the lost connection is handled.
+    std::signal(SIGPIPE, SIG_IGN);
+    XSetIOErrorExitHandler(d, connectionLost, this);
+    openWindex = this;
     x = new WindexX();
     for (Cursor& c : x->cursors) c = None;
 
@@ -229,13 +282,17 @@ Windex::Windex(const char* labelString)
     yPixels = attributes.height;
 }
 
+// A window destroyed by another client is not destroyed again; after a lost
+// connection (display cleared) nothing is sent at all.
 Windex::~Windex() {
-    if (!display) return;
-    for (Cursor c : x->cursors)
-        if (c != None) XFreeCursor(display, c);
-    XFreeGC(display, x->gc);
-    XDestroyWindow(display, x->window);
-    XCloseDisplay(display);
+    if (openWindex == this) openWindex = nullptr;
+    if (display) {
+        for (Cursor c : x->cursors)
+            if (c != None) XFreeCursor(display, c);
+        XFreeGC(display, x->gc);
+        if (!x->windowGone) XDestroyWindow(display, x->window);
+        XCloseDisplay(display);
+    }
     delete x;
 }
 

@@ -32,6 +32,15 @@ enum WindowEventKind {
     pointerDragged = 10,     // x << 12 | y, with button 1 held
 };
 
+// Losing the display: a window destroyed by another client is reported
+// ("The window was destroyed by another client -- ending the run.") and ends
+// the run through RunFlags' done, with displayLost set. A connection whose
+// server went away ("Lost the connection to the X server -- ending the
+// run.") cannot be returned to: the window forgets it, and this function,
+// which the driver sets, writes the run's end and ends the process; without
+// it the process ends with status 4 at once.
+extern void (*endRunOnLostConnection)();
+
 // Schematic space is the square (0, 0)-(schematicMax, schematicMax).
 const int schematicMax = 16777215;
 
@@ -121,9 +130,10 @@ public:
     // WindowEventKind, noWindowEvent when there is nothing to handle.
     void checkEvent(int& eventType, int& keyChar);
     void repaint();  // full redraw of the schematic
-    // Waits until the X connection has input or timeoutMs passes (-1: no
-    // limit); returns at once without a display.
-    void waitForInput(int timeoutMs);
+    // Waits until the X connection has input, wakeFd (when not -1) is
+    // readable, or timeoutMs passes (-1: no limit); returns at once without
+    // a display.
+    void waitForInput(int timeoutMs, int wakeFd = -1);
 
 private:
     Windex(const Windex&) = delete;

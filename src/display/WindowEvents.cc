@@ -81,6 +81,7 @@ void Windex::checkEvent(int& eventType, int& keyChar) {
         repaint();
         break;
     }
+    case DestroyNotify: reportWindowDestroyed(); break;
     case ClientMessage:
         // The window manager's close button ends the run like F10.
         if (static_cast<Atom>(ev.xclient.data.l[0]) == x->wmDeleteWindow) {
@@ -96,8 +97,8 @@ void Windex::repaint() {
     if (drawWhole) drawWhole();
 }
 
-void Windex::waitForInput(int timeoutMs) {
+void Windex::waitForInput(int timeoutMs, int wakeFd) {
     if (!display || XPending(display)) return;
-    struct pollfd connection = {ConnectionNumber(display), POLLIN, 0};
-    poll(&connection, 1, timeoutMs);
+    struct pollfd sources[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    poll(sources, wakeFd >= 0 ? 2 : 1, timeoutMs);
 }

@@ -15,7 +15,12 @@ struct WindexX {
     Cursor cursors[10];    // one per glyph of Windex::cursor_shape, made on first use
     XRectangle clips[16];  // exposed rectangles of one clipped redraw
     Atom wmDeleteWindow;   // the window manager's close request
+    bool windowGone;       // another client destroyed the window
 };
+
+// The window is gone (its DestroyNotify, or a request on it that failed):
+// reported once, and the run ends with the display lost.
+void reportWindowDestroyed();
 
 // Fill contexts, one per level, and the bold line context.
 extern GC gc_ONE, gc_ZERO, gc_UNINITIALIZED, gc_XXX, gc_HIZ, gc_BOLD;

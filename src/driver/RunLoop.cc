@@ -9,6 +9,7 @@
 #include "config/CommandLine.h"
 #include "display/DisplayPhase.h"
 #include "display/Layout.h"
+#include "driver/StopSignals.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
 #include "harness/TestScript.h"
@@ -75,12 +76,13 @@ void startRun() {
 
 // Without a display nothing can arrive from outside, so a circuit that has
 // settled (or is halted) is finished; with one, the loop waits on the X
-// connection instead of spinning. Returns 0 when the run must end.
+// connection instead of spinning; a signal that asks the run to end wakes
+// it. Returns 0 when the run must end.
 static int waitWhileIdle() {
     Windex& w = *phaseFive->windexPointer;
     if (!w.hasDisplay()) return 0;
     if (timingCapture) timingCapture->present(phaseFour->time, true);
-    w.waitForInput(-1);
+    w.waitForInput(-1, stopSignalWakeFd());
     drainWindowEvents();
     return 1;
 }
@@ -94,8 +96,8 @@ void runPasses() {
     VcdDump* const dump = vcdDump;
     TimingCapture* const timing = timingCapture;
     for (;;) {
-        // 1. LEAVE WHEN ASKED (F10, a Stop, an X error)
-        if (done) break;
+        // 1. LEAVE WHEN ASKED (F10, a Stop, an X error, the display gone, a signal)
+        if (done || stopSignal) break;
         // 2. LEAVE AFTER THE STOP TIME
         if (stopTime != 0 && p4.time > stopTime) break;
         // 3. WHILE HALTED ONLY THE WINDOW IS SERVICED
@@ -182,7 +184,7 @@ void runPasses() {
                 while (anyWindowEvents())
                     if (displayTimeFlag)
                         p5.windexPointer->drawTimeAndQueue(p4.time, queue.getLength(), stallLevel);
-                if (done || reStart) break;
+                if (done || reStart || stopSignal) break;
             }
         }
     }

@@ -11,7 +11,8 @@ void runSimulation();
 // the start handlers of switches and pulsers.
 void startRun();
 // The passes; returns when the run ends (F10, a Stop, the stop time, an X
-// error, or without a display once nothing is left to do).
+// error, the window or its server gone, a signal, or without a display
+// once nothing is left to do).
 void runPasses();
 
 #endif

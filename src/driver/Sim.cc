@@ -8,12 +8,15 @@
 #include "config/CommandLine.h"
 #include "display/DisplayPhase.h"
 #include "display/SchematicSvg.h"
+#include "display/Window.h"
 #include "driver/RunLoop.h"
+#include "driver/StopSignals.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
 #include "harness/TestScript.h"
 #include "harness/TimingCapture.h"
 #include "harness/VcdDump.h"
+#include "kernel/RunFlags.h"
 #include "kernel/Scheduler.h"
 
 #include <cstdlib>
@@ -59,33 +62,63 @@ void tearDownPhases() {
     delete phaseTwo;
 }
 
+// Whether the dump's header and start levels are written.
+static bool dumpStarted = false;
+
+// The end of every run, however it ended: the dump completed to the time
+// reached, the picture, the script's summary and report; then the phases
+// torn down, and the process ends with the run's status. The window calls
+// it as well when the connection to the X server is lost, from wherever the
+// run then was: it never returns, and touches nothing of the dead
+// connection. A second call (the connection lost while the phases are torn
+// down, after everything is written) only ends the process.
+[[noreturn]] static void endRun() {
+    static int stage = 0;  // 0 running, 1 writing the end, 2 tearing down
+    static int status = 4;
+    if (stage != 0) std::exit(status);
+    stage = 1;
+    const int signal = stopSignal;
+    if (vcdDump && !dumpStarted) startVcdDump();
+    if (vcdDump) vcdDump->end(phaseFour ? phaseFour->time : 0);
+    // The timing diagram of the whole run, and its window closed.
+    const int timingStatus = finishTimingCapture(phaseFour ? phaseFour->time : 0);
+    // The picture of the schematic as the run left it.
+    int svgStatus = 0;
+    std::string svgError;
+    if (svgFile && phaseFive && !writeSchematicSvg(svgFile, svgError)) {
+        std::cerr << svgError << std::endl;
+        svgStatus = 2;
+    }
+    const int dumpStatus = closeVcdDump();
+    const int testStatus = finishTestScript();
+    // What ended the run comes first; then a file that could not be
+    // written, then the script's verdict.
+    status = signal != 0       ? 128 + signal
+             : displayLost     ? 4
+             : dumpStatus != 0 ? dumpStatus
+             : testStatus != 0 ? testStatus
+             : svgStatus != 0  ? svgStatus
+                               : timingStatus;
+    stage = 2;
+    tearDownPhases();
+    std::exit(status);
+}
+
 void Sim(int argc, char** argv, void (*build)()) {
     takeLongOptions(argc, argv);
     commandLine(argc, argv);
     // A script or dump file that cannot be used stops the run before the build.
     loadTestScript(testScriptFile);
+    // From here on a signal ends the run with its dump, summary and report.
+    catchStopSignals();
     openVcdDump(vcdFile, argc > 0 ? argv[0] : nullptr);
     captureAndElaborate(build);
     bindTestScript();
+    endRunOnLostConnection = endRun;
     createRunPhases();
     startVcdDump();
+    dumpStarted = true;
     startTimingCapture();
     if (!earlyExitFlag) runSimulation();
-    if (vcdDump) vcdDump->end(phaseFour->time);
-    // The timing diagram of the whole run, and its window closed.
-    const int timingStatus = finishTimingCapture(phaseFour->time);
-    // The picture of the schematic as the run left it.
-    int svgStatus = 0;
-    std::string svgError;
-    if (svgFile && !writeSchematicSvg(svgFile, svgError)) {
-        std::cerr << svgError << std::endl;
-        svgStatus = 2;
-    }
-    tearDownPhases();
-    const int dumpStatus = closeVcdDump();
-    const int testStatus = finishTestScript();
-    if (dumpStatus != 0) std::exit(dumpStatus);
-    if (testStatus != 0) std::exit(testStatus);
-    if (svgStatus != 0) std::exit(svgStatus);
-    if (timingStatus != 0) std::exit(timingStatus);
+    endRun();
 }

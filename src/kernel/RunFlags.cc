@@ -6,3 +6,5 @@ int done = 0;
 int reStart = 0;
 int stallLevel = 0;
 int haltFlag = 0;
+volatile std::sig_atomic_t stopSignal = 0;
+int displayLost = 0;

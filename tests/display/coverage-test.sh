@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# coverage-test.sh SCENARIO PROGRAM XPROBE
+# coverage-test.sh SCENARIO PROGRAM XPROBE [VCD_CHECK]
 # Window behaviour beyond display-test.sh: the display keys F3-F6, the
 # detail keys, the run keys, the mouse's corner zoom and -z, the switch panes
 # of the levels that are not definite, byte-probe panes, an X error and
 # colours that cannot be allocated. PROGRAM is the one-bit ALU, or for some
 # scenarios a golden circuit (coverage.cmake says which); a private Xvfb
-# server, xdotool and XPROBE as in display-test.sh.
+# server, xdotool and XPROBE as in display-test.sh. The runs that end early
+# (a signal, the window destroyed, the server gone) check their dumps with
+# VCD_CHECK and their reports against tests/tools/junit.xsd.
 #
 # Pixels follow from the layout arithmetic (single precision, truncated, as
 # display/Layout.cc and display/Window.cc compute them; display-test.sh
@@ -56,7 +58,8 @@
 # 784, 800, 816, eleven wide, rows 567..670; inside each (column + 5, 618).
 # The first bar shows wire 7.
 set -u
-scenario=$1 program=$2 xprobe=$3
+scenario=$1 program=$2 xprobe=$3 vcdcheck=${4:-}
+tools=$(cd "$(dirname "$0")/../tools" && pwd)
 work=$(mktemp -d)
 pid="" xvfb="" hog="" failures=0
 
@@ -72,6 +75,8 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=../tools/run-end.sh
+. "$tools/run-end.sh"
 
 # A private server (as display-test.sh starts it, under the same lock), of
 # the given depth: 24 bits unless said otherwise.
@@ -95,9 +100,11 @@ start_x() {
     echo "Xvfb on $DISPLAY did not start"; cat "$work/xvfb.log"; exit 1
 }
 
-# Starts the program with the given options and waits for its window.
+# Starts the program with the given options and waits for its window. The
+# signals that end a run keep their default actions (in the background of
+# a shell without job control SIGINT would be ignored).
 launch() {
-    "$program" "$@" >"$work/out" 2>"$work/err" &
+    env --default-signal=INT,TERM,HUP "$program" "$@" >"$work/out" 2>"$work/err" &
     pid=$!
     wid=""
     for _ in $(seq 100); do
@@ -174,8 +181,68 @@ expect_err() {  # what, then the expected standard error on standard input
     diff -u - "$work/err" >"$work/diff" || { fail "$1: unexpected standard error:"; cat "$work/diff"; }
 }
 
+# Waits up to three seconds for a line of standard error.
+expect_err_line() {  # line what
+    for _ in $(seq 60); do
+        grep -q -x -F -- "$1" "$work/err" && return 0
+        sleep 0.05
+    done
+    fail "$2: no line '$1' on standard error"
+}
+
+# The golden clock's run under a script, a dump, a report and a picture:
+# its clock is ONE from 24 to 48, so the first expectation holds; the run
+# never reaches the second. The run never idles: the window draws the
+# clock's probe all the time.
+clock_run() {
+    printf '30 expect ck ONE\n99999999999 expect ck ONE\n' >"$work/clock.test"
+    rm -f "$work/clock.vcd" "$work/clock.xml" "$work/clock.svg"
+    launch --test="$work/clock.test" --vcd="$work/clock.vcd" --report="$work/clock.xml" \
+        --svg="$work/clock.svg"
+    expect_err_line "PASS 30 ck ONE at $work/clock.test:1" "the clock's run"
+}
+clock_end() {  # what [LINE]: LINE comes between the PASS and the FAIL lines
+    expect_err "$1" < <(
+        echo "$CLOCK_COUNTS"
+        echo "PASS 30 ck ONE at $work/clock.test:1"
+        [ -z "${2:-}" ] || echo "$2"
+        echo "FAIL 99999999999 ck expected ONE not reached at $work/clock.test:2"
+        echo "1 passed, 1 failed"
+    )
+    check_dump "$1" "$vcdcheck" "$work/clock.vcd"
+    check_report "$1" "$work/clock.xml" "$tools/junit.xsd" 2 1 "not reached"
+    xmllint --noout "$work/clock.svg" 2>/dev/null || fail "$1: no picture, or not XML"
+}
+
+# The ALU's run under a script (a pressed at 100, z ONE at 200), a dump and
+# a report, idle once the script is done: it waits on the X connection.
+# The expectation moves the run's time to 200, after the press's effects
+# have settled, so the dump ends with the final timestamp #200.
+alu_run() {
+    printf '100 press a\n200 expect z ONE\n' >"$work/alu.test"
+    rm -f "$work/alu.vcd" "$work/alu.xml"
+    launch --test="$work/alu.test" --vcd="$work/alu.vcd" --report="$work/alu.xml"
+    expect_pixel 853 294 "$ONE_COLOUR" "z after the script's a"
+    sleep 0.3
+}
+alu_end() {  # what [LINE]: LINE comes between the PASS line and the count
+    expect_err "$1" < <(
+        echo "$ALU_COUNTS"
+        echo "PASS 200 z ONE at $work/alu.test:2"
+        [ -z "${2:-}" ] || echo "$2"
+        echo "1 passed, 0 failed"
+    )
+    check_dump "$1" "$vcdcheck" "$work/alu.vcd"
+    [ "$(tail -n 1 "$work/alu.vcd")" = "#200" ] ||
+        fail "$1: the dump ends with '$(tail -n 1 "$work/alu.vcd")', not the final timestamp #200"
+    check_report "$1" "$work/alu.xml" "$tools/junit.xsd" 1 0
+}
+
 ALU_COUNTS='There are 21 components.
 There are 19 signals.'
+# The golden clock: a Clock and a Probe; the wires Zero, One and ck.
+CLOCK_COUNTS='There are 2 components.
+There are 3 signals.'
 
 WHITE="#FFFFFF" BLACK="#000000"
 ZERO_COLOUR="#F0FFF0" ONE_COLOUR="#008000" XXX_COLOUR="#FF8C00" HIZ_COLOUR="#FFEBCD"
@@ -356,13 +423,15 @@ byte-panes)
     ;;
 x-error)
     # Another client destroys the window while a clock keeps the probe
-    # drawing: the next drawing request fails, and the X error handler ends
-    # the run as F10 would.
+    # drawing: the next drawing request fails, and the X error handler
+    # (which may come before the window's DestroyNotify is taken) ends the
+    # run with the display lost, as the DestroyNotify would.
     start_x
-    launch
-    sleep 0.3
+    clock_run
     xdotool windowclose "$wid"
-    expect_exit 0 "the window destroyed under a running clock"
+    expect_exit 4 "the window destroyed under a running clock"
+    clock_end "the window destroyed under a running clock" \
+        "The window was destroyed by another client -- ending the run."
     ;;
 colour-failure)
     # An 8-bit PseudoColor server whose colour map another client has
@@ -431,28 +500,74 @@ Can't Alloc bar colour #FFEBCD -- drawn in the foreground colour
 EOF
     ;;
 window-destroyed)
-    # Another client destroys the window of an idle run. Nothing is drawn
-    # any more, so no X error comes; the run should still end (not
-    # registered: the window units take no notice of the window's end yet).
+    # Another client destroys the window of an idle run: nothing is drawn
+    # any more, so no X error comes, but the window's DestroyNotify wakes
+    # the wait on the connection and ends the run with the display lost.
     start_x
-    launch
-    expect_pixel 853 294 "$ZERO_COLOUR" "settled"
+    alu_run
     xdotool windowclose "$wid"
-    expect_exit 0 "the window of an idle run destroyed"
+    expect_exit 4 "the window of an idle run destroyed"
+    alu_end "the window of an idle run destroyed" \
+        "The window was destroyed by another client -- ending the run."
+    ;;
+server-killed)
+    # The server dies under a run that keeps drawing: the connection is
+    # lost in the middle of a drawing, and the run ends from there with its
+    # summary, dump and report.
+    start_x
+    clock_run
+    kill "$xvfb"
+    wait "$xvfb" 2>/dev/null
+    xvfb=""
+    expect_exit 4 "the server killed under a running clock"
+    clock_end "the server killed under a running clock" \
+        "Lost the connection to the X server -- ending the run."
+    ;;
+client-killed)
+    # Another client has the server close the program's connection (as a
+    # window manager's "kill" does) while the run waits, idle.
+    start_x
+    alu_run
+    xkill -id "$wid" >/dev/null
+    expect_exit 4 "the connection closed under an idle run"
+    alu_end "the connection closed under an idle run" \
+        "Lost the connection to the X server -- ending the run."
+    ;;
+signals)
+    # SIGINT, SIGTERM and SIGHUP end a window run that keeps drawing as F10
+    # would, with status 128 + the signal's number.
+    start_x
+    #    signal status
+    for case in "INT 130" "TERM 143" "HUP 129"; do
+        read -r signal status <<<"$case"
+        clock_run
+        kill -s "$signal" "$pid"
+        expect_exit "$status" "SIG$signal under a running clock"
+        clock_end "SIG$signal under a running clock"
+    done
+    ;;
+signal-idle)
+    # A signal wakes the wait of an idle window run on its connection.
+    start_x
+    alu_run
+    kill -s INT "$pid"
+    expect_exit 130 "SIGINT to an idle run"
+    alu_end "SIGINT to an idle run"
     ;;
 zero-geometry)
-    # A window of no height cannot be created; the run should end, with a
-    # message, rather than wait for ever for the window's first exposure
-    # (not registered: it waits). Which status it should end with is the
-    # window units' to say; any will do here.
+    # A size with a height of 0 is reported and the default size taken (a
+    # position would be kept; this one has none): the window opens at the
+    # default geometry, draws and takes keys.
     start_x
-    "$program" -g 800x0 >"$work/out" 2>"$work/err" &
-    pid=$!
-    for _ in $(seq 60); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$pid" 2>/dev/null && fail "-g 800x0: still waiting for the window"
+    launch -g 800x0
+    xwininfo -id "$wid" | grep -q -- '-geometry 1025x825+100+25$' || fail "default size for 800x0"
+    expect_pixel 853 294 "$ZERO_COLOUR" "settled in a window of the default size"
+    xdotool key F10
+    expect_exit 0 "F10"
+    expect_err "-g 800x0" <<EOF
+$ALU_COUNTS
+$program: window size of -g 800x0 has a side of 0 -- ignored
+EOF
     ;;
 *)
     echo "unknown scenario $scenario"

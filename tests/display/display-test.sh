@@ -386,13 +386,17 @@ script)
         diff - "$work/err" >/dev/null || { fail "script: unexpected standard error:"; cat "$work/err"; }
     ;;
 server-gone)
+    # The server goes away under an idle run: the display is lost, which
+    # is said, and has a status of its own.
     launch
     expect_pixel 853 294 "$ZERO_COLOUR" "settled"
     kill "$xvfb"
     wait "$xvfb" 2>/dev/null
     xvfb=""
-    expect_exit 1 "the X server went away"
-    grep -q "Lost the connection to the X server" "$work/err" || fail "no message when the server went away"
+    expect_exit 4 "the X server went away"
+    printf 'There are 21 components.\nThere are 19 signals.\n%s\n' \
+        "Lost the connection to the X server -- ending the run." |
+        diff -u - "$work/err" || fail "the message when the server went away"
     ;;
 geometry)
     # A size of 0 is reported and the default size taken; the window opens,

@@ -1,0 +1,62 @@
+// StopSignals -- the handlers of the signals that end a run, and the pipe
+// through which they wake the idle wait.
+
+#include "driver/StopSignals.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <initializer_list>
+#include <unistd.h>
+
+#include "kernel/RunFlags.h"
+
+// Both ends of the wake-up pipe; -1 while there is none.
+static int wakeRead = -1;
+static int wakeWrite = -1;
+
+// Only async-signal-safe work: the first signal's number is kept, and a
+// byte written to a pipe that never blocks (a full pipe wakes the wait as
+// well as one more byte would).
+static void onStopSignal(int number) {
+    const int saved = errno;
+    if (stopSignal == 0) stopSignal = number;
+    if (wakeWrite >= 0) {
+        const char byte = 0;
+        const ssize_t written = write(wakeWrite, &byte, 1);
+        (void)written;
+    }
+    errno = saved;
+}
+
+void catchStopSignals() {
+    if (wakeRead < 0) {
+        int ends[2];
+        if (pipe(ends) == 0) {
+            for (int fd : ends) {
+                fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+                fcntl(fd, F_SETFD, FD_CLOEXEC);
+            }
+            wakeRead = ends[0];
+            wakeWrite = ends[1];
+        }
+    }
+    struct sigaction action = {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    // Interrupted system calls resume, so that no read or write of the run
+    // fails for the signal; the idle wait's poll returns all the same, and
+    // the pipe wakes it when the signal came just before it. Caught once:
+    // the same signal again ends the process.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal ignored from the start stays ignored: a run started with
+        // nohup, or in the background of a shell without job control, is
+        // not meant to end on it.
+        struct sigaction before;
+        if (sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(number, &action, nullptr);
+    }
+}
+
+int stopSignalWakeFd() { return wakeRead; }

@@ -1,0 +1,17 @@
+// StopSignals -- SIGINT, SIGTERM and SIGHUP end the run as F10 does: the
+// handler only records the signal (kernel/RunFlags: stopSignal) and wakes
+// the idle wait through a pipe; the run loop leaves at its next step, and
+// the run ends with its dump, summary and report, and status 128 + the
+// signal's number. A second signal of the same kind is no longer caught and
+// ends the process at once, for a run that cannot reach its next step soon.
+// A signal that was ignored when the process started stays ignored.
+#ifndef TESSAREL_DRIVER_STOP_SIGNALS_H
+#define TESSAREL_DRIVER_STOP_SIGNALS_H
+
+// Installs the handlers and opens the wake-up pipe; once per process.
+void catchStopSignals();
+// The pipe's reading end, readable once a signal was caught; -1 before
+// catchStopSignals or when the pipe could not be made.
+int stopSignalWakeFd();
+
+#endif
