@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 
 #include "config/OptionParser.h"
 #include "config/Version.h"
@@ -272,6 +273,71 @@ bool askedForVersion(int argc, char** argv) {
     return false;
 }
 
+// What a file name stands for, so that two names of one file compare equal:
+// the file itself when it exists, else the folder it would be made in and
+// its name there, else the name without "." steps and doubled slashes.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;  // empty when the file exists
+
+    explicit FileIdentity(const std::string& path) {
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0) {
+            device = st.st_dev;
+            inode = st.st_ino;
+            return;
+        }
+        const size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : path.substr(0, slash);
+        name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (!name.empty() && stat(folder.c_str(), &st) == 0) {
+            device = st.st_dev;
+            inode = st.st_ino;
+            return;
+        }
+        std::string plain;
+        for (size_t i = 0; i < path.size();) {
+            size_t end = path.find('/', i);
+            if (end == std::string::npos) end = path.size();
+            const std::string step = path.substr(i, end - i);
+            if (!step.empty() && step != ".")
+                plain += (plain.empty() && path[0] != '/' ? "" : "/") + step;
+            i = end + 1;
+        }
+        name = plain;  // device and inode 0: never equal to a name within a folder
+    }
+    bool operator==(const FileIdentity& o) const {
+        return device == o.device && inode == o.inode && name == o.name;
+    }
+};
+
+// Two of the files that a run reads and writes are one file: the script
+// would be overwritten by the dump, or one output by another. The first such
+// pair ends the process with status 2 before anything is written.
+static void checkDistinctFiles(const char* programName) {
+    static const struct {
+        const char* option;
+        const char* const* file;
+    } files[] = {{"--test", &testScriptFile},
+                 {"--vcd", &vcdFile},
+                 {"--report", &reportFile},
+                 {"--svg", &svgFile}};
+    for (size_t i = 0; i < sizeof files / sizeof files[0]; i++) {
+        if (!*files[i].file) continue;
+        const FileIdentity first(*files[i].file);
+        for (size_t j = i + 1; j < sizeof files / sizeof files[0]; j++)
+            if (*files[j].file && FileIdentity(*files[j].file) == first) {
+                cerr << programName << ": options " << files[i].option << "=" << *files[i].file
+                     << " and " << files[j].option << "=" << *files[j].file << " name the same file"
+                     << endl;
+                std::exit(2);
+            }
+    }
+}
+
 void takeLongOptions(int& argc, char** argv) {
     const char* name = argc > 0 && argv[0] ? argv[0] : "";
     int kept = argc > 0 ? 1 : 0;
@@ -329,6 +395,7 @@ void takeLongOptions(int& argc, char** argv) {
     for (; i < argc; i++) argv[kept++] = argv[i];
     argc = kept;
     argv[argc] = nullptr;
+    checkDistinctFiles(name);
 }
 
 void resetConfiguration() {
