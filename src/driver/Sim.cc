@@ -70,6 +70,8 @@ void Sim(int argc, char** argv, void (*build)()) {
     startVcdDump();
     if (!earlyExitFlag) runSimulation();
     if (vcdDump) vcdDump->end(phaseFour->time);
+    // A run that ran out of time has reported it; what it did so far is kept.
+    const int timeStatus = phaseFour->timeRanOut ? 1 : 0;
     // The picture of the schematic as the run left it.
     int svgStatus = 0;
     std::string svgError;
@@ -80,6 +82,7 @@ void Sim(int argc, char** argv, void (*build)()) {
     tearDownPhases();
     const int dumpStatus = closeVcdDump();
     const int testStatus = finishTestScript();
+    if (timeStatus != 0) std::exit(timeStatus);
     if (dumpStatus != 0) std::exit(dumpStatus);
     if (testStatus != 0) std::exit(testStatus);
     if (svgStatus != 0) std::exit(svgStatus);

@@ -24,6 +24,7 @@
 #include "harness/WireNames.h"
 #include "input/InputDispatch.h"
 #include "input/KeyOperations.h"
+#include "kernel/Scheduler.h"
 
 using std::cerr;
 using std::endl;
@@ -31,11 +32,21 @@ using std::string;
 
 TestScript* testScript = nullptr;
 
-static bool parseTime(const string& word, unsigned long& time) {
-    if (word.empty() || word.find_first_not_of("0123456789") != string::npos) return false;
+// The latest time a line may have: whatever a line starts (a press asks for
+// its changes at most INT_MAX later) must still land within largestTime.
+static const unsigned long largestScriptTime = largestTime - INT_MAX;
+
+static bool parseTime(const string& word, unsigned long& time, string& error) {
+    if (word.empty() || word.find_first_not_of("0123456789") != string::npos) {
+        error = "'" + word + "' is not a time (a whole number of time units)";
+        return false;
+    }
     errno = 0;
     time = std::strtoul(word.c_str(), nullptr, 10);
-    return errno == 0;
+    if (errno == 0 && time <= largestScriptTime) return true;
+    error = "time " + word + " is beyond the latest time a script may have (" +
+            std::to_string(largestScriptTime) + ")";
+    return false;
 }
 
 // The key as the window would report it.
@@ -191,10 +202,7 @@ bool parseScriptLine(const string& text, ScriptLine& line, bool& isCommand, stri
     isCommand = !words.empty() && words[0][0] != '#';
     if (!isCommand) return true;
 
-    if (!parseTime(words[0], line.time)) {
-        error = "'" + words[0] + "' is not a time (a whole number of time units)";
-        return false;
-    }
+    if (!parseTime(words[0], line.time, error)) return false;
     size_t used;
     if (words.size() < 2) {
         error = "a command (press, expect, set or snapshot) must follow the time";

@@ -31,6 +31,8 @@ TEST(TestScriptLine, WellFormedLines) {
         {"8 press Right", ScriptLine::press, 8, 3, 2, "", ZERO},
         {"8 press Down", ScriptLine::press, 8, 3, 3, "", ZERO},
         {"9 press a # a trailing comment", ScriptLine::press, 9, 1, 'a', "", ZERO},
+        {"18446744071562067968 press a", ScriptLine::press, 18446744071562067968ul, 1, 'a', "",
+         ZERO},  // the latest time a script may have
         {"200 expect z ONE", ScriptLine::expect, 200, 0, 0, "z", ONE},
         {"200 expect c_out[0] ZERO", ScriptLine::expect, 200, 0, 0, "c_out[0]", ZERO},
         {"1 expect z XXX", ScriptLine::expect, 1, 0, 0, "z", XXX},
@@ -139,8 +141,20 @@ TEST(TestScriptLine, MalformedLinesSayWhatIsWrong) {
         {"press a", "'press' is not a time (a whole number of time units)"},
         {"-5 press a", "'-5' is not a time (a whole number of time units)"},
         {"1.5 press a", "'1.5' is not a time (a whole number of time units)"},
+        // Times: what a line starts must land within the largest time,
+        // 2^64 - 1, and a press may ask for changes up to 2^31 - 1 later.
         {"99999999999999999999999 press a",
-         "'99999999999999999999999' is not a time (a whole number of time units)"},
+         "time 99999999999999999999999 is beyond the latest time a script may have "
+         "(18446744071562067968)"},
+        {"18446744073709551616 expect z 1",
+         "time 18446744073709551616 is beyond the latest time a script may have "
+         "(18446744071562067968)"},
+        {"18446744073709551610 press a",
+         "time 18446744073709551610 is beyond the latest time a script may have "
+         "(18446744071562067968)"},
+        {"18446744071562067969 expect z 1",
+         "time 18446744071562067969 is beyond the latest time a script may have "
+         "(18446744071562067968)"},
         {"10", "a command (press, expect, set or snapshot) must follow the time"},
         {"10 push a", "unknown command 'push' (press, expect, set or snapshot)"},
         {"10 Press a", "unknown command 'Press' (press, expect, set or snapshot)"},
