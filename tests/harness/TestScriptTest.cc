@@ -228,6 +228,48 @@ TEST(TestScriptRead, ReportsTheFirstFaultWithFileAndLine) {
     }
 }
 
+// Input is bounded and shown as it is: a line may have 4096 characters and
+// no more (so input without line ends stops at once), a byte-order mark
+// before the first line is passed over, and bytes that are not printable
+// appear escaped in messages.
+TEST(TestScriptRead, BoundsLinesAndShowsOddBytes) {
+    const std::string level = " (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z or U; for a bundle "
+                              "a number such as 5, 0x5 or 0b0101)";
+    const struct {
+        std::string text;
+        std::string error;  // empty: read without a fault
+        size_t commands;
+    } cases[] = {
+        {"10 press a\n#" + std::string(4095, 'x') + "\n20 press b\n", "", 2},
+        {"10 press a\n#" + std::string(4096, 'x') + "\n20 press b\n",
+         "t.test:2: the line is longer than 4096 characters", 0},
+        {"10 press a" + std::string(4087, ' ') + "\n", "t.test:1: the line is longer than 4096 characters",
+         0},
+        {std::string(100000, '\0'), "t.test:1: the line is longer than 4096 characters", 0},
+        {"\xEF\xBB\xBF" "100 press a\n200 expect z 1\n", "", 2},
+        {"\xEF\xBB\xBF" "# a comment first\n100 press a\n", "", 1},
+        {"10 press a\n\xEF\xBB\xBF" "20 press b\n",
+         "t.test:2: '\\xef\\xbb\\xbf20' is not a time (a whole number of time units)", 0},
+        {std::string("10 expect z O\0NE\n", 17), "t.test:1: unknown level 'O\\x00NE'" + level, 0},
+        {"10 press \x01\n",
+         "t.test:1: unknown key '\\x01' (a character, F1-F35, Left, Up, Right or Down)", 0},
+        {"10 expect z 1 \x7f\xff\n", "t.test:1: unexpected '\\x7f\\xff' after the command", 0},
+        {"10 bl\x1b[1mink\n",
+         "t.test:1: unknown command 'bl\\x1b[1mink' (press, expect, set or snapshot)", 0},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        TestScript script;
+        script.file = "t.test";
+        std::string error;
+        EXPECT_EQ(script.read(in, error), c.error.empty()) << c.text.substr(0, 40);
+        EXPECT_EQ(error, c.error) << c.text.substr(0, 40);
+        if (c.error.empty()) {
+            EXPECT_EQ(script.lines.size(), c.commands) << c.text.substr(0, 40);
+        }
+    }
+}
+
 TEST(VcdIdentifiers, AreShortPrintableAndDistinct) {
     EXPECT_EQ(VcdDump::identifier(0), "!");
     EXPECT_EQ(VcdDump::identifier(93), "~");
