@@ -53,10 +53,11 @@ bool OutputFile::open(const std::string& target, std::string& error) {
     path = target;
     temporary.clear();
     file = nullptr;
-    // A device or a pipe is written as it is: renaming over it would
-    // replace the device node, not write to it.
+    // A device, a pipe or a symbolic link is written as it is: renaming
+    // over it would replace the node or the link itself (/dev/stdout is a
+    // link to the descriptor), not write to what it stands for.
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         file = std::fopen(path.c_str(), "w");
         if (!file) return cannotWrite(path, failure = errno, error);
         return true;

@@ -12,7 +12,8 @@
 // it was; a temporary file that is never committed is removed, also when the
 // process ends through exit() (a description error, say) without getting
 // that far. A target that exists and is no regular file (a terminal, a pipe,
-// /dev/null) is written directly, as it cannot be replaced.
+// /dev/null, a symbolic link such as /dev/stdout) is written directly, as
+// replacing it would replace the node or the link rather than write to it.
 class OutputFile {
 public:
     OutputFile() = default;

@@ -3,7 +3,8 @@
 # writes: two options naming one file are a usage error (status 2) before
 # anything is written, however the names are spelled; a dump is written
 # beside its file and renamed into place at the end, so a description that
-# fails or a run that is killed leaves an earlier dump as it was.
+# fails or a run that is killed leaves an earlier dump as it was; a
+# symbolic link is written through, not replaced.
 #   ALU          the one-bit ALU (binds the keys a and b, has the wire z)
 #   GATE_ERRORS  golden-gate-errors: -u 0 1 stops with a description error
 #   CLOCK        golden-clock: a clock that runs for ever without -T
@@ -88,6 +89,25 @@ cmp -s "$work/keep.vcd" "$work/old.vcd" || complain "a killed run changed keep.v
 head -n 1 "$work/keep.vcd" | grep -q '^\$version' || complain "a finished run did not replace keep.vcd"
 grep -qx '#116' "$work/keep.vcd" && ! grep -qx '#121' "$work/keep.vcd" ||
     complain "the replaced dump does not end with the changes at 116"
+
+# 6. A symbolic link (as /dev/stdout is one) is written through, never
+#    replaced by a renamed file: the link stays, its file gets the output.
+mkdir "$work/links"
+for kind in vcd report svg; do
+    : >"$work/links/$kind.real"
+    ln -s "$kind.real" "$work/links/$kind.link"
+done
+(cd "$work/links" && "$alu" -X --test=../x.test --vcd=vcd.link --report=report.link \
+    --svg=svg.link >/dev/null 2>err)
+status=$?
+[ $status = 0 ] || { complain "outputs through links: status $status"; cat "$work/links/err"; }
+for kind in vcd report svg; do
+    [ -L "$work/links/$kind.link" ] || complain "--$kind replaced the link $kind.link"
+    [ -s "$work/links/$kind.real" ] || complain "--$kind wrote nothing through $kind.link"
+done
+grep -q '^\$enddefinitions' "$work/links/vcd.real" || complain "vcd.real holds no dump"
+grep -q '<testsuites' "$work/links/report.real" || complain "report.real holds no report"
+grep -q '<svg' "$work/links/svg.real" || complain "svg.real holds no picture"
 
 [ $fail = 0 ] && echo "output files hold"
 exit $fail
