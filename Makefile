@@ -46,9 +46,10 @@ bench: build
 
 # Lays the C++ sources out as .clang-format says (the test programs keep
 # their hand-laid tables); make test checks it.
+# The list is NUL-separated: a student's file name may hold a space.
 format:
-	clang-format -i $$(git ls-files 'include/*.h' 'src/*.h' 'src/*.cc' 'circuits/*.cc' \
-	    'bench/*.h' 'bench/*.cc' 'examples/*.h' 'examples/*.cc')
+	git ls-files -z 'include/*.h' 'src/*.h' 'src/*.cc' 'circuits/*.cc' \
+	    'bench/*.h' 'bench/*.cc' 'examples/*.h' 'examples/*.cc' | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

@@ -12,6 +12,7 @@
 #include "capture/CapturePhase.h"
 #include "components/BasicEvaluators.h"
 #include "display/IconShapes.h"
+#include "kernel/Scheduler.h"
 
 using std::cerr;
 using std::endl;
@@ -177,6 +178,16 @@ static void checkStimulus(const char* kind, const SD& sd, const Signal& out, con
                     lengths("out.length", out.length, "init.length", init.length));
 }
 
+// A stimulus waits `value` time units before a change, and its change takes
+// up to 9 more: the wait must be from 0 to longestAltDelta, so that no time
+// it asks for is negative or beyond what an int delay holds.
+static void checkWait(const char* kind, const SD& sd, const char* what, long long value) {
+    if (value < 0 || value > longestAltDelta)
+        lengthError(string("ERROR -- ") + kind + " at " + sd.graphicPosition +
+                    " time error:  " + what + " = " + std::to_string(value) + " is not from 0 to " +
+                    std::to_string(longestAltDelta));
+}
+
 // Registers a self-activating stimulus whose pane shows its output.
 static void placeStimulus(void (*evaluate)(int), void (*xEventTriggered)(int), const char* decal,
                           const SD& sd, const Signal& out, int numberOfIntegerParameters,
@@ -202,6 +213,7 @@ void Switch(const SD& sd, const Signal& out, const char keyChar, const Signal& i
 void Pulser(const SD& sd, const Signal& out, const char keyChar, const int duration,
             const Signal& init) {
     checkStimulus("Pulser", sd, out, init);
+    checkWait("Pulser", sd, "duration", duration);
     const int parameters[2] = {duration, init.serialNumber[0]};
     const char decal[2] = {keyChar, '\0'};
     phaseOne->switchList.add(out.serialNumber[0], keyChar);
@@ -210,6 +222,7 @@ void Pulser(const SD& sd, const Signal& out, const char keyChar, const int durat
 
 void PowerOn(const SD& sd, const Signal& out, const int time, const Signal& init) {
     checkStimulus("PowerOn", sd, out, init);
+    checkWait("PowerOn", sd, "time", time);
     const int parameters[2] = {time, init.serialNumber[0]};
     placeStimulus(powerOn, nullptr, "PowerOn", sd, out, 2, parameters);
 }
@@ -217,6 +230,10 @@ void PowerOn(const SD& sd, const Signal& out, const int time, const Signal& init
 void Clock(const SD& sd, const Signal& out, const int duration, const int offset, const int period,
            const Signal& init) {
     checkStimulus("Clock", sd, out, init);
+    // The clock waits offset, then duration on and period - duration off.
+    checkWait("Clock", sd, "duration", duration);
+    checkWait("Clock", sd, "offset", offset);
+    checkWait("Clock", sd, "period - duration", static_cast<long long>(period) - duration);
     const int parameters[4] = {duration, offset, period, init.serialNumber[0]};
     placeStimulus(clock, nullptr, "Clock", sd, out, 4, parameters);
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 
 #include "config/OptionParser.h"
 #include "config/Version.h"
@@ -278,6 +279,79 @@ bool askedForVersion(int argc, char** argv) {
     return false;
 }
 
+// What a file name stands for, so that two names of one file compare equal:
+// the file itself when it exists, else the folder it would be made in and
+// its name there, else the name without "." steps and doubled slashes.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;  // empty when the file exists
+
+    explicit FileIdentity(const std::string& path) {
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0) {
+            device = st.st_dev;
+            inode = st.st_ino;
+            return;
+        }
+        const size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : path.substr(0, slash);
+        name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (!name.empty() && stat(folder.c_str(), &st) == 0) {
+            device = st.st_dev;
+            inode = st.st_ino;
+            return;
+        }
+        std::string plain;
+        for (size_t i = 0; i < path.size();) {
+            size_t end = path.find('/', i);
+            if (end == std::string::npos) end = path.size();
+            const std::string step = path.substr(i, end - i);
+            if (!step.empty() && step != ".")
+                plain += (plain.empty() && path[0] != '/' ? "" : "/") + step;
+            i = end + 1;
+        }
+        name = plain;  // device and inode 0: never equal to a name within a folder
+    }
+    bool operator==(const FileIdentity& o) const {
+        return device == o.device && inode == o.inode && name == o.name;
+    }
+};
+
+// The long options that name a file (--test=FILE, ...): where each keeps its
+// file; the name alone is a missing value.
+struct FileOption {
+    const char* name;
+    const char** file;
+};
+static const FileOption fileOptions[] = {{"--test", &testScriptFile},
+                                         {"--vcd", &vcdFile},
+                                         {"--report", &reportFile},
+                                         {"--svg", &svgFile},
+                                         {"--timing-svg", &timingSvgFile}};
+
+// Two of the files that a run reads and writes are one file: the script
+// would be overwritten by the dump, or one output by another. The first such
+// pair ends the process with status 2 before anything is written.
+static void checkDistinctFiles(const char* programName) {
+    const size_t n = sizeof fileOptions / sizeof fileOptions[0];
+    for (size_t i = 0; i < n; i++) {
+        const FileOption& a = fileOptions[i];
+        if (!*a.file) continue;
+        const FileIdentity first(*a.file);
+        for (size_t j = i + 1; j < n; j++) {
+            const FileOption& b = fileOptions[j];
+            if (*b.file && FileIdentity(*b.file) == first) {
+                cerr << programName << ": options " << a.name << "=" << *a.file << " and " << b.name
+                     << "=" << *b.file << " name the same file" << endl;
+                std::exit(2);
+            }
+        }
+    }
+}
+
 void takeLongOptions(int& argc, char** argv) {
     const char* name = argc > 0 && argv[0] ? argv[0] : "";
     int kept = argc > 0 ? 1 : 0;
@@ -285,21 +359,13 @@ void takeLongOptions(int& argc, char** argv) {
     for (; i < argc; i++) {
         const char* a = argv[i];
         if (std::strcmp(a, "--") == 0) break;
-        // --test=FILE and --vcd=FILE; the name alone is a missing value.
-        static const struct {
-            const char* name;
-            const char** into;
-        } withValue[] = {{"--test", &testScriptFile},
-                         {"--vcd", &vcdFile},
-                         {"--report", &reportFile},
-                         {"--svg", &svgFile},
-                         {"--timing-svg", &timingSvgFile}};
+        // A long option that names a file (above).
         const char** into = nullptr;
         const char* value = nullptr;
-        for (const auto& option : withValue) {
+        for (const FileOption& option : fileOptions) {
             const size_t n = std::strlen(option.name);
             if (std::strncmp(a, option.name, n) == 0 && (a[n] == '=' || a[n] == '\0')) {
-                into = option.into;
+                into = option.file;
                 value = a[n] == '=' ? a + n + 1 : "";
             }
         }
@@ -345,6 +411,7 @@ void takeLongOptions(int& argc, char** argv) {
     for (; i < argc; i++) argv[kept++] = argv[i];
     argc = kept;
     argv[argc] = nullptr;
+    checkDistinctFiles(name);
 }
 
 void resetConfiguration() {

@@ -36,7 +36,9 @@ extern const char* timingSvgFile;   // --timing-svg: the timing diagram as SVG w
 // of letter options are left alone. --help writes the usage text and the
 // long options on standard output and ends the process with status 0; a
 // long option without its value, or any other word after "--" ("prog:
-// unknown option --tset=x.test"), ends it with status 2.
+// unknown option --tset=x.test"), ends it with status 2, as do two of the
+// files of --test, --vcd, --report and --svg that are one file (by identity
+// where it exists: x.test and ./x.test are one).
 void takeLongOptions(int& argc, char** argv);
 
 // Whether the arguments hold --version where takeLongOptions would take it

@@ -3,11 +3,14 @@
 
 #include "display/Layout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "capture/Text.h"
 #include "display/DisplayPhase.h"
@@ -69,7 +72,10 @@ static void releaseFields(BreakOutDesc& d) {
     delete[] d.ptr;
 }
 
+unsigned long layoutSteps = 0;
+
 void updateLevelHeading(SchematicCell* ptr, char* s) {
+    layoutSteps++;
     char r[2], c[2];
     breakCell(s, r, c);
     if (ptr->nr_h_cells == 0) {
@@ -157,6 +163,7 @@ void schematicSubSpace(SchematicCell* p, char* s, int* x, int* y, int* w, int* h
         const size_t len = std::strlen(f);
         if (len > 0) {
             if (p->nr_h_cells == 0) break;  // a grid no field was entered into
+            layoutSteps++;
             char r[2], c[2];
             breakCell(f, r, c);
             const float fw = static_cast<float>(*w), fh = static_cast<float>(*h);
@@ -183,6 +190,170 @@ void schematicSubSpace(SchematicCell* p, char* s, int* x, int* y, int* w, int* h
 }
 
 // =============================================================================
+// Walks through the tree for texts in component order. Components of one
+// macro come one after another, and in a deep nesting each text repeats
+// nearly all of the one before it: each walk starts below the fields that
+// the text shares with the one walked last, so that the cost follows what
+// is new in a text rather than its length (macros nested n deep would
+// otherwise cost n^2 steps through the tree, and one allocation per step).
+
+namespace {
+
+// Where a non-empty field lies in its text: from start to the '.' or NUL at end.
+struct FieldSpan {
+    size_t start, end;
+};
+
+// How many leading characters two texts share; memcmp over blocks first,
+// as a deep nesting makes them long.
+size_t commonLength(const char* a, size_t aLength, const char* b, size_t bLength) {
+    const size_t n = std::min(aLength, bLength);
+    const size_t block = 256;
+    size_t i = 0;
+    while (i + block <= n && std::memcmp(a + i, b + i, block) == 0) i += block;
+    while (i < n && a[i] == b[i]) i++;
+    return i;
+}
+
+// The non-empty fields of texts taken in turn, as breakOut finds them (and,
+// when asked, reports the empty ones as it does). The fields a text shares
+// whole with the one before are taken over from it, found by a binary
+// search, so a text costs a comparison with the one before and a scan of
+// what is new in it.
+class FieldWalk {
+public:
+    explicit FieldWalk(bool report) : report(report) {}
+    std::vector<FieldSpan> fields;  // of the text taken last
+    size_t shared = 0;              // how many of them the text before has too, whole
+
+    void next(const char* s) {
+        const size_t length = std::strlen(s);
+        const size_t common = commonLength(s, length, before, beforeLength);
+        // Field j of the text before is s's too when it ends inside the
+        // common part, or where s's own field ends at its end.
+        const bool sEnds = s[common] == '.' || s[common] == '\0';
+        size_t k = static_cast<size_t>(
+            std::lower_bound(fields.begin(), fields.end(), common,
+                             [](const FieldSpan& f, size_t at) { return f.end < at; }) -
+            fields.begin());
+        if (k < fields.size() && fields[k].end == common && sEnds) k++;
+        // A text with an empty field is read whole, as each of its empty
+        // fields is reported for every text that has it.
+        if (beforeHadEmpty || length == 0) k = 0;
+        fields.resize(k);
+        shared = k;
+        hadEmpty = false;
+        if (length == 0) {
+            if (report) std::cerr << "Screen_cell string has zero length.\n" << std::flush;
+        } else if (k == 0 || s[fields[k - 1].end] != '\0') {
+            size_t start = k == 0 ? 0 : fields[k - 1].end + 1;
+            for (size_t i = start;; i++) {
+                if (s[i] == '.' || s[i] == '\0') {
+                    if (i == start) {
+                        hadEmpty = true;
+                        if (report)
+                            std::cerr << "Length zero field in schematic cell designation: " << s
+                                      << std::endl;
+                    } else {
+                        fields.push_back({start, i});
+                    }
+                    if (s[i] == '\0') break;
+                    start = i + 1;
+                }
+            }
+        }
+        before = s;
+        beforeLength = length;
+        beforeHadEmpty = hadEmpty;
+    }
+
+private:
+    const bool report;
+    const char* before = "";
+    size_t beforeLength = 0;
+    bool hadEmpty = false;
+    bool beforeHadEmpty = false;
+};
+
+// The text of a field, NUL-terminated, in a buffer kept between calls.
+char* fieldText(const char* s, const FieldSpan& f, std::string& buffer) {
+    buffer.assign(s + f.start, f.end - f.start);
+    return &buffer[0];
+}
+
+}  // namespace
+
+void layOutTexts(SchematicCell* schematic, const char* const* texts, int n, ScreenTile* tiles) {
+    // 1. EVERY TEXT INTO THE TREE, so each grid knows all its labels, as
+    //    enterSchematicCell enters it. entered[k] is the cell that field k of
+    //    the text entered last went into; a text's shared fields went into
+    //    the same cells with the same labels already.
+    FieldWalk entering(true);
+    const std::vector<FieldSpan>& fields = entering.fields;
+    std::string field, nextField;
+    std::vector<SchematicCell*> entered;
+    for (int a = 0; a < n; a++) {
+        const char* s = texts[a];
+        entering.next(s);
+        size_t k = entering.shared;
+        if (k == fields.size()) {  // nothing new: its path is the start of the one before
+            entered.resize(k);
+            continue;
+        }
+        // Field k goes into the cell that the text before's field k went
+        // into, when it had one; else into the child named by field k - 1.
+        if (k >= entered.size()) k = k == 0 ? 0 : k - 1;
+        entered.resize(fields.size());
+        if (k == 0) entered[0] = schematic;
+        SchematicCell* cell = entered[k];
+        for (size_t i = k; i < fields.size(); i++) {
+            updateLevelHeading(cell, fieldText(s, fields[i], field));
+            if (i + 1 < fields.size()) {
+                getSubCell(cell, field.data(), fieldText(s, fields[i + 1], nextField), &cell);
+                entered[i + 1] = cell;
+            }
+        }
+    }
+
+    // 2. THE RECTANGLES, as schematicSubSpace cuts them: the cut of the shared
+    //    fields is taken from the text before. cut[k] is the cell and the
+    //    rectangle in which field k is cut; `reached` counts the fields cut.
+    struct Cut {
+        SchematicCell* cell;
+        int x, y, w, h;
+    };
+    std::vector<Cut> cut;
+    size_t reached = 0;
+    FieldWalk cutting(false);
+    for (int i = 0; i < n; i++) {
+        const char* s = texts[i];
+        cutting.next(s);
+        const std::vector<FieldSpan>& spans = cutting.fields;
+        const size_t k = std::min(cutting.shared, reached);
+        cut.resize(spans.size() + 1);
+        if (k == 0) cut[0] = {schematic, 0, 0, schematicMax, schematicMax};
+        reached = k;
+        for (size_t f = k; f < spans.size(); f++) {
+            Cut c = cut[f];
+            SchematicCell* p = c.cell;
+            if (!p || p->nr_h_cells == 0) break;  // no grid, or none a field was entered into
+            schematicSubSpace(p, fieldText(s, spans[f], field), &c.x, &c.y, &c.w, &c.h);
+            // The cell that a longer text cuts its next field in (null: none
+            // has, and its cut ends here too).
+            c.cell = findChild(p, field.data());
+            cut[f + 1] = c;
+            reached = f + 1;
+            if (!c.cell) break;
+        }
+        const Cut& done = cut[reached];
+        tiles[i].x = done.x;
+        tiles[i].y = done.y;
+        tiles[i].w = done.w;
+        tiles[i].h = done.h;
+    }
+}
+
+// =============================================================================
 // Tiles: every component's rectangle from its position text. Components
 // with the same text share the cell, stacked in number order.
 
@@ -199,24 +370,18 @@ void PhaseFive::componentTiling(SchematicCell* schematic) {
     for (int a = 0; a < n; a++) subPosition[a] = ++sharing[rcpos[a]];
     for (int a = 0; a < n; a++) totalInThisPosition[a] = sharing[rcpos[a]];
 
-    // 3. EVERY TEXT INTO THE TREE, so each grid knows all its labels
-    for (int a = 0; a < n; a++) enterSchematicCell(schematic, rcpos[a]);
+    // 3-4. THE TREE, AND EACH TEXT'S RECTANGLE
+    layOutTexts(schematic, rcpos, n, phaseTwo->tile);
 
-    // 4. TILES
+    // 5. EACH TILE ITS SLICE OF THE RECTANGLE
     for (int i = 0; i < n; i++) {
-        int x = 0, y = 0, w = schematicMax, h = schematicMax;
-        schematicSubSpace(schematic, rcpos[i], &x, &y, &w, &h);
-        const long long ht = h, t = totalInThisPosition[i];
-        h = static_cast<int>(ht / t);
-        y = static_cast<int>(y + (subPosition[i] - 1) * ht / t);
         ScreenTile& tile = phaseTwo->tile[i];
-        tile.x = x;
-        tile.y = y;
-        tile.w = w;
-        tile.h = h;
+        const long long ht = tile.h, t = totalInThisPosition[i];
+        tile.h = static_cast<int>(ht / t);
+        tile.y = static_cast<int>(tile.y + (subPosition[i] - 1) * ht / t);
     }
 
-    // 5.
+    // 6.
     delete[] subPosition;
     delete[] totalInThisPosition;
     tilesReady = 1;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "elaboration/CircuitArrays.h"
+
 // One grid: the range of row and column labels used in it, and its children.
 class SchematicCell {
 public:
@@ -44,5 +46,18 @@ void getSubCell(SchematicCell* ptr, char* sa, char* sb, SchematicCell** next);
 void updateLevelHeading(SchematicCell* ptr, char* s);
 void breakCell(char* s, char* r, char* c);
 void firstCell(char* s, char* f);
+
+// Enters texts[0..n-1] into the tree and gives each its rectangle of the
+// schematic's space in tiles[], as enterSchematicCell and schematicSubSpace
+// do one text at a time (the same tree, the same rectangles and messages).
+// Each text is walked from below the fields it shares with the one before,
+// so the cost follows what is new in each text: macros nested n deep cost
+// n steps, not n^2.
+void layOutTexts(SchematicCell* schematic, const char* const* texts, int n, ScreenTile* tiles);
+
+// The steps of the layout so far, over the process: fields entered into a
+// grid (updateLevelHeading) and fields cut into a rectangle
+// (schematicSubSpace). What the layout costs follows this count.
+extern unsigned long layoutSteps;
 
 #endif

@@ -4,6 +4,7 @@
 #include "display/SchematicSvg.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
@@ -118,7 +119,19 @@ bool writeSchematicSvg(const char* path, std::string& error) {
     if (!path || !*path) return cannotWrite("(no file name)", ENOENT, error);
     const std::string picture = schematicSvg();
 
-    // 1. A NEW FILE BESIDE THE TARGET, made with the usual permissions
+    // 1. A NEW FILE BESIDE THE TARGET, made with the usual permissions; a
+    //    device, pipe or symbolic link (/dev/stdout) is written as it is, as
+    //    a rename would replace the node or the link itself
+    struct stat st;
+    if (lstat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::FILE* f = std::fopen(path, "w");
+        if (!f) return cannotWrite(path, errno, error);
+        const bool written = std::fwrite(picture.data(), 1, picture.size(), f) == picture.size();
+        const int code = errno;
+        if (std::fclose(f) != 0 || !written)
+            return cannotWrite(path, written ? errno : code, error);
+        return true;
+    }
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0; attempt++) {

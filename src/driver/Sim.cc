@@ -91,10 +91,13 @@ static bool dumpStarted = false;
     }
     const int dumpStatus = closeVcdDump();
     const int testStatus = finishTestScript();
+    // A run that ran out of time has reported it; what it did so far is kept.
+    const bool timeRanOut = phaseFour && phaseFour->timeRanOut;
     // What ended the run comes first; then a file that could not be
     // written, then the script's verdict.
     status = signal != 0       ? 128 + signal
              : displayLost     ? 4
+             : timeRanOut      ? 1
              : dumpStatus != 0 ? dumpStatus
              : testStatus != 0 ? testStatus
              : svgStatus != 0  ? svgStatus

@@ -1,13 +1,50 @@
-// OutputFile -- files that a run writes whole: a report is either there in
-// full or not at all, and an earlier one survives a run that fails.
+// OutputFile -- files that a run writes whole: a report or a dump is either
+// there in full or not at all, and an earlier one survives a run that fails
+// or is cut short.
 #ifndef TESSAREL_HARNESS_OUTPUT_FILE_H
 #define TESSAREL_HARNESS_OUTPUT_FILE_H
 
+#include <cstdio>
 #include <string>
 
-// Writes `content` to a temporary file beside `path` and renames it into
-// place. False with "cannot write PATH (reason)" in `error` when anything
-// fails; the temporary file is then removed and `path` left as it was.
+// One file being written: the text goes to a temporary file beside the
+// target, which commit() renames into place. Until then the target is left as
+// it was; a temporary file that is never committed is removed, also when the
+// process ends through exit() (a description error, say) without getting
+// that far. A target that exists and is no regular file (a terminal, a pipe,
+// /dev/null, a symbolic link such as /dev/stdout) is written directly, as
+// replacing it would replace the node or the link rather than write to it.
+class OutputFile {
+public:
+    OutputFile() = default;
+    ~OutputFile();  // abandon()s a file that was not committed
+    // Creates the temporary file with the usual permissions. False with
+    // "cannot write PATH (reason)" in `error`.
+    bool open(const std::string& path, std::string& error);
+    // Where the text goes once open() succeeded. The writer owns the stream
+    // and closes it (fclose), checking for errors, before commit().
+    std::FILE* stream() const { return file; }
+    // Renames the temporary file into place; call once the stream is closed.
+    // False with "cannot write PATH (reason)" in `error`, the temporary file
+    // removed.
+    bool commit(std::string& error);
+    // Removes the temporary file: the target stays as it was.
+    void abandon();
+    // The errno of the last open() or commit() that failed.
+    int reason() const { return failure; }
+
+private:
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    std::string path;
+    std::string temporary;  // empty when the target is written directly
+    std::FILE* file = nullptr;
+    bool pending = false;  // opened, neither committed nor abandoned
+    int failure = 0;
+};
+
+// Writes `content` through an OutputFile. False with "cannot write PATH
+// (reason)" in `error` when anything fails; `path` is then left as it was.
 bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error);
 
 #endif

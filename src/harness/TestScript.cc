@@ -24,6 +24,7 @@
 #include "harness/WireNames.h"
 #include "input/InputDispatch.h"
 #include "input/KeyOperations.h"
+#include "kernel/Scheduler.h"
 
 using std::cerr;
 using std::endl;
@@ -31,11 +32,39 @@ using std::string;
 
 TestScript* testScript = nullptr;
 
-static bool parseTime(const string& word, unsigned long& time) {
-    if (word.empty() || word.find_first_not_of("0123456789") != string::npos) return false;
+// A script word as messages show it: bytes that are not printable ASCII (a
+// NUL, a control character, a stray byte of another encoding) as \xHH, so
+// that what the message names can be seen and found in the file.
+static string shown(const string& word) {
+    string out;
+    for (const char ch : word) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= ' ' && c < 127) {
+            out += ch;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+// The latest time a line may have: whatever a line starts (a press asks for
+// its changes at most INT_MAX later) must still land within largestTime.
+static const unsigned long largestScriptTime = largestTime - INT_MAX;
+
+static bool parseTime(const string& word, unsigned long& time, string& error) {
+    if (word.empty() || word.find_first_not_of("0123456789") != string::npos) {
+        error = "'" + shown(word) + "' is not a time (a whole number of time units)";
+        return false;
+    }
     errno = 0;
     time = std::strtoul(word.c_str(), nullptr, 10);
-    return errno == 0;
+    if (errno == 0 && time <= largestScriptTime) return true;
+    error = "time " + word + " is beyond the latest time a script may have (" +
+            std::to_string(largestScriptTime) + ")";
+    return false;
 }
 
 // The key as the window would report it.
@@ -191,10 +220,7 @@ bool parseScriptLine(const string& text, ScriptLine& line, bool& isCommand, stri
     isCommand = !words.empty() && words[0][0] != '#';
     if (!isCommand) return true;
 
-    if (!parseTime(words[0], line.time)) {
-        error = "'" + words[0] + "' is not a time (a whole number of time units)";
-        return false;
-    }
+    if (!parseTime(words[0], line.time, error)) return false;
     size_t used;
     if (words.size() < 2) {
         error = "a command (press, expect, set or snapshot) must follow the time";
@@ -206,7 +232,8 @@ bool parseScriptLine(const string& text, ScriptLine& line, bool& isCommand, stri
             return false;
         }
         if (!parseKey(words[2], line.keyKind, line.key)) {
-            error = "unknown key '" + words[2] + "' (a character, F1-F35, Left, Up, Right or Down)";
+            error = "unknown key '" + shown(words[2]) +
+                    "' (a character, F1-F35, Left, Up, Right or Down)";
             return false;
         }
         used = 3;
@@ -219,7 +246,7 @@ bool parseScriptLine(const string& text, ScriptLine& line, bool& isCommand, stri
         line.name = words[2];
         line.value = words[3];
         if (!looksLikeValue(line.value)) {
-            error = "unknown level '" + words[3] +
+            error = "unknown level '" + shown(words[3]) +
                     "' (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z or U; for a bundle a "
                     "number such as 5, 0x5 or 0b0101)";
             return false;
@@ -234,25 +261,53 @@ bool parseScriptLine(const string& text, ScriptLine& line, bool& isCommand, stri
         line.name = words[2];
         used = 3;
     } else {
-        error = "unknown command '" + words[1] + "' (press, expect, set or snapshot)";
+        error = "unknown command '" + shown(words[1]) + "' (press, expect, set or snapshot)";
         return false;
     }
     if (words.size() > used && words[used][0] != '#') {
-        error = "unexpected '" + words[used] + "' after the command";
+        error = "unexpected '" + shown(words[used]) + "' after the command";
         return false;
     }
     return true;
 }
 
+// The longest line a script may have. Reading stops there, so that input
+// without line ends (a device, a binary file given by mistake) is refused
+// at once rather than read into memory without bound.
+static const size_t maxLineLength = 4096;
+
+// Reads one line without its end into `text`; false at the end of the
+// input. A line longer than maxLineLength sets tooLong; what follows on it
+// is not read.
+static bool readLine(std::istream& in, string& text, bool& tooLong) {
+    text.clear();
+    tooLong = false;
+    char c;
+    while (in.get(c)) {
+        if (c == '\n') return true;
+        if (text.size() == maxLineLength) {
+            tooLong = true;
+            return true;
+        }
+        text += c;
+    }
+    return !text.empty();
+}
+
 bool TestScript::read(std::istream& in, string& error) {
     int number = 0;
-    for (string text; std::getline(in, text);) {
+    string text;
+    for (bool tooLong; readLine(in, text, tooLong);) {
         number++;
+        // A byte-order mark that some editors write first is no part of the line.
+        if (number == 1 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
         ScriptLine line;
-        bool isCommand;
+        bool isCommand = false;
         string what;
-        if (parseScriptLine(text, line, isCommand, what) && isCommand && !lines.empty() &&
-            line.time < lines.back().time) {
+        if (tooLong)
+            what = "the line is longer than " + std::to_string(maxLineLength) + " characters";
+        else if (parseScriptLine(text, line, isCommand, what) && isCommand && !lines.empty() &&
+                 line.time < lines.back().time) {
             what = "time " + std::to_string(line.time) + " is before the time of line " +
                    std::to_string(lines.back().lineNumber) + " (" +
                    std::to_string(lines.back().time) + ")";
@@ -308,7 +363,7 @@ bool TestScript::bindNames(string& error) {
         }
         const auto found = named.find(line.name);
         if (found == named.end()) {
-            error = where + "no probe, wire or bundle named '" + line.name + "'";
+            error = where + "no probe, wire or bundle named '" + shown(line.name) + "'";
             return false;
         }
         line.wires = found->second;

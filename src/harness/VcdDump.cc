@@ -12,10 +12,15 @@
 #include "config/Version.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
+#include "harness/OutputFile.h"
 #include "harness/VcdLayout.h"
+#include "harness/WireNames.h"
 
 VcdDump* vcdDump = nullptr;
 static const char* vcdFileName = nullptr;
+// The dump is written beside its file and renamed into place when the run
+// ends, so a run that fails or is cut short leaves an earlier dump whole.
+static OutputFile vcdOutput;
 static std::string moduleName;
 
 VcdDump::VcdDump(std::FILE* file) : file(file) {
@@ -122,14 +127,14 @@ void openVcdDump(const char* file, const char* programName) {
     if (moduleName.empty()) moduleName = "circuit";
     for (char& c : moduleName)
         if (std::isspace(static_cast<unsigned char>(c))) c = '_';
-    std::FILE* f = std::fopen(file, "w");
-    if (!f) {
-        std::cerr << file << ": cannot write the value change dump (" << std::strerror(errno) << ")"
-                  << std::endl;
+    std::string error;
+    if (!vcdOutput.open(file, error)) {
+        std::cerr << file << ": cannot write the value change dump ("
+                  << std::strerror(vcdOutput.reason()) << ")" << std::endl;
         std::exit(2);
     }
     vcdFileName = file;
-    vcdDump = new VcdDump(f);
+    vcdDump = new VcdDump(vcdOutput.stream());
 }
 
 void startVcdDump() {
@@ -139,9 +144,16 @@ void startVcdDump() {
 
 int closeVcdDump() {
     if (!vcdDump) return 0;
-    const bool good = vcdDump->finish();
+    bool good = vcdDump->finish();
     delete vcdDump;
     vcdDump = nullptr;
+    std::string error;
+    if (!good) {
+        vcdOutput.abandon();
+    } else if (!vcdOutput.commit(error)) {
+        std::cerr << error << std::endl;
+        return 2;
+    }
     if (good) return 0;
     std::cerr << vcdFileName << ": the value change dump could not be written completely"
               << std::endl;

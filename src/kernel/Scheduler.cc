@@ -69,16 +69,39 @@ void PhaseFour::queueTransition(int signalSerialNumber, SignalValue newSignalVal
     if (static_cast<unsigned>(oldSignalValue) > ONE || static_cast<unsigned>(newSignalValue) > ONE)
         return;
     const TransitionStep step = transitionTable[oldSignalValue][newSignalValue];
+    // Both delays within [0, largestTime - time]: the sums below never wrap.
+    const unsigned long room = largestTime - time;
+    for (const int delay : {quickTime, lazyTime})
+        if (delay < 0 || static_cast<unsigned long>(delay) > room)
+            return runOutOfTime(signalSerialNumber, delay);
     if (step.quick >= 0)
-        queueEvent(time + quickTime, signalSerialNumber, static_cast<SignalValue>(step.quick));
-    if (step.lazy >= 0)
-        queueEvent(time + lazyTime, signalSerialNumber, static_cast<SignalValue>(step.lazy));
+        queueEvent(time + static_cast<unsigned long>(quickTime), signalSerialNumber,
+                   static_cast<SignalValue>(step.quick));
+    if (step.lazy >= 0 && !timeRanOut)  // the quick change may have found no time
+        queueEvent(time + static_cast<unsigned long>(lazyTime), signalSerialNumber,
+                   static_cast<SignalValue>(step.lazy));
 }
 
 void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSignalValue,
                                     int deltaTime) {
+    if (deltaTime < 0 || deltaTime > longestAltDelta)
+        return runOutOfTime(signalSerialNumber, deltaTime);
     signalTransition(signalSerialNumber, newSignalValue, deltaTime + defaultQuickTimeDelta,
                      deltaTime + defaultLazyTimeDelta);
+}
+
+void PhaseFour::runOutOfTime(int s, long long delay) {
+    done = 1;
+    if (timeRanOut) return;
+    timeRanOut = true;
+    cerr << (delay < 0 ? "NEGATIVE DELAY" : "TIME OVERFLOW") << "  sigNr = " << s
+         << " sigName = " << phaseTwo->signalNames[s]
+         << "\n  a change requested at time = " << time;
+    if (delay < 0)
+        cerr << " with the delay " << delay << " would land before it";
+    else
+        cerr << " would land beyond the largest time " << largestTime;
+    cerr << ".  The run ends." << endl;
 }
 
 void PhaseFour::reportTimeWarp(unsigned long eventTime, int s, SignalValue sigValue) {

@@ -4,16 +4,27 @@
 #ifndef TESSAREL_KERNEL_SCHEDULER_H
 #define TESSAREL_KERNEL_SCHEDULER_H
 
+#include <climits>
+
 #include "elaboration/WireState.h"
 #include "kernel/Event.h"
 #include "kernel/RunFlags.h"
 #include "kernel/SkewHeap.h"
+
+// The largest simulated time. Times are unsigned and never wrap: a change
+// that would land beyond this time ends the run instead.
+const unsigned long largestTime = ULONG_MAX;
+// The largest deltaTime of altSignalTransition, whose delays add up to 9 to it.
+const int longestAltDelta = INT_MAX - 9;
 
 class PhaseFour {
 public:
     unsigned long time;           // present simulated time; 0 at start and after a restart
     SkewHeap skewHeap;            // pending changes
     unsigned long eventsApplied;  // events that changed a wire's level, over the whole run
+    // Set (with done) when a level request asked for a negative delay or a
+    // time beyond largestTime: the run ends after the pass, its status 1.
+    bool timeRanOut = false;
 
     PhaseFour();
     ~PhaseFour();
@@ -45,6 +56,9 @@ private:
     // wire's last scheduled change.
     [[gnu::cold]] void reportTimeWarp(unsigned long eventTime, int signalSerialNumber,
                                       SignalValue sigValue);
+    // Reports (once) a request for wire s that no time can hold (a negative
+    // delay, or a time beyond largestTime), queues nothing and ends the run.
+    [[gnu::cold]] void runOutOfTime(int s, long long delay);
 };
 
 extern PhaseFour* phaseFour;
@@ -74,6 +88,7 @@ inline void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newS
 inline void PhaseFour::queueEvent(unsigned long eventTime, int s, SignalValue sigValue) {
     PhaseThree& p3 = *phaseThree;
     if (eventTime < p3.scheduledTimes[s]) {
+        if (p3.scheduledTimes[s] == largestTime) return runOutOfTime(s, 0);
         if (sigValue != UNINITIALIZED && sigValue != XXX) reportTimeWarp(eventTime, s, sigValue);
         eventTime = p3.scheduledTimes[s] + 1;
     }

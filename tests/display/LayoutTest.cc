@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -260,4 +262,98 @@ TEST(ComponentTiling, SharedPositionsAreStackedInRegistrationOrder) {
     EXPECT_EQ(tile(first), (Rect{0, 0, schematicMax, 129055}));
     EXPECT_EQ(tile(first + 1), (Rect{0, 129055, schematicMax, 129055}));
     EXPECT_EQ(tile(first + manyStacked - 1), (Rect{0, 16648159, schematicMax, 129055}));
+}
+
+// layOutTexts walks each text from where it parts from the one before; the
+// tree, the rectangles and the messages must be those of entering and
+// cutting every text on its own, for texts that share fields in every way:
+// a longer or shorter text, a field that starts like another, empty fields
+// and texts, spans, repeats, and runs of random texts over a few fields.
+namespace {
+
+void expectSameTree(const SchematicCell& a, const SchematicCell& b, const std::string& path) {
+    EXPECT_EQ(a.min_v_label, b.min_v_label) << path;
+    EXPECT_EQ(a.max_v_label, b.max_v_label) << path;
+    EXPECT_EQ(a.min_h_label, b.min_h_label) << path;
+    EXPECT_EQ(a.max_h_label, b.max_h_label) << path;
+    EXPECT_EQ(a.nr_v_cells, b.nr_v_cells) << path;
+    EXPECT_EQ(a.nr_h_cells, b.nr_h_cells) << path;
+    ASSERT_EQ(a.nr_of_subspaces, b.nr_of_subspaces) << path;
+    for (int i = 0; i < a.nr_of_subspaces; i++) {
+        ASSERT_STREQ(a.ptr[i].name, b.ptr[i].name) << path;
+        expectSameTree(a.ptr[i], b.ptr[i], path + "." + a.ptr[i].name);
+    }
+}
+
+void expectLaidOutAsOneByOne(const std::vector<std::string>& texts, const std::string& what) {
+    SchematicCell* reference = newRoot();
+    testing::internal::CaptureStderr();
+    for (const std::string& t : texts) enter(reference, t.c_str());
+    std::vector<Rect> rects;
+    for (const std::string& t : texts) rects.push_back(place(reference, t.c_str()));
+    const std::string messages = testing::internal::GetCapturedStderr();
+
+    SchematicCell* walked = newRoot();
+    std::vector<const char*> pointers;
+    for (const std::string& t : texts) pointers.push_back(t.c_str());
+    std::vector<ScreenTile> tiles(texts.size());
+    testing::internal::CaptureStderr();
+    layOutTexts(walked, pointers.data(), static_cast<int>(texts.size()), tiles.data());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), messages) << what;
+    for (size_t i = 0; i < texts.size(); i++)
+        EXPECT_EQ((Rect{tiles[i].x, tiles[i].y, tiles[i].w, tiles[i].h}), rects[i])
+            << what << ": text " << i << " '" << texts[i] << "'";
+    expectSameTree(*reference, *walked, what);
+}
+
+}  // namespace
+
+TEST(LayOutTexts, GivesWhatEnteringAndCuttingEachTextGives) {
+    const std::vector<std::vector<std::string>> runs = {
+        std::vector<std::string>(std::begin(aluPositions), std::end(aluPositions)),
+        {"1a", "1a.2b", "1a.2b.3c", "1a.2b", "1a.2c.1a", "1a", "3c.1a-2b", "1a.2b.3c.4d"},
+        {"1a.2b.3c", "1a.2b", "1a", "1a.2b.3c.4d", "1a.2b.3c"},
+        {"1a.2b", "1a.2bc", "1a.2", "1a.2b.x", "1a.2bc.1a", "1a.2"},
+        {"1a..2b", "1a..2b.3c", "1a.2b", ".1a", "1a.", "1a.2b.", "1a.2b..3c", "1a.2b.3c"},
+        {"", "1a", "", "1a.1a", ""},
+        {"3c-1a", "3c-1a.2b-1a", "3c-1a.2b", "3c-1a.2b-1a.1a-1c", "2b"},
+        {"2b", "2b", "2b.aa", "2b.aa", "2b", "2b.aa.ab", "2b.aa.ab", "2b.aa"},
+    };
+    for (size_t r = 0; r < runs.size(); r++) expectLaidOutAsOneByOne(runs[r], "run " + std::to_string(r));
+
+    // Random texts of one to five fields over a few labels, empty fields
+    // among them; fixed seeds, so every run sees the same texts.
+    const char* const labels[] = {"1a", "2b", "1a-2b", "3c", ""};
+    for (unsigned seed = 1; seed <= 20; seed++) {
+        std::mt19937 random(seed);
+        std::vector<std::string> texts;
+        for (int i = 0; i < 60; i++) {
+            std::string t = labels[random() % 4];
+            for (unsigned f = random() % 5; f > 0; f--) t += std::string(".") + labels[random() % 5];
+            texts.push_back(t);
+        }
+        expectLaidOutAsOneByOne(texts, "seed " + std::to_string(seed));
+    }
+}
+
+// Macros nested n deep: the texts of one chain each add a field to the one
+// before (or, going back out, drop one). Walking each text whole takes
+// n^2 / 2 steps; the layout must take a few per text.
+TEST(LayOutTexts, CostsStepsInProportionToTheNestingDepth) {
+    const int depth = 3000;
+    std::vector<std::string> texts;
+    std::string text = "1a";
+    for (int d = 0; d < depth; d++) {
+        texts.push_back(text);
+        text += d % 2 ? ".1a" : ".2b-3c";
+    }
+    for (int d = depth - 1; d >= 0; d--) texts.push_back(texts[static_cast<size_t>(d)]);
+    std::vector<const char*> pointers;
+    for (const std::string& t : texts) pointers.push_back(t.c_str());
+    std::vector<ScreenTile> tiles(texts.size());
+    const unsigned long before = layoutSteps;
+    layOutTexts(newRoot(), pointers.data(), static_cast<int>(texts.size()), tiles.data());
+    const unsigned long steps = layoutSteps - before;
+    EXPECT_GE(steps, 2u * depth);  // each field is entered and cut once at least
+    EXPECT_LE(steps, 6u * texts.size()) << "the layout walks the texts whole again";
 }

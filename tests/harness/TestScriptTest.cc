@@ -31,6 +31,8 @@ TEST(TestScriptLine, WellFormedLines) {
         {"8 press Right", ScriptLine::press, 8, 3, 2, "", ZERO},
         {"8 press Down", ScriptLine::press, 8, 3, 3, "", ZERO},
         {"9 press a # a trailing comment", ScriptLine::press, 9, 1, 'a', "", ZERO},
+        {"18446744071562067968 press a", ScriptLine::press, 18446744071562067968ul, 1, 'a', "",
+         ZERO},  // the latest time a script may have
         {"200 expect z ONE", ScriptLine::expect, 200, 0, 0, "z", ONE},
         {"200 expect c_out[0] ZERO", ScriptLine::expect, 200, 0, 0, "c_out[0]", ZERO},
         {"1 expect z XXX", ScriptLine::expect, 1, 0, 0, "z", XXX},
@@ -139,8 +141,20 @@ TEST(TestScriptLine, MalformedLinesSayWhatIsWrong) {
         {"press a", "'press' is not a time (a whole number of time units)"},
         {"-5 press a", "'-5' is not a time (a whole number of time units)"},
         {"1.5 press a", "'1.5' is not a time (a whole number of time units)"},
+        // Times: what a line starts must land within the largest time,
+        // 2^64 - 1, and a press may ask for changes up to 2^31 - 1 later.
         {"99999999999999999999999 press a",
-         "'99999999999999999999999' is not a time (a whole number of time units)"},
+         "time 99999999999999999999999 is beyond the latest time a script may have "
+         "(18446744071562067968)"},
+        {"18446744073709551616 expect z 1",
+         "time 18446744073709551616 is beyond the latest time a script may have "
+         "(18446744071562067968)"},
+        {"18446744073709551610 press a",
+         "time 18446744073709551610 is beyond the latest time a script may have "
+         "(18446744071562067968)"},
+        {"18446744071562067969 expect z 1",
+         "time 18446744071562067969 is beyond the latest time a script may have "
+         "(18446744071562067968)"},
         {"10", "a command (press, expect, set or snapshot) must follow the time"},
         {"10 push a", "unknown command 'push' (press, expect, set or snapshot)"},
         {"10 Press a", "unknown command 'Press' (press, expect, set or snapshot)"},
@@ -211,6 +225,48 @@ TEST(TestScriptRead, ReportsTheFirstFaultWithFileAndLine) {
         std::string error;
         EXPECT_FALSE(script.read(in, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+// Input is bounded and shown as it is: a line may have 4096 characters and
+// no more (so input without line ends stops at once), a byte-order mark
+// before the first line is passed over, and bytes that are not printable
+// appear escaped in messages.
+TEST(TestScriptRead, BoundsLinesAndShowsOddBytes) {
+    const std::string level = " (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z or U; for a bundle "
+                              "a number such as 5, 0x5 or 0b0101)";
+    const struct {
+        std::string text;
+        std::string error;  // empty: read without a fault
+        size_t commands;
+    } cases[] = {
+        {"10 press a\n#" + std::string(4095, 'x') + "\n20 press b\n", "", 2},
+        {"10 press a\n#" + std::string(4096, 'x') + "\n20 press b\n",
+         "t.test:2: the line is longer than 4096 characters", 0},
+        {"10 press a" + std::string(4087, ' ') + "\n", "t.test:1: the line is longer than 4096 characters",
+         0},
+        {std::string(100000, '\0'), "t.test:1: the line is longer than 4096 characters", 0},
+        {"\xEF\xBB\xBF" "100 press a\n200 expect z 1\n", "", 2},
+        {"\xEF\xBB\xBF" "# a comment first\n100 press a\n", "", 1},
+        {"10 press a\n\xEF\xBB\xBF" "20 press b\n",
+         "t.test:2: '\\xef\\xbb\\xbf20' is not a time (a whole number of time units)", 0},
+        {std::string("10 expect z O\0NE\n", 17), "t.test:1: unknown level 'O\\x00NE'" + level, 0},
+        {"10 press \x01\n",
+         "t.test:1: unknown key '\\x01' (a character, F1-F35, Left, Up, Right or Down)", 0},
+        {"10 expect z 1 \x7f\xff\n", "t.test:1: unexpected '\\x7f\\xff' after the command", 0},
+        {"10 bl\x1b[1mink\n",
+         "t.test:1: unknown command 'bl\\x1b[1mink' (press, expect, set or snapshot)", 0},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        TestScript script;
+        script.file = "t.test";
+        std::string error;
+        EXPECT_EQ(script.read(in, error), c.error.empty()) << c.text.substr(0, 40);
+        EXPECT_EQ(error, c.error) << c.text.substr(0, 40);
+        if (c.error.empty()) {
+            EXPECT_EQ(script.lines.size(), c.commands) << c.text.substr(0, 40);
+        }
     }
 }
 

@@ -193,6 +193,70 @@ TEST(Transit, TimedStimuliAddFourAndNineToTheirDelay) {
     EXPECT_EQ(drain(w), (std::vector<Queued>{{54, XXX}, {59, ONE}}));
 }
 
+// Times never wrap: a request whose change would land beyond the largest
+// time, or before now, queues nothing, is reported once and ends the run;
+// one that lands exactly on the largest time is queued as any other.
+TEST(Transit, ChangesBeyondTheLargestTimeEndTheRun) {
+    setUpCircuit();
+    const int w = firstWire + 6;
+    const unsigned long top = 18446744073709551615ul;  // 2^64 - 1
+    const std::string beyond = " would land beyond the largest time 18446744073709551615.  The "
+                               "run ends.\n";
+    const struct {
+        unsigned long now;
+        unsigned long lastAt;  // the wire's last scheduled change: ZERO at this time
+        bool alt;              // altSignalTransition(w, ONE, quick) instead of signalTransition
+        int quick, lazy;
+        std::vector<Queued> queued;
+        std::string report;  // after "sigName = w[6]\n  a change requested at time = "
+    } cases[] = {
+        {top - 10, 0, false, 7, 10, {{top - 3, XXX}, {top, ONE}}, ""},
+        {top - 10, 0, false, 7, 11, {}, "18446744073709551605" + beyond},
+        {top, 0, false, 0, 1, {}, "18446744073709551615" + beyond},
+        {top - 20, 0, true, 11, 0, {{top - 5, XXX}, {top, ONE}}, ""},
+        {top - 20, 0, true, 12, 0, {}, "18446744073709551595" + beyond},
+        {0, 0, true, 2147483638, 0, {{2147483642, XXX}, {2147483647, ONE}}, ""},
+        {0, 0, true, 2147483639, 0, {}, "0" + beyond},
+        {0, 0, true, 2147483647, 0, {}, "0" + beyond},
+        // A change before the last one is moved behind it, and there is no
+        // time behind the largest.
+        {top - 10, top, false, 7, 10, {}, "18446744073709551605" + beyond},
+        {5, 0, false, -1, 10, {}, "5 with the delay -1 would land before it.  The run ends.\n"},
+        {5, 0, true, -4, 0, {}, "5 with the delay -4 would land before it.  The run ends.\n"},
+    };
+    for (const auto& c : cases) {
+        phaseFour->runInitialize();
+        phaseFour->timeRanOut = false;
+        done = 0;
+        phaseFour->time = c.now;
+        lastScheduled(w, ZERO, c.lastAt, 0);
+        testing::internal::CaptureStderr();
+        if (c.alt)
+            phaseFour->altSignalTransition(w, ONE, c.quick);
+        else
+            phaseFour->signalTransition(w, ONE, c.quick, c.lazy);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string what = "at " + std::to_string(c.now) + " delays " +
+                                 std::to_string(c.quick) + ", " + std::to_string(c.lazy);
+        EXPECT_EQ(drain(w), c.queued) << what;
+        const bool ends = !c.report.empty();
+        EXPECT_EQ(err, ends ? (c.report.find("delay -") != std::string::npos ? "NEGATIVE DELAY"
+                                                                              : "TIME OVERFLOW") +
+                                  std::string("  sigNr = ") + std::to_string(w) +
+                                  " sigName = w[6]\n  a change requested at time = " + c.report
+                            : "")
+            << what;
+        EXPECT_EQ(phaseFour->timeRanOut, ends) << what;
+        EXPECT_EQ(done, ends ? 1 : 0) << what;
+    }
+    // Reported once: a second request in the same pass adds no line.
+    testing::internal::CaptureStderr();
+    phaseFour->signalTransition(w, ONE, -1, -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    done = 0;
+    phaseFour->timeRanOut = false;
+}
+
 TEST(Transit, OnlyTheBufferThatTookAFloatingWireMayDriveIt) {
     setUpCircuit();
     const int w = firstWire + 6;

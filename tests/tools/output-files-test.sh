@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# output-files-test.sh ALU GATE_ERRORS CLOCK -- the files a run reads and
+# writes: two options naming one file are a usage error (status 2) before
+# anything is written, however the names are spelled; a dump is written
+# beside its file and renamed into place at the end, so a description that
+# fails or a run that is killed leaves an earlier dump as it was; a
+# symbolic link is written through, not replaced.
+#   ALU          the one-bit ALU (binds the keys a and b, has the wire z)
+#   GATE_ERRORS  golden-gate-errors: -u 0 1 stops with a description error
+#   CLOCK        golden-clock: a clock that runs for ever without -T
+set -u
+alu=$1 gate_errors=$2 clock=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+complain() { echo "FAIL: $*"; fail=1; }
+
+mkdir "$work/sub" "$work/out"
+printf '100 press a\n200 expect z ONE\n' >"$work/x.test"
+ln "$work/x.test" "$work/hard.test"
+ln -s x.test "$work/soft.test"
+printf 'earlier\n' >"$work/old.vcd"
+
+# 1. Pairs of options that name one file. Each row: the options as given,
+#    then the two "--option=file" texts the message names, in that order.
+#    Existing files compare by identity (links included); names that do not
+#    exist yet by their folder and name.
+while IFS='|' read -r args first second; do
+    [ -n "$args" ] || continue
+    cp "$work/x.test" "$work/x.before"
+    cp "$work/old.vcd" "$work/old.before"
+    read -r -a argv <<<"$args"
+    (cd "$work" && "$alu" -X "${argv[@]}" >/dev/null 2>err)
+    status=$?
+    [ $status = 2 ] || complain "$args: status $status, not 2"
+    want="$alu: options $first and $second name the same file"
+    grep -qxF -- "$want" "$work/err" || { complain "$args: not the message '$want':"; cat "$work/err"; }
+    [ "$(wc -l <"$work/err")" = 1 ] || { complain "$args: more than the one message:"; cat "$work/err"; }
+    cmp -s "$work/x.test" "$work/x.before" || complain "$args: the script was changed"
+    cmp -s "$work/old.vcd" "$work/old.before" || complain "$args: old.vcd was changed"
+    left=$(cd "$work" && find . -newer x.before -type f ! -name err ! -name '*.before')
+    [ -z "$left" ] || complain "$args: files were written: $left"
+    rm -f "$work"/*.before
+done <<'EOF'
+--test=x.test --vcd=x.test|--test=x.test|--vcd=x.test
+--test=x.test --vcd=./x.test|--test=x.test|--vcd=./x.test
+--test=./x.test --report=sub/../x.test|--test=./x.test|--report=sub/../x.test
+--test=x.test --svg=hard.test|--test=x.test|--svg=hard.test
+--test=soft.test --vcd=x.test|--test=soft.test|--vcd=x.test
+--svg=x.test --test=x.test|--test=x.test|--svg=x.test
+--test=x.test --vcd=new.vcd --report=./new.vcd|--vcd=new.vcd|--report=./new.vcd
+--test=x.test --vcd=out//new.vcd --svg=out/./new.vcd|--vcd=out//new.vcd|--svg=out/./new.vcd
+--test=x.test --report=r.xml --svg=r.xml|--report=r.xml|--svg=r.xml
+--test=x.test --vcd=old.vcd --svg=./old.vcd|--vcd=old.vcd|--svg=./old.vcd
+--vcd=no/dir/a.vcd --svg=./no//dir/a.vcd|--vcd=no/dir/a.vcd|--svg=./no//dir/a.vcd
+--test=x.test --timing-svg=./x.test|--test=x.test|--timing-svg=./x.test
+--svg=t.svg --timing-svg=t.svg|--svg=t.svg|--timing-svg=t.svg
+EOF
+
+# 2. Different files: the run goes ahead and writes each of them.
+(cd "$work" && "$alu" -X --test=x.test --vcd=out/x.test --report=sub/x.test --svg=x.svg \
+    >/dev/null 2>err)
+status=$?
+[ $status = 0 ] || { complain "distinct files: status $status, not 0"; cat "$work/err"; }
+for f in out/x.test sub/x.test x.svg; do [ -s "$work/$f" ] || complain "distinct files: no $f"; done
+
+# 3. A description that fails (status 1) leaves the earlier dump whole and
+#    no temporary file beside it.
+cp "$work/old.vcd" "$work/keep.vcd"
+(cd "$work" && "$gate_errors" -X -u 0 1 --vcd=keep.vcd >/dev/null 2>err)
+status=$?
+[ $status = 1 ] || complain "a failing description: status $status, not 1"
+cmp -s "$work/keep.vcd" "$work/old.vcd" || complain "a failing description changed keep.vcd"
+[ -z "$(find "$work" -name 'keep.vcd?*')" ] || complain "a temporary dump was left behind"
+
+# 4. A run killed while it dumps (no handler can run) leaves the earlier dump
+#    whole: the half-written one is never in its place.
+(cd "$work" && exec "$clock" -X --vcd=keep.vcd >/dev/null 2>&1) &
+pid=$!
+for _ in $(seq 50); do
+    [ -n "$(find "$work" -name 'keep.vcd.*' -size +1k)" ] && break
+    sleep 0.1
+done
+[ -n "$(find "$work" -name 'keep.vcd.*' -size +1k)" ] || complain "the clock's dump did not grow beside keep.vcd"
+kill -KILL $pid
+wait $pid 2>/dev/null
+cmp -s "$work/keep.vcd" "$work/old.vcd" || complain "a killed run changed keep.vcd"
+
+# 5. A run that ends as asked puts its dump in place of the earlier one.
+(cd "$work" && "$clock" -X -T 100 --vcd=keep.vcd >/dev/null 2>&1)
+head -n 1 "$work/keep.vcd" | grep -q '^\$version' || complain "a finished run did not replace keep.vcd"
+grep -qx '#116' "$work/keep.vcd" && ! grep -qx '#121' "$work/keep.vcd" ||
+    complain "the replaced dump does not end with the changes at 116"
+
+# 6. A symbolic link (as /dev/stdout is one) is written through, never
+#    replaced by a renamed file: the link stays, its file gets the output.
+mkdir "$work/links"
+for kind in vcd report svg; do
+    : >"$work/links/$kind.real"
+    ln -s "$kind.real" "$work/links/$kind.link"
+done
+(cd "$work/links" && "$alu" -X --test=../x.test --vcd=vcd.link --report=report.link \
+    --svg=svg.link >/dev/null 2>err)
+status=$?
+[ $status = 0 ] || { complain "outputs through links: status $status"; cat "$work/links/err"; }
+for kind in vcd report svg; do
+    [ -L "$work/links/$kind.link" ] || complain "--$kind replaced the link $kind.link"
+    [ -s "$work/links/$kind.real" ] || complain "--$kind wrote nothing through $kind.link"
+done
+grep -q '^\$enddefinitions' "$work/links/vcd.real" || complain "vcd.real holds no dump"
+grep -q '<testsuites' "$work/links/report.real" || complain "report.real holds no report"
+grep -q '<svg' "$work/links/svg.real" || complain "svg.real holds no picture"
+
+[ $fail = 0 ] && echo "output files hold"
+exit $fail
