@@ -5,6 +5,8 @@
 
 #include "kernel/Scheduler.h"
 
+#include <climits>
+
 #include <cassert>
 #include <iostream>
 #include <map>
@@ -70,10 +72,14 @@ void PhaseFour::queueTransition(int signalSerialNumber, SignalValue newSignalVal
         return;
     const TransitionStep step = transitionTable[oldSignalValue][newSignalValue];
     // Both delays within [0, largestTime - time]: the sums below never wrap.
-    const unsigned long room = largestTime - time;
-    for (const int delay : {quickTime, lazyTime})
-        if (delay < 0 || static_cast<unsigned long>(delay) > room)
-            return runOutOfTime(signalSerialNumber, delay);
+    // A delay is an int, so while the clock leaves room for the largest int
+    // only the signs need a look (one test on the path of every request).
+    if ((quickTime | lazyTime) < 0 || time > largestTime - static_cast<unsigned long>(INT_MAX)) {
+        const unsigned long room = largestTime - time;
+        for (const int delay : {quickTime, lazyTime})
+            if (delay < 0 || static_cast<unsigned long>(delay) > room)
+                return runOutOfTime(signalSerialNumber, delay);
+    }
     if (step.quick >= 0)
         queueEvent(time + static_cast<unsigned long>(quickTime), signalSerialNumber,
                    static_cast<SignalValue>(step.quick));
