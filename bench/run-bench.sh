@@ -10,8 +10,9 @@
 #   --build DIR     the CMake build directory; default build
 #
 # Each run is timed as the CPU time (user + system) of the whole process,
-# with its wall time beside it and the load average before it; a load
-# average above 0.5 brings the warning "figures taken under load". Tessarel
+# with its wall time beside it and the other load before it (the cores that
+# other processes kept busy in the second before); above 0.5 brings the
+# warning "figures taken under load". Tessarel
 # also runs once per circuit under callgrind on a short run of fixed length,
 # for its instructions per applied event, which no load changes.
 #
@@ -122,8 +123,21 @@ say "Vectors and settled outputs match the workload's checksums."
 # =============================================================================
 # 3. RUNS: the two simulators alternate, so both meet the same machine load
 
-# The load average of the last minute, read before each run.
-load_average() { cut -d' ' -f1 /proc/loadavg; }
+# The cores that other processes keep busy, from /proc/stat over the second
+# before a run, while the benchmark itself waits. (The load average would
+# count the benchmark's own runs: back to back, they hold it near 1 on a
+# machine that is otherwise idle.)
+cpu_ticks() { awk '/^cpu / { print $2 + $3 + $4 + $7 + $8 + $9, $5 + $6 }' /proc/stat; }
+other_load() {
+    local before after
+    before=$(cpu_ticks)
+    sleep 1
+    after=$(cpu_ticks)
+    awk -v a="$before" -v b="$after" -v n="$(nproc)" 'BEGIN {
+        split(a, x, " "); split(b, y, " ")
+        busy = y[1] - x[1]; all = busy + y[2] - x[2]
+        printf "%.2f", (all > 0 ? n * busy / all : 0) }'
+}
 above_half() { awk -v l="$1" 'BEGIN { exit !(l > 0.5) }'; }
 runs_taken=0
 runs_under_load=0
@@ -133,11 +147,11 @@ runs_under_load=0
 measured_run() {  # LABEL COMMAND...
     local label=$1 status=0
     shift
-    load=$(load_average)
+    load=$(other_load)
     runs_taken=$((runs_taken + 1))
     if above_half "$load"; then
         runs_under_load=$((runs_under_load + 1))
-        say "WARNING: load average $load before $label (above 0.5): figures taken under load"
+        say "WARNING: other load $load before $label (above 0.5): figures taken under load"
     fi
     "$bin/bench-measure" "$work/measure" "$@" </dev/null >"$work/stdout" 2>"$work/stderr" ||
         status=$?
@@ -147,7 +161,7 @@ measured_run() {  # LABEL COMMAND...
 }
 
 report_run() {  # LABEL
-    say "$(printf '%-38s CPU %8.3f s (user %.3f, system %.3f), wall %8.3f s, load %s' \
+    say "$(printf '%-38s CPU %8.3f s (user %.3f, system %.3f), wall %8.3f s, other load %s' \
         "$1:" "$cpu" "$user" "$system" "$wall" "$load")"
 }
 
@@ -242,7 +256,7 @@ group_awk='function group(x,   s, tail) {
 function secs(x) { return sprintf(x < 10 ? "%.3f" : "%.2f", x) }'
 
 # One row from a runs file: CPU seconds median (min-max), wall median,
-# vectors and events applied per CPU second, peak MiB, load averages.
+# vectors and events applied per CPU second, peak MiB, other loads.
 # Prints the median CPU seconds first, for the ratio.
 summarise() {  # RUNS_FILE
     local wall_median
@@ -263,7 +277,7 @@ summarise() {  # RUNS_FILE
 table=$work/table.md
 {
     echo -n "| circuit | simulator | CPU time: median (min–max) | wall time: median"
-    echo -n " | vectors/CPU s | events applied/CPU s | peak memory | load average"
+    echo -n " | vectors/CPU s | events applied/CPU s | peak memory | other load"
     echo " | Icarus/Tessarel CPU time |"
     echo "|---|---|---|---|---|---|---|---|---|"
     for c in "${circuits[@]}"; do
@@ -298,13 +312,14 @@ cpu_model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
     echo "Each simulator ran $times,"
     echo "taking turns with the other. A run's time is the CPU time (user + system)"
     echo "of the whole process, with its wall time beside it; the ratio is of the"
-    echo "median CPU times. The load average is the one-minute figure read before"
-    echo "each run. The instructions per applied event come from one run of Tessarel"
-    echo "under callgrind on the first vectors, which no load changes. Every output"
-    echo "file matched $checks."
+    echo "median CPU times. The other load is the number of cores that other processes"
+    echo "kept busy in the second before each run. The instructions per applied event"
+    echo "come from one run of Tessarel under callgrind on the first vectors, which"
+    echo "no load changes."
+    echo "Every output file matched $checks."
     if [ "$runs_under_load" -gt 0 ]; then
         echo
-        echo "**Figures taken under load**: the load average was above 0.5 before"
+        echo "**Figures taken under load**: the other load was above 0.5 before"
         echo "$runs_under_load of the $runs_taken timed runs."
     fi
     echo
@@ -313,7 +328,7 @@ cpu_model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 
 cat "$table"
 if [ "$runs_under_load" -gt 0 ]; then
-    say "WARNING: figures taken under load (load average above 0.5 before $runs_under_load of $runs_taken runs)"
+    say "WARNING: figures taken under load (other load above 0.5 before $runs_under_load of $runs_taken runs)"
 fi
 if [ "$full" = 1 ]; then
     cp "$work/RESULTS.md" "$root/bench/RESULTS.md"
