@@ -352,6 +352,13 @@ static void checkDistinctFiles(const char* programName) {
     }
 }
 
+const char* optionNamingFile(const std::string& path) {
+    const FileIdentity identity(path);
+    for (const FileOption& option : fileOptions)
+        if (*option.file && FileIdentity(*option.file) == identity) return option.name;
+    return nullptr;
+}
+
 void takeLongOptions(int& argc, char** argv) {
     const char* name = argc > 0 && argv[0] ? argv[0] : "";
     int kept = argc > 0 ? 1 : 0;

@@ -3,6 +3,8 @@
 #ifndef TESSAREL_CONFIG_COMMAND_LINE_H
 #define TESSAREL_CONFIG_COMMAND_LINE_H
 
+#include <string>
+
 extern char FunctionKeyString[25];     // -F: function-key operations replayed at start
 extern char CursorKeyString[25];       // -K: cursor-key operations replayed at start
 extern char WindowLabelString[25];     // -W: appended to the window title
@@ -40,6 +42,10 @@ extern const char* timingSvgFile;   // --timing-svg: the timing diagram as SVG w
 // files of --test, --vcd, --report and --svg that are one file (by identity
 // where it exists: x.test and ./x.test are one).
 void takeLongOptions(int& argc, char** argv);
+// The long option ("--test", "--vcd", ...) that names the file path, by
+// the same identity as takeLongOptions compares its files with, or null: a
+// picture that a script writes must not overwrite one of them.
+const char* optionNamingFile(const std::string& path);
 
 // Whether the arguments hold --version where takeLongOptions would take it
 // (not after a lone "--", not as a letter option's value). main asks before

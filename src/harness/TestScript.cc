@@ -359,6 +359,10 @@ bool TestScript::bindNames(string& error) {
             const size_t slash = file.rfind('/');
             if (line.name[0] != '/' && slash != string::npos)
                 line.name = file.substr(0, slash + 1) + line.name;
+            if (const char* option = optionNamingFile(line.name)) {
+                error = where + "snapshot '" + shown(line.name) + "' is the file of " + option;
+                return false;
+            }
             continue;
         }
         const auto found = named.find(line.name);
