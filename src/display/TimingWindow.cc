@@ -125,7 +125,7 @@ void TimingWindow::close() {
         XFreeGC(x->display, x->gc);
         XFreeGC(x->display, x->clearGc);
         XFreeGC(x->display, x->cursorGc);
-        XDestroyWindow(x->display, x->window);
+        if (!destroyed) XDestroyWindow(x->display, x->window);
         XFlush(x->display);
     }
     delete x;
@@ -141,7 +141,7 @@ double TimingWindow::span() const {
 }
 
 void TimingWindow::draw() {
-    if (!x) return;
+    if (!x || destroyed) return;
     Display* d = x->display;
     // The present near the right edge while following.
     if (following) {
@@ -172,6 +172,7 @@ void TimingWindow::draw() {
 
 void TimingWindow::refresh(bool idle) {
     if (!x) return;
+    if (destroyed) return close();
     // Waiting, the run can change nothing before a key: the levels hold.
     const unsigned long until = idle ? ~0UL : 0;
     if (!changed && drawnNow == record.now && drawnChanges == record.changes && view.until == until)
@@ -228,8 +229,13 @@ void TimingWindow::putCursor(int px) {
 // =============================================================================
 // Events
 
+bool TimingWindow::owns(unsigned long window) const { return x && x->window == window; }
+
 void TimingWindow::takeEvent(const XEvent& ev) {
     if (!x || ev.xany.window != x->window) return;
+    // Destroyed by another client: the run goes on without the window.
+    if (ev.type == DestroyNotify) destroyed = true;
+    if (destroyed) return close();
     switch (ev.type) {
     case KeyPress: {
         XKeyEvent key = ev.xkey;

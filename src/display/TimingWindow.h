@@ -35,6 +35,12 @@ public:
     void refresh(bool idle);
     // One event of this window (Expose, keys, buttons, size, close).
     void takeEvent(const _XEvent& event);
+    // Whether window is this one's X window.
+    bool owns(unsigned long window) const;
+    // Another client destroyed the window (an X error on it said so): the
+    // rest of it is freed at the next refresh or event, and the run goes on
+    // without it. Only records the fact, so an X error handler may call it.
+    void markDestroyed() { destroyed = true; }
 
     // THE VIEW, which the keys move
     void zoom(int steps);  // in by two per step, out for negative steps
@@ -55,6 +61,7 @@ private:
     TimingWindowX* x;
     TimingView view;
     bool following;
+    bool destroyed = false;      // by another client: nothing more is sent to it
     bool changed;                // the view moved since the last drawing
     unsigned long drawnNow;      // the record's present at the last drawing
     unsigned long drawnChanges;  // and its count of changes

@@ -13,6 +13,7 @@
 
 #include "config/CommandLine.h"
 #include "display/SvgRecorder.h"
+#include "display/TimingWindow.h"
 #include "display/WindowX.h"
 #include "kernel/RunFlags.h"
 
@@ -63,10 +64,17 @@ void reportWindowDestroyed() {
 // DestroyNotify is taken (errors are handled as they are read, events
 // only in their turn), so such an error is that loss already.
 static int catchError(Display*, XErrorEvent* error) {
+    const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
+    // The timing window is a view of the run, not the run's display: the run
+    // goes on without it.
+    TimingWindow* const timing = openWindex ? openWindex->timing : nullptr;
+    if (gone && timing && timing->owns(error->resourceid)) {
+        timing->markDestroyed();
+        return 0;
+    }
     const bool onOurWindow =
         openWindex && openWindex->x && error->resourceid == openWindex->x->window;
-    if (onOurWindow && (error->error_code == BadWindow || error->error_code == BadDrawable))
-        reportWindowDestroyed();
+    if (onOurWindow && gone) reportWindowDestroyed();
     done = 1;
     return 0;
 }

@@ -608,6 +608,33 @@ timing-window)
     counts_only "--timing"
     xmllint --noout "$work/live.svg" 2>/dev/null || fail "--timing-svg with a display: no picture"
     ;;
+timing-window-destroyed)
+    # Another client destroys the timing window: the run goes on without it
+    # (the schematic still takes keys) and F10 ends it as always, status 0;
+    # the diagram of the whole run is still written.
+    "$program" --timing --timing-svg="$work/live.svg" >"$work/out" 2>"$work/err" &
+    pid=$!
+    for _ in $(seq 100); do
+        wid=$(xdotool search --name '^Tessarel v20200116$' 2>/dev/null | head -n 1)
+        twid=$(xdotool search --name '^Tessarel v20200116 -- timing$' 2>/dev/null | head -n 1)
+        [ -n "$wid" ] && [ -n "$twid" ] && break
+        sleep 0.05
+    done
+    [ -n "$twid" ] || { echo "no timing window on $DISPLAY"; cat "$work/err"; exit 1; }
+    xdotool windowclose "$twid"
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || fail "the run ended with the timing window"
+    xdotool search --name '^Tessarel v20200116 -- timing$' >/dev/null 2>&1 &&
+        fail "the timing window is still there"
+    # The schematic goes on: the key a turns z ONE (its pane green).
+    xdotool windowfocus --sync "$wid"
+    xdotool key a
+    expect_pixel 853 294 "$ONE_COLOUR" "z's pane after the key a"
+    xdotool key F10
+    expect_exit 0 "F10"
+    counts_only "--timing with its window destroyed"
+    [ -s "$work/live.svg" ] || fail "no timing diagram written"
+    ;;
 *)
     echo "unknown scenario $scenario"
     exit 2

@@ -16,3 +16,7 @@ add_test(NAME display.timing-window
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/display/display-test.sh timing-window
                  $<TARGET_FILE:1-bit-ALU> $<TARGET_FILE:xprobe>)
 set_tests_properties(display.timing-window PROPERTIES TIMEOUT 120)
+add_test(NAME display.timing-window-destroyed
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/display/display-test.sh timing-window-destroyed
+                 $<TARGET_FILE:1-bit-ALU> $<TARGET_FILE:xprobe>)
+set_tests_properties(display.timing-window-destroyed PROPERTIES TIMEOUT 120)
