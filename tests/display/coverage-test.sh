@@ -60,74 +60,12 @@
 set -u
 scenario=$1 program=$2 xprobe=$3 vcdcheck=${4:-}
 tools=$(cd "$(dirname "$0")/../tools" && pwd)
-work=$(mktemp -d)
-pid="" xvfb="" hog="" failures=0
-
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$hog" ] && kill "$hog" 2>/dev/null
-    if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null
-        wait "$xvfb" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+hog=""
+# shellcheck source=x-session.sh
+. "$(dirname "$0")/x-session.sh"
+extra_cleanup='[ -n "$hog" ] && kill "$hog" 2>/dev/null'
 # shellcheck source=../tools/run-end.sh
 . "$tools/run-end.sh"
-
-# A private server (as display-test.sh starts it, under the same lock), of
-# the given depth: 24 bits unless said otherwise.
-start_x() {
-    local depth=${1:-24}
-    exec 9>"${TMPDIR:-/tmp}/tessarel-display-tests.lock"
-    flock 9
-    local n=$((100 + RANDOM % 800))
-    while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-    Xvfb :$n -noreset -screen 0 1280x1024x"$depth" -nolisten tcp 9>&- >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    export DISPLAY=:$n
-    for _ in $(seq 200); do
-        if xdotool getdisplaygeometry >/dev/null 2>&1; then
-            flock -u 9
-            exec 9>&-
-            return 0
-        fi
-        sleep 0.05
-    done
-    echo "Xvfb on $DISPLAY did not start"; cat "$work/xvfb.log"; exit 1
-}
-
-# Starts the program with the given options and waits for its window. The
-# signals that end a run keep their default actions (in the background of
-# a shell without job control SIGINT would be ignored).
-launch() {
-    env --default-signal=INT,TERM,HUP "$program" "$@" >"$work/out" 2>"$work/err" &
-    pid=$!
-    wid=""
-    for _ in $(seq 100); do
-        wid=$(xdotool search --name '^Tessarel' 2>/dev/null | head -n 1)
-        [ -n "$wid" ] && break
-        sleep 0.05
-    done
-    [ -n "$wid" ] || { echo "no window on $DISPLAY"; cat "$work/err" "$work/xvfb.log"; exit 1; }
-    xdotool windowfocus --sync "$wid"
-}
-
-pixel() { "$xprobe" pixel "$wid" "$1" "$2"; }
-
-# Waits up to three seconds for a pixel to take a colour.
-expect_pixel() {
-    local x=$1 y=$2 colour=$3 what=$4 seen
-    for _ in $(seq 60); do
-        seen=$(pixel "$x" "$y")
-        [ "$seen" = "$colour" ] && return 0
-        sleep 0.05
-    done
-    fail "$what: pixel ($x, $y) is $seen, expected $colour"
-}
 
 # A pixel that must still have its colour (nothing may have changed it).
 still_pixel() {
@@ -136,13 +74,8 @@ still_pixel() {
     [ "$seen" = "$colour" ] || fail "$what: pixel ($x, $y) is $seen, expected still $colour"
 }
 
-# Is some pixel of a run along a row the given colour? Waits up to three
-# seconds for yes (some_pixel) or for no (no_pixel).
-some_pixel_in_row() {  # y x_from x_to colour
-    local args=() x
-    for ((x = $2; x <= $3; x++)); do args+=("$x" "$1"); done
-    "$xprobe" pixel "$wid" "${args[@]}" | grep -q -x -- "$4"
-}
+# Is some pixel of a block of rows the given colour? expect_some and
+# expect_none wait up to three seconds for yes or for no.
 some_pixel_in_rows() {  # y_from y_to x_from x_to colour
     local y
     for ((y = $1; y <= $2; y++)); do some_pixel_in_row "$y" "$3" "$4" "$5" && return 0; done
@@ -155,26 +88,6 @@ expect_some() {  # what y_from y_to x_from x_to colour
 expect_none() {  # what y_from y_to x_from x_to colour
     for _ in $(seq 30); do some_pixel_in_rows "$2" "$3" "$4" "$5" "$6" || return 0; sleep 0.1; done
     fail "$1: a $6 pixel in rows $2..$3, x $4..$5"
-}
-
-# The program ends by itself within three seconds with the given status.
-expect_exit() {
-    local status=$1 what=$2
-    for _ in $(seq 60); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        fail "$what: still running"
-        kill "$pid"
-        wait "$pid" 2>/dev/null
-        pid=""
-        return
-    fi
-    wait "$pid"
-    local rc=$?
-    pid=""
-    [ "$rc" = "$status" ] || fail "$what: exit status $rc, expected $status"
 }
 
 expect_err() {  # what, then the expected standard error on standard input

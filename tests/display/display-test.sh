@@ -45,100 +45,22 @@
 #     takes it out again: (299, 224) is white, (300, 224) red.
 set -u
 scenario=$1 program=$2 xprobe=$3 svgwriter=${4:-} pngprobe=${5:-}
-work=$(mktemp -d)
-pid="" xvfb="" failures=0
+# shellcheck source=x-session.sh
+. "$(dirname "$0")/x-session.sh"
 
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null
-        wait "$xvfb" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# A private server on a display number that no other server holds or has
-# just left (neither its lock file nor its socket is there). The tests start
-# their servers one at a time, under a lock held until the server is ready,
-# so two of them never pick the same number.
-start_x() {
-    exec 9>"${TMPDIR:-/tmp}/tessarel-display-tests.lock"
-    flock 9
-    local n=$((100 + RANDOM % 800))
-    while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-    # -noreset: the server must not start over whenever its last client
-    # (such as the readiness probe below) leaves; a client that connects
-    # during such a reset is dropped.
-    Xvfb :$n -noreset -screen 0 1280x1024x24 -nolisten tcp 9>&- >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    export DISPLAY=:$n
-    for _ in $(seq 200); do
-        if xdotool getdisplaygeometry >/dev/null 2>&1; then
-            flock -u 9
-            exec 9>&-
-            return 0
-        fi
-        sleep 0.05
-    done
-    echo "Xvfb on $DISPLAY did not start"; cat "$work/xvfb.log"; exit 1
-}
-
-# Starts the ALU with the given options and waits for its window.
-launch() {
-    "$program" "$@" >"$work/out" 2>"$work/err" &
+# Starts the ALU with --timing and --timing-svg=live.svg and waits for both
+# windows: the schematic's in wid, the timing window's in twid.
+launch_timing() {
+    "$program" --timing --timing-svg="$work/live.svg" >"$work/out" 2>"$work/err" &
     pid=$!
     for _ in $(seq 100); do
-        wid=$(xdotool search --name '^Tessarel' 2>/dev/null | head -n 1)
-        [ -n "$wid" ] && break
+        wid=$(xdotool search --name '^Tessarel v20200116$' 2>/dev/null | head -n 1)
+        twid=$(xdotool search --name '^Tessarel v20200116 -- timing$' 2>/dev/null | head -n 1)
+        [ -n "$wid" ] && [ -n "$twid" ] && break
         sleep 0.05
     done
-    [ -n "$wid" ] || { echo "no window on $DISPLAY"; cat "$work/err" "$work/xvfb.log"; exit 1; }
-    xdotool windowfocus --sync "$wid"
-}
-
-pixel() { "$xprobe" pixel "$wid" "$1" "$2"; }
-
-# Waits up to three seconds for a pixel to take a colour.
-expect_pixel() {
-    local x=$1 y=$2 colour=$3 what=$4 seen
-    for _ in $(seq 60); do
-        seen=$(pixel "$x" "$y")
-        [ "$seen" = "$colour" ] && return 0
-        sleep 0.05
-    done
-    fail "$what: pixel ($x, $y) is $seen, expected $colour"
-}
-
-# Is some pixel of a run along a row (or a column) the given colour?
-some_pixel_in_row() {  # y x_from x_to colour
-    local args=() x
-    for ((x = $2; x <= $3; x++)); do args+=("$x" "$1"); done
-    "$xprobe" pixel "$wid" "${args[@]}" | grep -q -x -- "$4"
-}
-some_pixel_in_column() {  # x y_from y_to colour
-    local args=() y
-    for ((y = $2; y <= $3; y++)); do args+=("$1" "$y"); done
-    "$xprobe" pixel "$wid" "${args[@]}" | grep -q -x -- "$4"
-}
-
-# The program ends by itself within three seconds with the given status.
-expect_exit() {
-    local status=$1 what=$2
-    for _ in $(seq 60); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        fail "$what: still running"
-        return
-    fi
-    wait "$pid"
-    local rc=$?
-    pid=""
-    [ "$rc" = "$status" ] || fail "$what: exit status $rc, expected $status"
+    [ -n "$wid" ] || { echo "no schematic window on $DISPLAY"; cat "$work/err"; exit 1; }
+    [ -n "$twid" ] || { echo "no timing window on $DISPLAY"; cat "$work/err"; exit 1; }
 }
 
 counts_only() {
@@ -552,16 +474,7 @@ timing-window)
     # rows 14 (ONE) to 34 (ZERO), lane 2 (c_out) rows 46 to 66, the axis is
     # row 76. Settled, z was XXX from 13 to 47 and c_out from 28 to 40, and
     # both are ZERO since, held to the window's edge while the run waits.
-    "$program" --timing --timing-svg="$work/live.svg" >"$work/out" 2>"$work/err" &
-    pid=$!
-    for _ in $(seq 100); do
-        wid=$(xdotool search --name '^Tessarel v20200116$' 2>/dev/null | head -n 1)
-        twid=$(xdotool search --name '^Tessarel v20200116 -- timing$' 2>/dev/null | head -n 1)
-        [ -n "$wid" ] && [ -n "$twid" ] && break
-        sleep 0.05
-    done
-    [ -n "$twid" ] || { echo "no timing window on $DISPLAY"; cat "$work/err"; exit 1; }
-    [ -n "$wid" ] || { echo "no schematic window on $DISPLAY"; exit 1; }
+    launch_timing
     schematic=$wid
     wid=$twid
     XXX_COLOUR="#FF8C00"
@@ -612,15 +525,7 @@ timing-window-destroyed)
     # Another client destroys the timing window: the run goes on without it
     # (the schematic still takes keys) and F10 ends it as always, status 0;
     # the diagram of the whole run is still written.
-    "$program" --timing --timing-svg="$work/live.svg" >"$work/out" 2>"$work/err" &
-    pid=$!
-    for _ in $(seq 100); do
-        wid=$(xdotool search --name '^Tessarel v20200116$' 2>/dev/null | head -n 1)
-        twid=$(xdotool search --name '^Tessarel v20200116 -- timing$' 2>/dev/null | head -n 1)
-        [ -n "$wid" ] && [ -n "$twid" ] && break
-        sleep 0.05
-    done
-    [ -n "$twid" ] || { echo "no timing window on $DISPLAY"; cat "$work/err"; exit 1; }
+    launch_timing
     xdotool windowclose "$twid"
     sleep 0.5
     kill -0 "$pid" 2>/dev/null || fail "the run ended with the timing window"
