@@ -204,13 +204,14 @@ struct FieldSpan {
     size_t start, end;
 };
 
-// How many leading characters two texts share; memcmp over blocks first,
-// as a deep nesting makes them long.
+// How many leading characters two texts share; memcmp over large blocks
+// first, as a deep nesting makes them long, then over small ones, so that
+// finding where in its block they part costs few steps too.
 size_t commonLength(const char* a, size_t aLength, const char* b, size_t bLength) {
     const size_t n = std::min(aLength, bLength);
-    const size_t block = 256;
     size_t i = 0;
-    while (i + block <= n && std::memcmp(a + i, b + i, block) == 0) i += block;
+    for (const size_t block : {size_t{256}, size_t{16}})
+        while (i + block <= n && std::memcmp(a + i, b + i, block) == 0) i += block;
     while (i < n && a[i] == b[i]) i++;
     return i;
 }
@@ -219,12 +220,15 @@ size_t commonLength(const char* a, size_t aLength, const char* b, size_t bLength
 // when asked, reports the empty ones as it does). The fields a text shares
 // whole with the one before are taken over from it, found by a binary
 // search, so a text costs a comparison with the one before and a scan of
-// what is new in it.
+// what is new in it. A second walk over the same texts in the same order
+// needs no comparison: given how many fields each text shared, it scans
+// only what is new (extend).
 class FieldWalk {
 public:
     explicit FieldWalk(bool report) : report(report) {}
     std::vector<FieldSpan> fields;  // of the text taken last
     size_t shared = 0;              // how many of them the text before has too, whole
+    bool hadEmptyField() const { return hadEmpty; }  // the text taken last
 
     void next(const char* s) {
         const size_t length = std::strlen(s);
@@ -240,10 +244,18 @@ public:
         // A text with an empty field is read whole, as each of its empty
         // fields is reported for every text that has it.
         if (beforeHadEmpty || length == 0) k = 0;
-        fields.resize(k);
         shared = k;
+        extend(s, k);
+        before = s;
+        beforeLength = length;
+        beforeHadEmpty = hadEmpty;
+    }
+
+    // The fields of s, whose first k are those of the text taken last.
+    void extend(const char* s, size_t k) {
+        fields.resize(k);
         hadEmpty = false;
-        if (length == 0) {
+        if (*s == '\0') {
             if (report) std::cerr << "Screen_cell string has zero length.\n" << std::flush;
         } else if (k == 0 || s[fields[k - 1].end] != '\0') {
             size_t start = k == 0 ? 0 : fields[k - 1].end + 1;
@@ -262,9 +274,6 @@ public:
                 }
             }
         }
-        before = s;
-        beforeLength = length;
-        beforeHadEmpty = hadEmpty;
     }
 
 private:
@@ -281,37 +290,90 @@ char* fieldText(const char* s, const FieldSpan& f, std::string& buffer) {
     return &buffer[0];
 }
 
+// The places of the texts, numbered from 0 in order of first appearance.
+// A text of non-empty fields only is known by the cell its last field was
+// entered into and that field: one look-up of a field, not a hash of the
+// whole text. (A cell is known by the address of its name, which stays put
+// when its parent's children move to a larger array; the root has none.)
+// A text with an empty field, or none at all, is known by its whole text,
+// as the same cell written another way is not the same place.
+class Places {
+public:
+    explicit Places(int texts) { byField.reserve(static_cast<size_t>(texts)); }
+    int ofField(const SchematicCell* cell, std::string_view field) {
+        layoutSteps++;
+        auto found = byField.try_emplace(FieldKey(cell->name, field), count);
+        return found.second ? count++ : found.first->second;
+    }
+    int ofText(std::string_view text) {
+        layoutSteps++;
+        auto found = byText.try_emplace(text, count);
+        return found.second ? count++ : found.first->second;
+    }
+
+private:
+    using FieldKey = std::pair<const char*, std::string_view>;
+    struct FieldHash {
+        size_t operator()(const FieldKey& k) const {
+            return std::hash<std::string_view>()(k.second) * 31u +
+                   std::hash<const char*>()(k.first);
+        }
+    };
+    int count = 0;
+    std::unordered_map<FieldKey, int, FieldHash> byField;
+    std::unordered_map<std::string_view, int> byText;
+};
+
 }  // namespace
 
-void layOutTexts(SchematicCell* schematic, const char* const* texts, int n, ScreenTile* tiles) {
+void layOutTexts(SchematicCell* schematic, const char* const* texts, int n, ScreenTile* tiles,
+                 int* places) {
     // 1. EVERY TEXT INTO THE TREE, so each grid knows all its labels, as
     //    enterSchematicCell enters it. entered[k] is the cell that field k of
     //    the text entered last went into; a text's shared fields went into
-    //    the same cells with the same labels already.
+    //    the same cells with the same labels already. How many fields each
+    //    text shares is kept for the cutting, which reads the texts in the
+    //    same order.
     FieldWalk entering(true);
     const std::vector<FieldSpan>& fields = entering.fields;
     std::string field, nextField;
     std::vector<SchematicCell*> entered;
+    std::vector<size_t> sharedOf(static_cast<size_t>(n));
+    Places numbering(places ? n : 0);
+    size_t fieldsBefore = 0;  // of the text before
     for (int a = 0; a < n; a++) {
         const char* s = texts[a];
         entering.next(s);
         size_t k = entering.shared;
+        sharedOf[static_cast<size_t>(a)] = k;
+        const bool again = k == fields.size() && k == fieldsBefore;  // the same fields
+        fieldsBefore = fields.size();
         if (k == fields.size()) {  // nothing new: its path is the start of the one before
             entered.resize(k);
-            continue;
-        }
-        // Field k goes into the cell that the text before's field k went
-        // into, when it had one; else into the child named by field k - 1.
-        if (k >= entered.size()) k = k == 0 ? 0 : k - 1;
-        entered.resize(fields.size());
-        if (k == 0) entered[0] = schematic;
-        SchematicCell* cell = entered[k];
-        for (size_t i = k; i < fields.size(); i++) {
-            updateLevelHeading(cell, fieldText(s, fields[i], field));
-            if (i + 1 < fields.size()) {
-                getSubCell(cell, field.data(), fieldText(s, fields[i + 1], nextField), &cell);
-                entered[i + 1] = cell;
+        } else {
+            // Field k goes into the cell that the text before's field k went
+            // into, when it had one; else into the child named by field k - 1.
+            if (k >= entered.size()) k = k == 0 ? 0 : k - 1;
+            entered.resize(fields.size());
+            if (k == 0) entered[0] = schematic;
+            SchematicCell* cell = entered[k];
+            for (size_t i = k; i < fields.size(); i++) {
+                updateLevelHeading(cell, fieldText(s, fields[i], field));
+                if (i + 1 < fields.size()) {
+                    getSubCell(cell, field.data(), fieldText(s, fields[i + 1], nextField), &cell);
+                    entered[i + 1] = cell;
+                }
             }
+        }
+        if (!places) continue;
+        if (entering.hadEmptyField() || fields.empty()) {
+            places[a] = numbering.ofText(s);
+        } else if (!again) {
+            const FieldSpan& last = fields.back();
+            places[a] = numbering.ofField(entered.back(),
+                                          std::string_view(s + last.start, last.end - last.start));
+        } else {
+            places[a] = places[a - 1];
         }
     }
 
@@ -325,11 +387,12 @@ void layOutTexts(SchematicCell* schematic, const char* const* texts, int n, Scre
     std::vector<Cut> cut;
     size_t reached = 0;
     FieldWalk cutting(false);
+    const std::vector<FieldSpan>& spans = cutting.fields;
     for (int i = 0; i < n; i++) {
         const char* s = texts[i];
-        cutting.next(s);
-        const std::vector<FieldSpan>& spans = cutting.fields;
-        const size_t k = std::min(cutting.shared, reached);
+        const size_t shared = sharedOf[static_cast<size_t>(i)];
+        cutting.extend(s, shared);
+        const size_t k = std::min(shared, reached);
         cut.resize(spans.size() + 1);
         if (k == 0) cut[0] = {schematic, 0, 0, schematicMax, schematicMax};
         reached = k;
@@ -361,17 +424,16 @@ void PhaseFive::componentTiling(SchematicCell* schematic) {
     const int n = phaseTwo->numberOfComponents;
     char** rcpos = phaseTwo->rcpos;
 
-    // 1-2. STACKING: the k-th component (in number order) of a position text
-    // is slice k of the cell, out of as many as share the text.
+    // 1-4. THE TREE, EACH TEXT'S RECTANGLE, AND STACKING: the k-th component
+    // (in number order) of a place is slice k of the cell, out of as many as
+    // share the place.
+    int* place = new int[n];
+    layOutTexts(schematic, rcpos, n, phaseTwo->tile, place);
     int* subPosition = new int[n];
     int* totalInThisPosition = new int[n];
-    std::unordered_map<std::string_view, int> sharing;
-    sharing.reserve(static_cast<size_t>(n));
-    for (int a = 0; a < n; a++) subPosition[a] = ++sharing[rcpos[a]];
-    for (int a = 0; a < n; a++) totalInThisPosition[a] = sharing[rcpos[a]];
-
-    // 3-4. THE TREE, AND EACH TEXT'S RECTANGLE
-    layOutTexts(schematic, rcpos, n, phaseTwo->tile);
+    std::vector<int> sharing(static_cast<size_t>(n), 0);
+    for (int a = 0; a < n; a++) subPosition[a] = ++sharing[static_cast<size_t>(place[a])];
+    for (int a = 0; a < n; a++) totalInThisPosition[a] = sharing[static_cast<size_t>(place[a])];
 
     // 5. EACH TILE ITS SLICE OF THE RECTANGLE
     for (int i = 0; i < n; i++) {
@@ -382,6 +444,7 @@ void PhaseFive::componentTiling(SchematicCell* schematic) {
     }
 
     // 6.
+    delete[] place;
     delete[] subPosition;
     delete[] totalInThisPosition;
     tilesReady = 1;

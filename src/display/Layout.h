@@ -52,12 +52,17 @@ void firstCell(char* s, char* f);
 // do one text at a time (the same tree, the same rectangles and messages).
 // Each text is walked from below the fields it shares with the one before,
 // so the cost follows what is new in each text: macros nested n deep cost
-// n steps, not n^2.
-void layOutTexts(SchematicCell* schematic, const char* const* texts, int n, ScreenTile* tiles);
+// n steps, not n^2. When places is given, places[k] numbers the place of
+// texts[k] (from 0, in order of first appearance): two texts share a number
+// exactly when they are the same text, found from the fields each text adds
+// rather than from a hash of its whole text.
+void layOutTexts(SchematicCell* schematic, const char* const* texts, int n, ScreenTile* tiles,
+                 int* places = nullptr);
 
 // The steps of the layout so far, over the process: fields entered into a
-// grid (updateLevelHeading) and fields cut into a rectangle
-// (schematicSubSpace). What the layout costs follows this count.
+// grid (updateLevelHeading), fields cut into a rectangle (schematicSubSpace)
+// and look-ups of a text's place (layOutTexts). What the layout costs
+// follows this count.
 extern unsigned long layoutSteps;
 
 #endif

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -297,13 +298,23 @@ void expectLaidOutAsOneByOne(const std::vector<std::string>& texts, const std::s
     std::vector<const char*> pointers;
     for (const std::string& t : texts) pointers.push_back(t.c_str());
     std::vector<ScreenTile> tiles(texts.size());
+    std::vector<int> places(texts.size(), -1);
     testing::internal::CaptureStderr();
-    layOutTexts(walked, pointers.data(), static_cast<int>(texts.size()), tiles.data());
+    layOutTexts(walked, pointers.data(), static_cast<int>(texts.size()), tiles.data(),
+                places.data());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), messages) << what;
     for (size_t i = 0; i < texts.size(); i++)
         EXPECT_EQ((Rect{tiles[i].x, tiles[i].y, tiles[i].w, tiles[i].h}), rects[i])
             << what << ": text " << i << " '" << texts[i] << "'";
     expectSameTree(*reference, *walked, what);
+
+    // One place for each distinct text, numbered in order of first
+    // appearance: "1a.2b" and "1a..2b" name one cell but are two places.
+    std::map<std::string, int> placeOf;
+    for (size_t i = 0; i < texts.size(); i++) {
+        const int expected = placeOf.emplace(texts[i], static_cast<int>(placeOf.size())).first->second;
+        EXPECT_EQ(places[i], expected) << what << ": text " << i << " '" << texts[i] << "'";
+    }
 }
 
 }  // namespace
@@ -351,9 +362,14 @@ TEST(LayOutTexts, CostsStepsInProportionToTheNestingDepth) {
     std::vector<const char*> pointers;
     for (const std::string& t : texts) pointers.push_back(t.c_str());
     std::vector<ScreenTile> tiles(texts.size());
+    std::vector<int> places(texts.size());
     const unsigned long before = layoutSteps;
-    layOutTexts(newRoot(), pointers.data(), static_cast<int>(texts.size()), tiles.data());
+    layOutTexts(newRoot(), pointers.data(), static_cast<int>(texts.size()), tiles.data(),
+                places.data());
     const unsigned long steps = layoutSteps - before;
-    EXPECT_GE(steps, 2u * depth);  // each field is entered and cut once at least
+    EXPECT_GE(steps, 3u * depth);  // each field is entered, cut and numbered once at least
     EXPECT_LE(steps, 6u * texts.size()) << "the layout walks the texts whole again";
+    // The way back out finds the places of the way in.
+    for (int d = 0; d < depth; d++)
+        ASSERT_EQ(places[static_cast<size_t>(2 * depth - 1 - d)], d) << "depth " << d;
 }
