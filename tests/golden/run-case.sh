@@ -11,6 +11,7 @@ field() { sed -n "s/^$1:[[:space:]]*//p" "$case_file" | head -n 1; }
 circuit=$(field circuit)
 args=$(field args)
 status=$(field status)
+cpu=$(field cpu)
 [ -n "$circuit" ] || { echo "$case_file: no 'circuit:' line"; exit 2; }
 [ -n "$status" ] || status=0
 
@@ -37,7 +38,10 @@ expected_vcd=$dir/$name.vcd
 [ -f "$expected_vcd" ] && argv+=("--vcd=$work/dump.vcd")
 # The program sees its circuit's name as argv[0] and never a display; it
 # runs in the cases' directory, so arguments name files there (scripts/).
-(cd "$dir" && unset DISPLAY &&
+# A case with a cpu: field runs under that CPU limit (in seconds): one the
+# case's run stays far inside, so that only work growing out of proportion
+# with the circuit runs into it (and the run is ended by a signal).
+(cd "$dir" && unset DISPLAY && { [ -z "$cpu" ] || ulimit -t "$cpu"; } &&
     exec timeout 20 bash -c 'exec -a "$0" "$@"' "$circuit" "$program" "${argv[@]}") \
     </dev/null >"$work/out" 2>"$work/err"
 rc=$?
