@@ -1,14 +1,14 @@
-// A chain of macro boxes nested 5000 deep, one inverter in the innermost:
-// every component holds its own position text, so the texts add up to about
-// 75 MB, and a layout or capture that handled each text once per level
-// (rather than once) would take minutes. The switch starts at ZERO, so the
-// probe at the top level sees the inverter's ONE.
+// A chain of macro boxes nested 8000 deep, one inverter in the innermost:
+// every designation and component holds its own position text, so the texts
+// add up to about 190 MB, and a layout or capture that handled each text once
+// per level (rather than once) would take minutes. The switch starts at ZERO,
+// so the probe at the top level sees the inverter's ONE.
 #include "Schmtc.h"
 #include "Signal.h"
 #include "Sim.h"
 #include "ssiPh1.h"
 
-static const int depth = 5000;
+static const int depth = 8000;
 
 static void nest(const SD& sd, const Signal& in, const Signal& out, int level) {
     Module(sd, "M", in, out);
