@@ -334,13 +334,7 @@ geometry)
     # for it, and takes keys sent to it.
     "$program" -g 10x10+2000+0 >"$work/out" 2>"$work/err" &
     pid=$!
-    wid=""
-    for _ in $(seq 100); do
-        wid=$(xdotool search --name '^Tessarel' 2>/dev/null | head -n 1)
-        [ -n "$wid" ] && break
-        sleep 0.05
-    done
-    [ -n "$wid" ] || fail "no window off the screen"
+    find_window || fail "no window off the screen"
     sleep 0.5
     xdotool key --window "$wid" F10
     expect_exit 0 "F10 to a window off the screen"

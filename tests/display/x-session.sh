@@ -47,19 +47,25 @@ start_x() {
     echo "Xvfb on $DISPLAY did not start"; cat "$work/xvfb.log"; exit 1
 }
 
+# Waits up to 5 s for the program's window: wid is its id, or empty (and
+# the status 1) when none came.
+find_window() {
+    wid=""
+    for _ in $(seq 100); do
+        wid=$(xdotool search --name '^Tessarel' 2>/dev/null | head -n 1)
+        [ -n "$wid" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # Starts the program with the given options and waits for its window. The
 # signals that end a run keep their default actions (in the background of
 # a shell without job control SIGINT would be ignored).
 launch() {
     env --default-signal=INT,TERM,HUP "$program" "$@" >"$work/out" 2>"$work/err" &
     pid=$!
-    wid=""
-    for _ in $(seq 100); do
-        wid=$(xdotool search --name '^Tessarel' 2>/dev/null | head -n 1)
-        [ -n "$wid" ] && break
-        sleep 0.05
-    done
-    [ -n "$wid" ] || { echo "no window on $DISPLAY"; cat "$work/err" "$work/xvfb.log"; exit 1; }
+    find_window || { echo "no window on $DISPLAY"; cat "$work/err" "$work/xvfb.log"; exit 1; }
     xdotool windowfocus --sync "$wid"
 }
 
