@@ -17,11 +17,7 @@
 // inside the full adder too. Without a display (-X) the probes print one line
 // per change and the program ends once the circuit has settled.
 
-#include "Schmtc.h"
-#include "Signal.h"
-#include "Sim.h"
-#include "addStCmp.h"
-#include "ssiPh1.h"
+#include "Tessarel.h"
 
 // Sum = a xor b xor CarryIn; CarryOut = (a and b) or (CarryIn and (a xor b)).
 void Full_Adder(const SD& coord, const Signal& CarryIn, const Signal& a, const Signal& b,

@@ -29,10 +29,7 @@
 // ZERO from 10 to 29 and ONE afterwards. The counter's outputs settle 17
 // time units after each fall, long before the next rise reads them.
 
-#include "Schmtc.h"
-#include "Signal.h"
-#include "Sim.h"
-#include "ssiPh1.h"
+#include "Tessarel.h"
 
 void simnet() {
     Signal clk(1, "clk");

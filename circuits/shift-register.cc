@@ -25,10 +25,7 @@
 // 213, 291, 369 and 447, and the flip-flops' outputs change 13 to 17 after
 // that, long after the Stderr has read the Mux.
 
-#include "Schmtc.h"
-#include "Signal.h"
-#include "Sim.h"
-#include "ssiPh1.h"
+#include "Tessarel.h"
 
 void simnet() {
     Signal clk(1, "clk");

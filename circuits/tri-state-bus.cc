@@ -38,10 +38,7 @@
 // (XXX) and 10 (the bit) later; it floats again 51 after the rise. wr rises
 // 39 after the clock did, while the bus and the count still hold.
 
-#include "Schmtc.h"
-#include "Signal.h"
-#include "Sim.h"
-#include "ssiPh1.h"
+#include "Tessarel.h"
 
 void simnet() {
     Signal word(4, 5, "word");  // a constant

@@ -25,4 +25,7 @@ public:
     ~SD();
 };
 
+// The designation under its whole name.
+using Designation = SD;
+
 #endif

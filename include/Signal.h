@@ -85,29 +85,4 @@ extern const char* const anonymousName;
 // The bundle's name, or anonymousName when it has none.
 const char* bundleName(const Signal& s);
 
-// One recorded wire of the capture phase.
-class SignalNode {
-public:
-    SignalNode* ptr;         // next record in SignalList; null at the end
-    int signalSerialNumber;  // the wire
-    char* name;              // private copy of the wire's name, such as "a[0]"
-    int constSignal;         // 1 for a constant wire
-    SignalValue value;       // recorded start value
-    void print();
-};
-
-// The wires recorded while the description runs, in creation order.
-class SignalList {
-public:
-    int numberOfSignals;  // serial numbers handed out so far
-    SignalNode* start;    // first record; null when empty
-    SignalNode* end;      // last record
-    SignalList();
-    // Appends a record; the caller counts numberOfSignals.
-    void add(int number, SignalValue sv, const char* name, int constSpec);
-    void print();
-    // Reports "There are <s> signals." on standard error, then releases the records.
-    ~SignalList();
-};
-
 #endif

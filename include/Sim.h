@@ -12,14 +12,6 @@
 // ended the run (128 + the signal's number), and else with status 0.
 void Sim(int argc, char** argv, void (*build)());
 
-// The steps of Sim, for programs that drive the phases themselves (tests):
-// build and elaborate (capture, arrays, counts, connectivity, activation
-// lists); create the clock and queue and the display (and apply -z); tear
-// the phases down again.
-void captureAndElaborate(void (*build)());
-void createRunPhases();
-void tearDownPhases();
-
 // Run-time flags that a description may consult (-u and -p); an unset flag is -1.
 extern int userRunTimeFlag[16];
 extern int numberOfUserRunTimeFlags;

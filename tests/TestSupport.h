@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Sim.h"
+#include "driver/SimSteps.h"
 #include "config/CommandLine.h"
 
 // A regular expression that matches exactly this text and nothing around it,

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "Sim.h"
+#include "driver/SimSteps.h"
 #include "capture/CapturePhase.h"
 #include "config/CommandLine.h"
 #include "display/DisplayPhase.h"

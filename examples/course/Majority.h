@@ -4,8 +4,7 @@
 #ifndef COURSE_MAJORITY_H
 #define COURSE_MAJORITY_H
 
-#include "Schmtc.h"
-#include "Signal.h"
+#include "Tessarel.h"
 
 // Places one majority gate. Only while the description runs.
 //

@@ -8,11 +8,7 @@
 //
 //   ./inverter -X --test=inverter.test
 
-#include "Schmtc.h"
-#include "Signal.h"
-#include "Sim.h"
-#include "addStCmp.h"
-#include "ssiPh1.h"
+#include "Tessarel.h"
 
 void simnet() {
     Signal in(1, "in"), out(1, "out");

@@ -19,10 +19,7 @@
 // Press a and b: m becomes ONE. majority.test presses the keys in turn.
 
 #include "Majority.h"
-#include "Schmtc.h"
-#include "Signal.h"
-#include "Sim.h"
-#include "ssiPh1.h"
+#include "Tessarel.h"
 
 void simnet() {
     Signal a(1, "a"), b(1, "b"), c(1, "c"), m(1, "m");

@@ -32,11 +32,7 @@
 // new level 10 after it; a wire leaving ONE for XXX shows XXX only at 10.
 // static-hazard.test walks through these times one by one.
 
-#include "Schmtc.h"
-#include "Signal.h"
-#include "Sim.h"
-#include "addStCmp.h"
-#include "ssiPh1.h"
+#include "Tessarel.h"
 
 void simnet() {
     Signal a(1, "a"), b(1, "b"), c(1, "c");

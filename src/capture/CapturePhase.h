@@ -5,6 +5,7 @@
 #define TESSAREL_CAPTURE_CAPTURE_PHASE_H
 
 #include "Signal.h"
+#include "capture/SignalList.h"
 #include "capture/ComponentList.h"
 #include "capture/KeyBindings.h"
 

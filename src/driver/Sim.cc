@@ -2,6 +2,7 @@
 // order fixed by what each phase reads from the one before.
 
 #include "Sim.h"
+#include "driver/SimSteps.h"
 
 #include "capture/CapturePhase.h"
 #include "components/LargerEvaluators.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Sim.h"
+#include "driver/SimSteps.h"
 #include "components/BasicEvaluators.h"
 #include "components/LargerEvaluators.h"
 #include "config/CommandLine.h"

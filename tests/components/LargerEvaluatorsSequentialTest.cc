@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Sim.h"
+#include "driver/SimSteps.h"
 #include "capture/CapturePhase.h"
 #include "components/LargerEvaluators.h"
 #include "config/CommandLine.h"

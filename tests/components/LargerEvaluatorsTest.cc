@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Sim.h"
+#include "driver/SimSteps.h"
 #include "TestSupport.h"
 #include "capture/CapturePhase.h"
 #include "components/LargerEvaluators.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Sim.h"
+#include "driver/SimSteps.h"
 #include "components/LevelHelpers.h"
 #include "elaboration/WireState.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Sim.h"
+#include "driver/SimSteps.h"
 #include "config/CommandLine.h"
 #include "display/DisplayPhase.h"
 #include "display/Layout.h"

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "Sim.h"
+#include "driver/SimSteps.h"
 #include "config/CommandLine.h"
 #include "display/DisplayPhase.h"
 #include "display/SchematicSvg.h"

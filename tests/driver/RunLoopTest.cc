@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Sim.h"
+#include "driver/SimSteps.h"
 #include "TestSupport.h"
 #include "addStCmp.h"
 #include "config/CommandLine.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Sim.h"
+#include "driver/SimSteps.h"
 #include "TestSupport.h"
 #include "addStCmp.h"
 #include "capture/CapturePhase.h"

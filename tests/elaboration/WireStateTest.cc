@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Sim.h"
+#include "driver/SimSteps.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
 #include "ssiPh1.h"

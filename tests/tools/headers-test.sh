@@ -21,7 +21,7 @@ done
 for header in "$root"/src/*/*.h; do
     compiles "${header#"$root/src/"}" -I "$root/include" -I "$root/src"
 done
-for header in Signal.h Schmtc.h ssiPh1.h addStCmp.h Sim.h Component.h; do
+for header in Tessarel.h Signal.h Schmtc.h ssiPh1.h addStCmp.h Sim.h Component.h; do
     if echo "#include \"$header\"" | g++ -std=c++17 -E -I "$root/include" -x c++ - |
         grep -q 'X11/'; then
         echo "$header pulls in Xlib"; fail=1

@@ -1,0 +1,15 @@
+// SimSteps -- the steps that Sim runs in order, for programs that drive the
+// phases themselves (the unit tests and the scaling benchmark).
+#ifndef TESSAREL_DRIVER_SIM_STEPS_H
+#define TESSAREL_DRIVER_SIM_STEPS_H
+
+// Runs build and elaborates what it captured: the arrays, the counts, the
+// connectivity check and the activation lists. Ends the process as Sim does
+// on description errors (status 1).
+void captureAndElaborate(void (*build)());
+// Creates the clock and queue, and the display phase (applying -z).
+void createRunPhases();
+// Destroys the run phases and the elaborated circuit, last created first.
+void tearDownPhases();
+
+#endif
