@@ -1,21 +1,16 @@
-// SvgRecorder -- the schematic's second drawing surface: the window's
-// primitives, already scaled to pixels, written down as SVG elements that
-// light the pixels the X server lights for the same requests. While a
-// recorder is attached to the window (Windex::recorder) every primitive comes
-// here instead of going to the server. Made and read by SchematicSvg; knows
+// SvgSurface -- the picture's drawing surface: every request, already in
+// pixels, written down as SVG elements that light the pixels the window
+// lights for it (Surface.h has the rules). Drawn on by the schematic's
+// passes for SchematicSvg and by the timing diagram for its picture; knows
 // nothing of Xlib.
-#ifndef TESSAREL_DISPLAY_SVG_RECORDER_H
-#define TESSAREL_DISPLAY_SVG_RECORDER_H
+#ifndef TESSAREL_DISPLAY_SVG_SURFACE_H
+#define TESSAREL_DISPLAY_SVG_SURFACE_H
 
 #include <string>
 
-// The window's fixed font: every character advances this many pixels, and an
-// image string paints its background this far above and below the baseline.
-const int fontAdvance = 6;
-const int fontAscent = 11;
-const int fontDescent = 2;
+#include "display/Surface.h"
 
-class SvgRecorder {
+class SvgSurface : public Surface {
 public:
     // PICTURE
     int width, height;        // the window's size in pixels
@@ -25,38 +20,38 @@ public:
     std::string body;         // the elements drawn since the last clear, in drawing order
 
     // Colours are "#RRGGBB" texts; they are copied.
-    SvgRecorder(int width, int height, const char* foreground, const char* background,
-                const char* subWindowColour);
+    SvgSurface(int width, int height, const char* foreground, const char* background,
+               const char* subWindowColour);
 
-    // PRIMITIVES, in pixels, each with the X request's pixel rules: a thin line
-    // lights both end pixels, an outline of width w spans w + 1 pixels, a fill
-    // of width w spans w pixels.
-    void clear();  // the whole window back to the background
-    // Background over the rectangle; a width or height of 0 reaches the
-    // window's right or bottom edge, as XClearArea has it.
-    void clearArea(int x, int y, int w, int h);
-    void fill(int x, int y, int w, int h, const char* colour);  // nothing when w or h is 0
-    void line(int xs, int ys, int xe, int ye);
-    void boldLine(int xs, int ys, int xe, int ye);  // two pixels wide
-    void rectangle(int x, int y, int w, int h);
-    // The sub-window outline: dashes of 4 pixels on, 4 off, from the top left
-    // corner clockwise.
-    void dashedRectangle(int x, int y, int w, int h, const char* colour);
-    // An arc of the ellipse in the box (x, y, w, h), from angle1 through
-    // angle2 more, in 64ths of a degree counterclockwise from three o'clock;
-    // a pie slice filled with fillColour, or the outline when it is null.
-    void arc(int x, int y, int w, int h, int angle1, int angle2, const char* fillColour);
-    // Text whose baseline starts at (x, y), over its background box as an
-    // image string paints it. Each byte is one character of ISO 8859-1.
-    void text(int x, int y, const char* s);
-    // A group of the elements drawn until endGroup(), with an id and a
-    // title (which viewers show as a tooltip); ids are letters, digits and
-    // '-' only.
-    void beginGroup(const char* id, const char* title);
-    void endGroup();
+    void clear() override;  // drops everything drawn so far
+    void clearArea(int x, int y, int w, int h) override;
+    void line(int xs, int ys, int xe, int ye) override;
+    void boldLine(int xs, int ys, int xe, int ye) override;
+    void rectangle(int x, int y, int w, int h) override;
+    void arc(int x, int y, int w, int h, int angle1, int angle2) override;
+    void fill(int x, int y, int w, int h, Paint paint) override;
+    void pie(int x, int y, int w, int h, int angle1, int angle2, Paint paint) override;
+    void text(int x, int y, const char* s) override;
+    void subWindowOutline(int x, int y, int w, int h) override;
+    // The picture is always drawn whole.
+    void setClip(const PixelRect*, int) override {}
+    void clearClip() override {}
+    // A group element with the id and a title (which viewers show as a
+    // tooltip).
+    void beginGroup(const char* id, const char* title) override;
+    void endGroup() override;
+
+    // A fill in a colour given as "#RRGGBB".
+    void fillColour(int x, int y, int w, int h, const char* colour);
+    // The "#RRGGBB" of a paint.
+    const char* colourOf(Paint paint) const;
 
     // The SVG 1.1 document: the size, the background, then the body.
     std::string document() const;
+
+private:
+    // The ellipse's arc, as a pie filled with fillColour when it is given.
+    void ellipse(int x, int y, int w, int h, int angle1, int angle2, const char* fillColour);
 };
 
 // Appends s to out as XML character data: markup characters as entities,
