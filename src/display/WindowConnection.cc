@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <iostream>
 
 #include "config/CommandLine.h"
@@ -213,8 +214,9 @@ Windex::Windex(const char* labelString)
     XSetWMProtocols(d, x->window, &x->wmDeleteWindow, 1);
 
     // 13-15. THE LEVEL COLOURS; one that cannot be had is reported and drawn
-    //        in the foreground colour
-    for (int level = 0; level < 5; level++) {
+    //        in the foreground colour. Asked for in this order, which
+    //        decides which of them a nearly full colour map still takes.
+    for (SignalValue level : {ONE, ZERO, UNINITIALIZED, XXX, HIZ}) {
         XColor color;
         if (XParseColor(d, cmap, levelColours[level], &color) && XAllocColor(d, cmap, &color)) {
             palette.levels[level] = color.pixel;
