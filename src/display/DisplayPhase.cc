@@ -98,3 +98,11 @@ void PhaseFive::redraw(int withLines) {
     drawPanes();
     windexPointer->drawSubWindow();
 }
+
+void PhaseFive::drawFirst() {
+    drawSchematic();
+    superProbeCollect = 0;
+    if (interconnectFlag) connect();
+    drawPanes();
+    if (superProbeSelect) displaySuperProbes();
+}

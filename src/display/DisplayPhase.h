@@ -42,6 +42,12 @@ public:
     // clear, drawSchematic, connect (when withLines and the lines are on),
     // drawPanes, drawSubWindow.
     void redraw(int withLines);
+    // The first drawing of a schematic, whose icons register the super
+    // probes while superProbeCollect is 1 (it is 0 after): drawSchematic,
+    // connect (when the lines are on), drawPanes, and displaySuperProbes
+    // when F8 is on. The run's start and the picture both draw it; each then
+    // adds what it shows besides.
+    void drawFirst();
 
 private:
     PhaseFive(const PhaseFive&) = delete;

@@ -19,14 +19,7 @@ static bool isLevel(SignalValue sv) { return sv >= ZERO && sv <= ONE; }
 
 // The level's own fill colour over the rectangle.
 static void fillWithLevel(SignalValue sv, int x, int y, int w, int h) {
-    Windex& win = window();
-    switch (sv) {
-    case ONE: win.drawFilledRectangle_ONE(x, y, w, h); break;
-    case ZERO: win.drawFilledRectangle_ZERO(x, y, w, h); break;
-    case UNINITIALIZED: win.drawFilledRectangle_UNINITIALIZED(x, y, w, h); break;
-    case XXX: win.drawFilledRectangle_XXX(x, y, w, h); break;
-    case HIZ: win.drawFilledRectangle_HIZ(x, y, w, h); break;
-    }
+    window().drawFilledRectangle(x, y, w, h, levelPaint(sv));
 }
 
 // clang-format off
@@ -50,7 +43,7 @@ void drawPane(int x, int y, int w, int h, SignalValue sv, bool is_probe, float s
     }
     switch (sv) {
     case ZERO: win.drawRectangle(xs, ys, ws, hs); break;
-    case ONE: win.drawFilledRectangle(xs, ys, ws, hs); break;
+    case ONE: win.drawFilledRectangle(xs, ys, ws, hs, paintForeground); break;
     case XXX:
         win.drawRectangle(xs, ys, ws, hs);
         win.drawLine(xs, ys, xs + ws, ys + hs);

@@ -1,23 +1,20 @@
-// SchematicSvg -- the schematic drawn into an SVG recorder by the window's
+// SchematicSvg -- the schematic drawn on an SVG surface by the window's
 // own passes, and the picture written to a file.
 
 #include "display/SchematicSvg.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "config/CommandLine.h"
 #include "display/DisplayPhase.h"
 #include "display/Layout.h"
-#include "display/SvgRecorder.h"
+#include "display/SvgSurface.h"
 #include "kernel/RunFlags.h"
 #include "kernel/Scheduler.h"
+#include "support/Messages.h"
+#include "support/OutputFile.h"
 
 // =============================================================================
 // Colours, as the window allocates them
@@ -59,7 +56,7 @@ std::string schematicSvg() {
 
     char foreground[8], background[8], subWindow[8];
     pictureColours(foreground, background, subWindow);
-    SvgRecorder svg(win.xPixels, win.yPixels, foreground, background, subWindow);
+    SvgSurface svg(win.xPixels, win.yPixels, foreground, background, subWindow);
 
     // 2. THE WINDOW'S LISTS SET ASIDE: tabs that wait for their lines (when
     //    the lines are off) stay the window's. Super probes are the tabs of
@@ -75,18 +72,15 @@ std::string schematicSvg() {
 
     // 3. A FULL DRAWING, INTO THE PICTURE ONLY: the passes of the run's first
     //    drawing, then the time line, then the sub-window's outline
-    win.recorder = &svg;
-    p5.drawSchematic();
-    p5.superProbeCollect = 0;
-    if (p5.interconnectFlag) p5.connect();
-    p5.drawPanes();
-    if (p5.superProbeSelect) p5.displaySuperProbes();
+    Surface* const windowSurface = win.surface;
+    win.surface = &svg;
+    p5.drawFirst();
     if (displayTimeFlag)
         win.drawTimeAndQueue(phaseFour->time, phaseFour->skewHeap.getLength(), stallLevel);
     if (win.subWinXs != win.viewXs || win.subWinYs != win.viewYs || win.subWinXe != win.viewXe ||
         win.subWinYe != win.viewYe)
         win.drawSubWindow();
-    win.recorder = nullptr;
+    win.surface = windowSurface;
 
     // 4. THE WINDOW'S LISTS BACK
     p5.inTab.clear();
@@ -104,60 +98,12 @@ std::string schematicSvg() {
 // =============================================================================
 // Writing
 
-static bool cannotWrite(const char* path, int code, std::string& error) {
-    error = std::string(path) + ": cannot write the schematic (" + std::strerror(code) + ")";
-    return false;
-}
-
-// Removes the temporary file and reports the failure that made it useless.
-static bool abandon(const char* path, const std::string& temporary, int code, std::string& error) {
-    unlink(temporary.c_str());
-    return cannotWrite(path, code, error);
-}
-
 bool writeSchematicSvg(const char* path, std::string& error) {
-    if (!path || !*path) return cannotWrite("(no file name)", ENOENT, error);
-    const std::string picture = schematicSvg();
-
-    // 1. A NEW FILE BESIDE THE TARGET, made with the usual permissions; a
-    //    device, pipe or symbolic link (/dev/stdout) is written as it is, as
-    //    a rename would replace the node or the link itself
-    struct stat st;
-    if (lstat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
-        std::FILE* f = std::fopen(path, "w");
-        if (!f) return cannotWrite(path, errno, error);
-        const bool written = std::fwrite(picture.data(), 1, picture.size(), f) == picture.size();
-        const int code = errno;
-        if (std::fclose(f) != 0 || !written)
-            return cannotWrite(path, written ? errno : code, error);
-        return true;
+    int reason = ENOENT;
+    if (path && *path) {
+        std::string failure;
+        if (writeFileAtomically(path, schematicSvg(), failure, &reason)) return true;
     }
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; attempt++) {
-        temporary = std::string(path) + "." + std::to_string(getpid()) + "-" +
-                    std::to_string(attempt) + ".tmp";
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt == 99)) return cannotWrite(path, errno, error);
-    }
-
-    // 2. THE PICTURE
-    const char* next = picture.data();
-    size_t left = picture.size();
-    while (left > 0) {
-        const ssize_t n = write(fd, next, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int code = errno;
-            close(fd);
-            return abandon(path, temporary, code, error);
-        }
-        next += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (close(fd) != 0) return abandon(path, temporary, errno, error);
-
-    // 3. INTO PLACE at once
-    if (std::rename(temporary.c_str(), path) != 0) return abandon(path, temporary, errno, error);
-    return true;
+    error = cannotWriteMessage(path && *path ? path : "(no file name)", "the schematic", reason);
+    return false;
 }

@@ -9,10 +9,7 @@
 #include <cstring>
 
 #include "display/SchematicSvg.h"
-#include "display/SvgRecorder.h"
-#include "display/Window.h"
-
-TimingSurface::~TimingSurface() = default;
+#include "display/SvgSurface.h"
 
 // =============================================================================
 // Geometry
@@ -115,7 +112,7 @@ struct LaneDrawing {
     const TimingRecord& record;
     const TimingView& view;
     const TimingGeometry& g;
-    TimingSurface& s;
+    Surface& s;
     const TimingLane& lane;
     int high, middle, low;
     unsigned long until;  // the last level reaches this far
@@ -135,7 +132,7 @@ struct LaneDrawing {
         case lookXXX:
         case lookUninitialized:
             s.fill(xa, high, xb - xa, low - high + 1,
-                   look == lookXXX ? paintXXX : paintUninitialized);
+                   look == lookXXX ? paintXXX : paintUNINITIALIZED);
             s.rectangle(xa, high, xb - xa, low - high);
             break;
         case lookBus:
@@ -217,7 +214,7 @@ struct LaneDrawing {
 // =============================================================================
 // The drawing
 
-void drawTiming(const TimingRecord& record, const TimingView& view, TimingSurface& s) {
+void drawTiming(const TimingRecord& record, const TimingView& view, Surface& s) {
     const TimingGeometry g(record, view.width, view.note != nullptr);
     s.clear();
     const unsigned long t0 = view.start;
@@ -228,7 +225,8 @@ void drawTiming(const TimingRecord& record, const TimingView& view, TimingSurfac
     for (size_t l = 0; l < record.lanes.size(); l++) {
         const TimingLane& lane = record.lanes[l];
         const int top = TimingGeometry::laneTop(static_cast<int>(l));
-        s.beginLane(static_cast<int>(l), lane.name.c_str());
+        const std::string id = "lane-" + std::to_string(l + 1);
+        s.beginGroup(id.c_str(), lane.name.c_str());
         const std::string name = lane.name.substr(0, longestName);
         s.text(TimingGeometry::margin, top + TimingGeometry::middleOffset + 4, name.c_str());
         LaneDrawing d{record,
@@ -241,7 +239,7 @@ void drawTiming(const TimingRecord& record, const TimingView& view, TimingSurfac
                       top + TimingGeometry::lowOffset,
                       until};
         d.draw(t0, std::min(t1, std::max(until, t0)));
-        s.endLane();
+        s.endGroup();
     }
 
     // 2. THE AXIS, its ticks and their times
@@ -279,35 +277,6 @@ void drawTiming(const TimingRecord& record, const TimingView& view, TimingSurfac
 
 // =============================================================================
 // The picture of the whole run
-
-namespace {
-
-class SvgTimingSurface : public TimingSurface {
-public:
-    explicit SvgTimingSurface(SvgRecorder& recorder) : svg(recorder) {}
-    void clear() override { svg.clear(); }
-    void fill(int x, int y, int w, int h, TimingPaint paint) override {
-        const char* colour = paint == paintXXX             ? bar_color_XXX
-                             : paint == paintUninitialized ? bar_color_UNINITIALIZED
-                             : paint == paintCursor        ? svg.subWindowColour
-                                                           : svg.foreground;
-        svg.fill(x, y, w, h, colour);
-    }
-    void line(int xs, int ys, int xe, int ye) override { svg.line(xs, ys, xe, ye); }
-    void rectangle(int x, int y, int w, int h) override { svg.rectangle(x, y, w, h); }
-    void text(int x, int y, const char* s) override { svg.text(x, y, s); }
-    void beginLane(int lane, const char* name) override {
-        char id[24];
-        std::snprintf(id, sizeof id, "lane-%d", lane + 1);
-        svg.beginGroup(id, name);
-    }
-    void endLane() override { svg.endGroup(); }
-
-private:
-    SvgRecorder& svg;
-};
-
-}  // namespace
 
 // Whether a lane has changes that the picture cannot tell apart: thinned
 // ones, or two in one pixel column at `scale` pixels per time unit.
@@ -352,8 +321,7 @@ std::string timingSvg(const TimingRecord& record) {
 
     char foreground[8], background[8], subWindow[8];
     pictureColours(foreground, background, subWindow);
-    SvgRecorder svg(view.width, view.height, foreground, background, subWindow);
-    SvgTimingSurface surface(svg);
-    drawTiming(record, view, surface);
+    SvgSurface svg(view.width, view.height, foreground, background, subWindow);
+    drawTiming(record, view, svg);
     return svg.document();
 }

@@ -1,7 +1,7 @@
 // TimingDiagram -- the probed wires drawn against time: a lane per probe,
-// names on the left, a time axis below. One drawing serves two surfaces:
-// the live timing window and the SVG picture of the whole run (the SVG
-// recorder, as the schematic's picture uses it). Knows nothing of Xlib.
+// names on the left, a time axis below, drawn in pixels on a Surface: the
+// live timing window's, or the SVG picture of the whole run. Knows nothing
+// of Xlib.
 //
 // A one-wire lane draws ZERO as a low line, ONE as a high one, HIZ as a line
 // in the middle, XXX and UNINITIALIZED as bands (filled in the probe panes'
@@ -16,29 +16,8 @@
 
 #include <string>
 
+#include "display/Surface.h"
 #include "display/TimingRecord.h"
-
-class SvgRecorder;
-
-// What a surface fills with.
-enum TimingPaint { paintXXX, paintUninitialized, paintForeground, paintCursor };
-
-// Pixel primitives with the window's rules (SvgRecorder says them): a thin
-// line lights both end pixels, an outline of width w spans w + 1 pixels, a
-// fill of width w spans w pixels, text has its baseline at y over its
-// background box.
-class TimingSurface {
-public:
-    virtual ~TimingSurface();
-    virtual void clear() = 0;
-    virtual void fill(int x, int y, int w, int h, TimingPaint paint) = 0;
-    virtual void line(int xs, int ys, int xe, int ye) = 0;
-    virtual void rectangle(int x, int y, int w, int h) = 0;
-    virtual void text(int x, int y, const char* s) = 0;
-    // Marks around what belongs to one lane (the picture groups them).
-    virtual void beginLane(int, const char*) {}
-    virtual void endLane() {}
-};
 
 // Which part of the run a drawing shows, on how many pixels.
 struct TimingView {
@@ -77,8 +56,9 @@ unsigned long timingTickStep(double scale);
 // A lane's levels as a text: a level's name for one wire, else hexadecimal.
 std::string timingValueText(const TimingLane& lane, LaneLevels levels);
 
-// The whole drawing of the view: cleared, lanes, axis, ticks, note, cursor.
-void drawTiming(const TimingRecord& record, const TimingView& view, TimingSurface& surface);
+// The whole drawing of the view: cleared, lanes (each a group "lane-N", N
+// from 1, titled with its name), axis, ticks, note, cursor.
+void drawTiming(const TimingRecord& record, const TimingView& view, Surface& surface);
 
 // The whole run as an SVG document: from time 0 to a little after the
 // record's present (the end of the run, whose levels the lanes hold to the

@@ -12,18 +12,17 @@
 #include <cstring>
 #include <ctime>
 
-#include "display/SvgRecorder.h"
 #include "display/Window.h"
 #include "display/WindowX.h"
+#include "display/XSurface.h"
 
 struct TimingWindowX {
     Display* display;
     Window window;
     Pixmap pixmap;         // the drawing, copied to the window
     int pixmapW, pixmapH;  // its size
-    GC gc;                 // foreground on background: lines, outlines, text
-    GC clearGc;            // the background
-    GC cursorGc;           // the sub-window colour
+    GC gc;                 // copies the pixmap to the window
+    XSurface* surface;     // the drawing's surface: the pixmap; owned
     Atom wmDeleteWindow;
 };
 
@@ -32,44 +31,6 @@ static long long milliseconds() {
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
-
-// =============================================================================
-// The surface: the pixmap
-
-namespace {
-
-class PixmapSurface : public TimingSurface {
-public:
-    explicit PixmapSurface(TimingWindowX& windowX) : w(windowX) {}
-    void clear() override {
-        XFillRectangle(w.display, w.pixmap, w.clearGc, 0, 0, static_cast<unsigned>(w.pixmapW),
-                       static_cast<unsigned>(w.pixmapH));
-    }
-    void fill(int x, int y, int width, int height, TimingPaint paint) override {
-        if (width <= 0 || height <= 0) return;
-        GC gc = paint == paintXXX             ? gc_XXX
-                : paint == paintUninitialized ? gc_UNINITIALIZED
-                : paint == paintCursor        ? w.cursorGc
-                                              : w.gc;
-        XFillRectangle(w.display, w.pixmap, gc, x, y, static_cast<unsigned>(width),
-                       static_cast<unsigned>(height));
-    }
-    void line(int xs, int ys, int xe, int ye) override {
-        XDrawLine(w.display, w.pixmap, w.gc, xs, ys, xe, ye);
-    }
-    void rectangle(int x, int y, int width, int height) override {
-        XDrawRectangle(w.display, w.pixmap, w.gc, x, y, static_cast<unsigned>(width),
-                       static_cast<unsigned>(height));
-    }
-    void text(int x, int y, const char* s) override {
-        XDrawImageString(w.display, w.pixmap, w.gc, x, y, s, static_cast<int>(std::strlen(s)));
-    }
-
-private:
-    TimingWindowX& w;
-};
-
-}  // namespace
 
 // =============================================================================
 // Opening and closing
@@ -85,28 +46,24 @@ TimingWindow::TimingWindow(Windex& schematicWindow, const TimingRecord& timingRe
     view.width = schematic.xPixels;
     view.height = std::min(800, TimingGeometry(record, view.width, false).height);
 
+    const XPalette& palette = schematic.x->palette;
     x = new TimingWindowX();
     x->display = d;
     x->window = XCreateSimpleWindow(
         d, RootWindow(d, screen), 120, 60, static_cast<unsigned>(view.width),
-        static_cast<unsigned>(view.height), 5, schematic.foreground, schematic.background);
+        static_cast<unsigned>(view.height), 5, palette.foreground, palette.background);
     XSetStandardProperties(d, x->window, title, title, None, nullptr, 0, nullptr);
     x->wmDeleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(d, x->window, &x->wmDeleteWindow, 1);
 
     x->gc = XCreateGC(d, x->window, 0, nullptr);
-    XSetForeground(d, x->gc, schematic.foreground);
-    XSetBackground(d, x->gc, schematic.background);
-    x->clearGc = XCreateGC(d, x->window, 0, nullptr);
-    XSetForeground(d, x->clearGc, schematic.background);
-    x->cursorGc = XCreateGC(d, x->window, 0, nullptr);
-    XSetForeground(d, x->cursorGc, schematic.subwin ^ schematic.background);
 
     x->pixmapW = view.width;
     x->pixmapH = view.height;
     x->pixmap = XCreatePixmap(d, x->window, static_cast<unsigned>(x->pixmapW),
                               static_cast<unsigned>(x->pixmapH),
                               static_cast<unsigned>(DefaultDepth(d, screen)));
+    x->surface = new XSurface(d, x->pixmap, false, palette, x->pixmapW, x->pixmapH);
 
     XSelectInput(d, x->window, KeyPressMask | ButtonPressMask | ExposureMask | StructureNotifyMask);
     XMapRaised(d, x->window);
@@ -120,11 +77,11 @@ void TimingWindow::close() {
     if (!x) return;
     if (schematic.timing == this) schematic.timing = nullptr;
     // The connection may be gone already when the run ends on its loss.
+    if (!schematic.display) x->surface->forgetConnection();
+    delete x->surface;
     if (schematic.display) {
         XFreePixmap(x->display, x->pixmap);
         XFreeGC(x->display, x->gc);
-        XFreeGC(x->display, x->clearGc);
-        XFreeGC(x->display, x->cursorGc);
         if (!destroyed) XDestroyWindow(x->display, x->window);
         XFlush(x->display);
     }
@@ -158,9 +115,9 @@ void TimingWindow::draw() {
         x->pixmap = XCreatePixmap(d, x->window, static_cast<unsigned>(x->pixmapW),
                                   static_cast<unsigned>(x->pixmapH),
                                   static_cast<unsigned>(DefaultDepth(d, schematic.screen)));
+        x->surface->retarget(x->pixmap, x->pixmapW, x->pixmapH);
     }
-    PixmapSurface surface(*x);
-    drawTiming(record, view, surface);
+    drawTiming(record, view, *x->surface);
     XCopyArea(d, x->pixmap, x->window, x->gc, 0, 0, static_cast<unsigned>(x->pixmapW),
               static_cast<unsigned>(x->pixmapH), 0, 0);
     XFlush(d);

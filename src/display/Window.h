@@ -1,21 +1,19 @@
 // Window -- the display window: the X server connection, the view (which
-// rectangle of schematic space is shown), the sub-window and every drawing
-// primitive. Primitives take schematic coordinates and do nothing when no
-// display is open, so the rest of the system runs unchanged without one;
-// while an SVG recorder is attached they draw into it instead of the window.
-// Owned by the display phase. Xlib itself stays inside the window units.
+// rectangle of schematic space is shown), the sub-window and the drawing
+// primitives. Primitives take schematic coordinates, turn them into pixels
+// and draw on the current surface (display/Surface.h): the window's own, or
+// a picture put in its place for a while; without a surface they do
+// nothing, so the rest of the system runs unchanged without a display.
+// Owned by the display phase. Xlib itself stays inside the window units
+// (WindowConnection.cc, WindowEvents.cc, XSurface) and the timing window.
 #ifndef TESSAREL_DISPLAY_WINDOW_H
 #define TESSAREL_DISPLAY_WINDOW_H
 
+#include "display/Surface.h"
+
 struct _XDisplay;    // Xlib's Display
 struct WindexX;      // the Xlib objects of an open window (window units only)
-class SvgRecorder;   // the SVG drawing surface (display/SvgRecorder.h)
 class TimingWindow;  // the timing diagram's window (display/TimingWindow.h)
-
-// The fill colour of each level's pane, "#RRGGBB": the window allocates
-// them, the SVG picture writes them.
-extern char bar_color_ONE[8], bar_color_ZERO[8], bar_color_UNINITIALIZED[8], bar_color_XXX[8],
-    bar_color_HIZ[8];
 
 // The window's size when -g gives none, or gives a width or height of 0.
 const int defaultWindowWidth = 1025;
@@ -50,16 +48,16 @@ public:
     _XDisplay* display;  // null when no display is open
     WindexX* x;          // window, contexts, hints, cursor, clips; null without display
     int screen;          // default screen number
-    unsigned long foreground, background;  // pixel values
-    unsigned long subwin;                  // sub-window colour exclusive-or background
     // GEOMETRY
     int xPixels, yPixels;                        // window size in pixels
     int viewXs, viewYs, viewXe, viewYe;          // the view, in schematic space
     int subWinXs, subWinYs, subWinXe, subWinYe;  // the sub-window, in schematic space
     int numClips;            // exposed rectangles gathered for one clipped redraw
     int pointerX, pointerY;  // pointer position of the last button or motion event, unpacked
-    // SECOND SURFACE
-    SvgRecorder* recorder;  // while set, primitives draw here, not in the window; not owned
+    // SURFACE: where the primitives draw; the window's own while it is open
+    // (owned by x), or another put here for a while (a picture; not owned,
+    // and the window's put back after it); null: nothing is drawn.
+    Surface* surface;
     // The timing window on the same connection, which takes the events that
     // are not the schematic's; null when none. Not owned.
     TimingWindow* timing;
@@ -82,24 +80,18 @@ public:
     // before it shows is drawn again by its first exposure.
     explicit Windex(const char* labelString);
     ~Windex();
-    // 1 when drawing reaches a surface: an open window, or an attached
-    // recorder. Probes report as text only when it is 0.
-    int hasDisplay() const { return display != nullptr || recorder != nullptr; }
+    // 1 when drawing reaches a surface: an open window, or a picture in its
+    // place. Probes report as text only when it is 0.
+    int hasDisplay() const { return surface != nullptr; }
 
-    // DRAWING PRIMITIVES (schematic coordinates)
+    // DRAWING PRIMITIVES (schematic coordinates, scaled once each; the
+    // surface's rules say which pixels they light)
     void clear();
     void clearArea(int xs, int ys, int w, int h);
     void drawLine(int xs, int ys, int xe, int ye);
-    void drawLine_BOLD(int xs, int ys, int xe, int ye);
     void drawRectangle(int xs, int ys, int w, int h);
-    void drawCircle(int xs, int ys, int w, int h, int angle1, int angle2);
-    void drawFilledRectangle(int xs, int ys, int w, int h);
-    void drawFilledRectangle_ONE(int xs, int ys, int w, int h);
-    void drawFilledRectangle_ZERO(int xs, int ys, int w, int h);
-    void drawFilledRectangle_UNINITIALIZED(int xs, int ys, int w, int h);
-    void drawFilledRectangle_XXX(int xs, int ys, int w, int h);
-    void drawFilledRectangle_HIZ(int xs, int ys, int w, int h);
-    void drawFilledCircle(int xs, int ys, int w, int h, int angle1, int angle2);
+    // paintForeground for the solid pane, levelPaint(level) for a level's
+    void drawFilledRectangle(int xs, int ys, int w, int h, Paint paint);
     void drawText(int x, int y, const char* s);
 
     // VIEW (single precision, truncated toward zero)
@@ -122,7 +114,6 @@ public:
     void setCursor(int which);
     void subWinToViewWin();
     void adjustSubWindow(int state, int xn, int yn, int xo, int yo);
-    void buttonPoint(int x, int y);
 
     void drawTimeAndQueue(unsigned long t, int q, int s);
 

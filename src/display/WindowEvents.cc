@@ -62,16 +62,12 @@ void Windex::checkEvent(int& eventType, int& keyChar) {
     case Expose: {
         // Gather the exposed rectangles; at the last of a series (or when
         // full) redraw through them, and take the window's size anew.
-        XRectangle& r = x->clips[numClips++];
-        r.x = static_cast<short>(ev.xexpose.x);
-        r.y = static_cast<short>(ev.xexpose.y);
-        r.width = static_cast<unsigned short>(ev.xexpose.width);
-        r.height = static_cast<unsigned short>(ev.xexpose.height);
+        x->clips[numClips++] = {ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height};
         if (ev.xexpose.count == 0 || numClips == 16) {
-            XSetClipRectangles(display, x->gc, 0, 0, x->clips, numClips, Unsorted);
+            x->surface->setClip(x->clips, numClips);
             if (drawExposed) drawExposed();
             drawSubWindow();
-            XSetClipMask(display, x->gc, None);
+            x->surface->clearClip();
             numClips = 0;
             XWindowAttributes attributes;
             XGetWindowAttributes(display, x->window, &attributes);

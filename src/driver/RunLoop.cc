@@ -58,11 +58,7 @@ void startRun() {
     // 3. LAYOUT AND FIRST DRAWING
     PhaseFive& p5 = *phaseFive;
     p5.componentTiling(layoutRoot);
-    p5.drawSchematic();
-    p5.superProbeCollect = 0;
-    if (p5.interconnectFlag) p5.connect();
-    p5.drawPanes();
-    if (p5.superProbeSelect) p5.displaySuperProbes();
+    p5.drawFirst();
     p5.windexPointer->drawSubWindow();
 
     // 4. START LEVELS, 5. START HANDLERS

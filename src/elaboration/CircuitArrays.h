@@ -12,10 +12,8 @@
 // the display's layout (componentTiling) before anything is drawn.
 class ScreenTile {
 public:
-    int x, y, w, h;     // left, top, width, height
-    int numberOfPanes;  // not used; 0
-    ScreenTile* panes;  // not used; null
-    ScreenTile() : x(0), y(0), w(0), h(0), numberOfPanes(0), panes(nullptr) {}
+    int x, y, w, h;  // left, top, width, height
+    ScreenTile() : x(0), y(0), w(0), h(0) {}
 };
 
 // One row of the key table: key character, component number, wire.

@@ -12,7 +12,7 @@
 #include "display/DisplayPhase.h"
 #include "display/TimingDiagram.h"
 #include "elaboration/CircuitArrays.h"
-#include "harness/OutputFile.h"
+#include "support/OutputFile.h"
 
 TimingCapture* timingCapture = nullptr;
 

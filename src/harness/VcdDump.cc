@@ -12,7 +12,8 @@
 #include "config/Version.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
-#include "harness/OutputFile.h"
+#include "support/Messages.h"
+#include "support/OutputFile.h"
 #include "harness/VcdLayout.h"
 #include "harness/WireNames.h"
 
@@ -129,8 +130,8 @@ void openVcdDump(const char* file, const char* programName) {
         if (std::isspace(static_cast<unsigned char>(c))) c = '_';
     std::string error;
     if (!vcdOutput.open(file, error)) {
-        std::cerr << file << ": cannot write the value change dump ("
-                  << std::strerror(vcdOutput.reason()) << ")" << std::endl;
+        std::cerr << cannotWriteMessage(file, "the value change dump", vcdOutput.reason())
+                  << std::endl;
         std::exit(2);
     }
     vcdFileName = file;

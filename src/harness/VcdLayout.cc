@@ -3,9 +3,10 @@
 #include "harness/VcdLayout.h"
 
 #include <cctype>
-#include <set>
+#include <unordered_set>
 
 #include "elaboration/CircuitArrays.h"
+#include "support/UniqueName.h"
 
 std::string scopeIdentifier(const std::string& text) {
     std::string name;
@@ -43,15 +44,12 @@ struct Builder {
         VcdScope s;
         s.name = name;
         s.variables = variablesOf[slot(box)];
-        std::set<std::string> taken;
+        std::unordered_set<std::string> taken;
         for (const VcdVariable& v : s.variables) taken.insert(v.name);
         for (int child : childrenOf[slot(box)]) {
             if (!used[static_cast<size_t>(child)]) continue;
             const std::string base = scopeIdentifier(components[static_cast<size_t>(child)].label);
-            std::string unique = base;
-            for (int n = 2; !taken.insert(unique).second; n++)
-                unique = base + "_" + std::to_string(n);
-            s.scopes.push_back(scope(unique, child));
+            s.scopes.push_back(scope(uniqueName(base, taken), child));
         }
         return s;
     }
@@ -115,13 +113,12 @@ VcdScope vcdLayout(const std::string& module, const std::vector<std::string>& wi
     // A vector whose name a one-bit variable has (a bundle named "Annon", as
     // unnamed wires are) gets the first free suffix; one-bit variables keep
     // the names that scripts know them by.
-    std::set<std::string> taken;
+    std::unordered_set<std::string> taken;
     for (const VcdVariable& v : variables)
         if (v.width == 1) taken.insert(v.name);
     for (VcdVariable& v : variables) {
         if (v.width == 1) continue;
-        const std::string base = v.name;
-        for (int k = 2; !taken.insert(v.name).second; k++) v.name = base + "_" + std::to_string(k);
+        v.name = uniqueName(v.name, taken);
     }
 
     Builder builder{components, std::vector<std::vector<VcdVariable>>(n + 1),

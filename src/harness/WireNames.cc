@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "elaboration/CircuitArrays.h"
+#include "support/UniqueName.h"
 
 // Gives every name after the first of its kind the first free suffix "_2",
 // "_3", ...; every recorded name is taken first, so a suffix never hides a
@@ -18,9 +19,7 @@ static void makeUnique(std::vector<std::string>& names) {
     for (std::string& name : names) {
         int& count = seen[name];
         if (++count == 1) continue;  // the first keeps its name
-        std::string candidate = name + "_" + std::to_string(count);
-        while (!taken.insert(candidate).second) candidate = name + "_" + std::to_string(++count);
-        name = candidate;
+        name = uniqueName(name, taken, count);
     }
 }
 

@@ -1,5 +1,5 @@
 // DisplayPhase: the interconnect lines that connect() draws for the recorded
-// tabs, seen through an SVG recorder on a view where schematic units are
+// tabs, seen through an SVG surface on a view where schematic units are
 // pixels (1024 units on 1024 pixels: the scaling is exact).
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 #include "config/CommandLine.h"
 #include "display/DisplayPhase.h"
-#include "display/SvgRecorder.h"
+#include "display/SvgSurface.h"
 #include "ssiPh1.h"
 
 namespace {
@@ -45,7 +45,7 @@ protected:
         Windex& win = *phaseFive->windexPointer;
         win.xPixels = win.yPixels = 1024;
         win.setView(0, 0, 1024, 1024);
-        win.recorder = &recorder;
+        win.surface = &picture;
         connectMuxOnlyFlag = 0;
         // Tabs are listed most recent first, so the lists run in the
         // opposite order of these calls: inputs 4, 3, 2, 1; outputs 3, 2, 1.
@@ -60,13 +60,13 @@ protected:
     }
     void TearDown() override {
         Windex& win = *phaseFive->windexPointer;
-        win.recorder = nullptr;
+        win.surface = nullptr;
         win.xPixels = 1025;
         win.yPixels = 825;
         win.resetView();
         connectMuxOnlyFlag = 0;
     }
-    SvgRecorder recorder{1024, 1024, "#000000", "#FFFFFF", "#FF0000"};
+    SvgSurface picture{1024, 1024, "#000000", "#FFFFFF", "#FF0000"};
 };
 
 }  // namespace
@@ -75,7 +75,7 @@ protected:
 // order: output 3 has none, output 2 meets input 2, output 1 inputs 4, 3, 1.
 TEST_F(Connect, EachOutputTabIsJoinedToTheInputTabsOfItsWireInListOrder) {
     phaseFive->connect();
-    EXPECT_EQ(recorder.body,
+    EXPECT_EQ(picture.body,
               lines({{10, 2, 100, 20}, {10, 1, 100, 40}, {10, 1, 100, 30}, {10, 1, 100, 10}}));
     EXPECT_EQ(phaseFive->inTab.start, nullptr);
     EXPECT_EQ(phaseFive->outTab.start, nullptr);
@@ -84,12 +84,12 @@ TEST_F(Connect, EachOutputTabIsJoinedToTheInputTabsOfItsWireInListOrder) {
 TEST_F(Connect, MultiplexerOnlyLinesGoToTheMultiplexersInputsAlone) {
     connectMuxOnlyFlag = 1;
     phaseFive->connect();
-    EXPECT_EQ(recorder.body, lines({{10, 2, 100, 20}, {10, 1, 100, 40}}));
+    EXPECT_EQ(picture.body, lines({{10, 2, 100, 20}, {10, 1, 100, 40}}));
 }
 
 TEST_F(Connect, WithoutInputTabsNothingIsDrawnAndTheListsEmpty) {
     phaseFive->inTab.clear();
     phaseFive->connect();
-    EXPECT_EQ(recorder.body, "");
+    EXPECT_EQ(picture.body, "");
     EXPECT_EQ(phaseFive->outTab.start, nullptr);
 }

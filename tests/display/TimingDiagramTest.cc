@@ -10,14 +10,18 @@
 namespace {
 
 // Writes down every primitive as a line of text.
-class Transcript : public TimingSurface {
+class Transcript : public Surface {
 public:
     std::vector<std::string> lines;
     void clear() override { lines.clear(); }
-    void fill(int x, int y, int w, int h, TimingPaint p) override {
-        static const char* const paints[] = {"xxx", "uninitialized", "foreground", "cursor"};
+    void fill(int x, int y, int w, int h, Paint p) override {
+        const char* paint = p == paintXXX             ? "xxx"
+                            : p == paintUNINITIALIZED ? "uninitialized"
+                            : p == paintForeground    ? "foreground"
+                            : p == paintCursor        ? "cursor"
+                                                      : "other";
         add("fill " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
-            std::to_string(h) + " " + paints[p]);
+            std::to_string(h) + " " + paint);
     }
     void line(int xs, int ys, int xe, int ye) override {
         add("line " + std::to_string(xs) + " " + std::to_string(ys) + " " + std::to_string(xe) +
@@ -30,6 +34,14 @@ public:
     void text(int x, int y, const char* s) override {
         add("text " + std::to_string(x) + " " + std::to_string(y) + " " + s);
     }
+    // The timing diagram draws none of these.
+    void clearArea(int, int, int, int) override { add("clearArea"); }
+    void boldLine(int, int, int, int) override { add("boldLine"); }
+    void arc(int, int, int, int, int, int) override { add("arc"); }
+    void pie(int, int, int, int, int, int, Paint) override { add("pie"); }
+    void subWindowOutline(int, int, int, int) override { add("subWindowOutline"); }
+    void setClip(const PixelRect*, int) override { add("setClip"); }
+    void clearClip() override { add("clearClip"); }
     bool has(const std::string& line) const {
         for (const std::string& l : lines)
             if (l == line) return true;

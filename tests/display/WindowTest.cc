@@ -1,7 +1,7 @@
 // The view arithmetic of the window, on a window object without a display:
 // schematic coordinates to pixels, zooming to a pixel rectangle, the placing
 // of the sub-window, the size that -g gives, and the primitives drawn into
-// an SVG recorder.
+// an SVG surface.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "config/CommandLine.h"
-#include "display/SvgRecorder.h"
+#include "display/SvgSurface.h"
 #include "display/Window.h"
 
 namespace {
@@ -45,7 +45,7 @@ TEST_F(WindowView, WithoutADisplayNothingIsOpened) {
     window->clearArea(0, 0, 10, 10);
     window->drawLine(0, 0, 100, 100);
     window->drawRectangle(0, 0, 100, 100);
-    window->drawFilledRectangle_XXX(0, 0, 100, 100);
+    window->drawFilledRectangle(0, 0, 100, 100, paintXXX);
     window->drawText(5, 5, "text");
     window->drawSubWindow();
     window->drawTimeAndQueue(120, 3, 0);
@@ -78,8 +78,8 @@ TEST_F(WindowView, ScalingIsRelativeToTheViewAndTruncatesTowardZero) {
     window->yPixels = 3;
     EXPECT_EQ(window->xScale(500), 1);
     EXPECT_EQ(window->wScale(999), 2);
-    EXPECT_EQ(window->xScale(-1), 0);    // -0.003 truncates to 0, not -1
-    EXPECT_EQ(window->yScale(-400), -1); // -1.2 truncates to -1, not -2
+    EXPECT_EQ(window->xScale(-1), 0);     // -0.003 truncates to 0, not -1
+    EXPECT_EQ(window->yScale(-400), -1);  // -1.2 truncates to -1, not -2
     EXPECT_EQ(window->hScale(-400), -1);
 }
 
@@ -161,9 +161,9 @@ TEST(WindowGeometry, WithoutADisplayTheWindowHasTheSizeThatGGives) {
     XW_geometry[0] = '\0';
 }
 
-TEST_F(WindowView, WithARecorderPrimitivesDrawIntoItScaled) {
-    SvgRecorder recorder(1025, 825, "#000000", "#FFFFFF", "#FF0000");
-    window->recorder = &recorder;
+TEST_F(WindowView, OnASurfacePrimitivesDrawScaled) {
+    SvgSurface picture(1025, 825, "#000000", "#FFFFFF", "#FF0000");
+    window->surface = &picture;
     EXPECT_EQ(window->hasDisplay(), 1);  // so probes draw rather than print
     const int half = schematicMax / 2;   // pixel 512 across, 412 down
     const struct {
@@ -175,27 +175,29 @@ TEST_F(WindowView, WithARecorderPrimitivesDrawIntoItScaled) {
          "<path d=\"M0.5 0.5L512.5 412.5\"/>\n"},
         {"outline", [](Windex& w, int v) { w.drawRectangle(v, v, v, v); },
          "<path d=\"M512.5 412.5h512v412h-512z\"/>\n"},
-        {"foreground fill", [](Windex& w, int v) { w.drawFilledRectangle(0, 0, v, v); },
+        {"foreground fill",
+         [](Windex& w, int v) { w.drawFilledRectangle(0, 0, v, v, paintForeground); },
          "<rect x=\"0\" y=\"0\" width=\"512\" height=\"412\" fill=\"#000000\" stroke=\"none\"/>\n"},
-        {"ONE", [](Windex& w, int v) { w.drawFilledRectangle_ONE(0, 0, v, v); },
+        {"ONE", [](Windex& w, int v) { w.drawFilledRectangle(0, 0, v, v, paintONE); },
          "<rect x=\"0\" y=\"0\" width=\"512\" height=\"412\" fill=\"#008000\" stroke=\"none\"/>\n"},
-        {"ZERO", [](Windex& w, int v) { w.drawFilledRectangle_ZERO(0, 0, v, v); },
+        {"ZERO", [](Windex& w, int v) { w.drawFilledRectangle(0, 0, v, v, paintZERO); },
          "<rect x=\"0\" y=\"0\" width=\"512\" height=\"412\" fill=\"#F0FFF0\" stroke=\"none\"/>\n"},
-        {"UNINITIALIZED", [](Windex& w, int v) { w.drawFilledRectangle_UNINITIALIZED(0, 0, v, v); },
+        {"UNINITIALIZED",
+         [](Windex& w, int v) { w.drawFilledRectangle(0, 0, v, v, paintUNINITIALIZED); },
          "<rect x=\"0\" y=\"0\" width=\"512\" height=\"412\" fill=\"#FFFFFF\" stroke=\"none\"/>\n"},
-        {"XXX", [](Windex& w, int v) { w.drawFilledRectangle_XXX(0, 0, v, v); },
+        {"XXX", [](Windex& w, int v) { w.drawFilledRectangle(0, 0, v, v, paintXXX); },
          "<rect x=\"0\" y=\"0\" width=\"512\" height=\"412\" fill=\"#FF8C00\" stroke=\"none\"/>\n"},
-        {"HIZ", [](Windex& w, int v) { w.drawFilledRectangle_HIZ(0, 0, v, v); },
+        {"HIZ", [](Windex& w, int v) { w.drawFilledRectangle(0, 0, v, v, paintHIZ); },
          "<rect x=\"0\" y=\"0\" width=\"512\" height=\"412\" fill=\"#FFEBCD\" stroke=\"none\"/>\n"},
         {"clear", [](Windex& w, int v) { w.clearArea(v, v, v, v); },
          "<rect x=\"512\" y=\"412\" width=\"512\" height=\"412\" fill=\"#FFFFFF\" "
          "stroke=\"none\"/>\n"},
     };
     for (const auto& c : cases) {
-        recorder.clear();
+        picture.clear();
         c.draw(*window, half);
-        EXPECT_EQ(recorder.body, c.element) << c.what;
+        EXPECT_EQ(picture.body, c.element) << c.what;
     }
-    window->recorder = nullptr;
+    window->surface = nullptr;
     EXPECT_EQ(window->hasDisplay(), 0);
 }

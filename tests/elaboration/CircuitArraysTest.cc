@@ -180,9 +180,6 @@ TEST(PhaseTwo, FlagsHandlersAndParametersAreCopied) {
     EXPECT_EQ(p.numberOfInternal8BitVariables[9], 3);
     EXPECT_NE(p.internal8BitVariables[9], nullptr);
     EXPECT_EQ(p.internal32BitVariables[0], nullptr);
-
-    EXPECT_EQ(p.tile[9].numberOfPanes, 0);
-    EXPECT_EQ(p.tile[9].panes, nullptr);
 }
 
 TEST(PhaseTwo, KeyTableListsBindingsInOrder) {

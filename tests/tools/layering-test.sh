@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # The library's folders depend on each other one way only:
 #   driver -> harness -> input, components -> display -> kernel -> elaboration
-#   -> capture -> config
+#   -> capture -> config -> support
 # A unit includes units of its own folder and of folders further down, never
 # further up nor sideways (input and components know nothing of each other),
 # so there can be no circle between folders. Besides:
 #   - include/ includes only include/ (a description gets nothing else);
 #   - a unit of src/ names the folder of every internal header it includes,
 #     and an include without a folder must be a header of include/;
-#   - only the window units (the schematic window's three and the timing
-#     window's) include Xlib.
+#   - only the window units (the schematic window's connection and events,
+#     the X drawing surface, and the timing window) include Xlib.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 fail=0
@@ -17,8 +17,9 @@ complain() { echo "$1"; fail=1; }
 
 rank() {
     case $1 in
-    config) echo 0 ;; capture) echo 1 ;; elaboration) echo 2 ;; kernel) echo 3 ;;
-    display) echo 4 ;; components | input) echo 5 ;; harness) echo 6 ;; driver) echo 7 ;;
+    support) echo 0 ;; config) echo 1 ;; capture) echo 2 ;; elaboration) echo 3 ;;
+    kernel) echo 4 ;; display) echo 5 ;; components | input) echo 6 ;; harness) echo 7 ;;
+    driver) echo 8 ;;
     *) echo -1 ;;
     esac
 }
@@ -56,7 +57,8 @@ done < <(includes "$root"/src/*/*.h "$root"/src/*/*.cc)
 
 while read -r file; do
     case ${file#"$root/"} in
-    src/display/Window.cc | src/display/WindowEvents.cc | src/display/WindowX.h) ;;
+    src/display/WindowConnection.cc | src/display/WindowEvents.cc | src/display/WindowX.h) ;;
+    src/display/XSurface.h | src/display/XSurface.cc) ;;
     # The timing diagram's window is a second window on the schematic
     # window's connection: its X code is a window unit too.
     src/display/TimingWindow.cc) ;;

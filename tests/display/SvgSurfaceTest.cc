@@ -1,4 +1,4 @@
-// SvgRecorder: the window's primitives as SVG elements that cover the pixels
+// SvgSurface: the drawing requests as SVG elements that cover the pixels
 // the X server lights for the same requests.
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <utility>
 
-#include "display/SvgRecorder.h"
+#include "display/SvgSurface.h"
 
 namespace {
 
-SvgRecorder blank() { return SvgRecorder(100, 50, "#000000", "#FFFFFF", "#FF0000"); }
+SvgSurface blank() { return SvgSurface(100, 50, "#000000", "#FFFFFF", "#FF0000"); }
 
 // The pixels that the fills of a body cover (every element must be a fill).
 std::set<std::pair<int, int>> filledPixels(const std::string& body) {
@@ -35,50 +35,50 @@ std::set<std::pair<int, int>> filledPixels(const std::string& body) {
 
 }  // namespace
 
-TEST(SvgRecorder, PrimitivesCoverThePixelsOfTheirXRequests) {
+TEST(SvgSurface, PrimitivesCoverThePixelsOfTheirXRequests) {
     const struct {
         const char* what;
-        void (*draw)(SvgRecorder&);
+        void (*draw)(SvgSurface&);
         const char* element;
     } cases[] = {
         // A fill of width w covers w pixels from x.
-        {"fill", [](SvgRecorder& r) { r.fill(3, 4, 5, 6, "#123456"); },
+        {"fill", [](SvgSurface& r) { r.fillColour(3, 4, 5, 6, "#123456"); },
          "<rect x=\"3\" y=\"4\" width=\"5\" height=\"6\" fill=\"#123456\" stroke=\"none\"/>\n"},
-        {"fill of no width", [](SvgRecorder& r) { r.fill(3, 4, 0, 6, "#123456"); }, ""},
+        {"fill of no width", [](SvgSurface& r) { r.fillColour(3, 4, 0, 6, "#123456"); }, ""},
         // Clearing with a width or height of 0 reaches the window's edge.
-        {"clear to the edges", [](SvgRecorder& r) { r.clearArea(10, 20, 0, 0); },
+        {"clear to the edges", [](SvgSurface& r) { r.clearArea(10, 20, 0, 0); },
          "<rect x=\"10\" y=\"20\" width=\"90\" height=\"30\" fill=\"#FFFFFF\" stroke=\"none\"/>\n"},
         // Thin lines through pixel centres; both end pixels lit (square caps).
-        {"line", [](SvgRecorder& r) { r.line(1, 2, 30, 2); }, "<path d=\"M1.5 2.5L30.5 2.5\"/>\n"},
-        {"line from left of the window", [](SvgRecorder& r) { r.line(-3, -1, 0, 0); },
+        {"line", [](SvgSurface& r) { r.line(1, 2, 30, 2); }, "<path d=\"M1.5 2.5L30.5 2.5\"/>\n"},
+        {"line from left of the window", [](SvgSurface& r) { r.line(-3, -1, 0, 0); },
          "<path d=\"M-2.5 -0.5L0.5 0.5\"/>\n"},
         // An outline of width w spans w + 1 pixels.
-        {"outline", [](SvgRecorder& r) { r.rectangle(128, 44, 85, 29); },
+        {"outline", [](SvgSurface& r) { r.rectangle(128, 44, 85, 29); },
          "<path d=\"M128.5 44.5h85v29h-85z\"/>\n"},
-        {"bold line", [](SvgRecorder& r) { r.boldLine(0, 5, 9, 5); },
+        {"bold line", [](SvgSurface& r) { r.boldLine(0, 5, 9, 5); },
          "<path d=\"M0 5L9 5\" stroke-width=\"2\" stroke-linecap=\"butt\"/>\n"},
         // Text over its background box: 6 pixels a character, 11 above the
         // baseline and 2 below.
-        {"text", [](SvgRecorder& r) { r.text(427, 235, "One"); },
+        {"text", [](SvgSurface& r) { r.text(427, 235, "One"); },
          "<rect x=\"427\" y=\"224\" width=\"18\" height=\"13\" fill=\"#FFFFFF\" stroke=\"none\"/>\n"
          "<text x=\"427\" y=\"235\" fill=\"#000000\" stroke=\"none\" "
          "xml:space=\"preserve\">One</text>\n"},
-        {"full ellipse", [](SvgRecorder& r) { r.arc(10, 10, 20, 10, 0, 360 * 64, nullptr); },
+        {"full ellipse", [](SvgSurface& r) { r.arc(10, 10, 20, 10, 0, 360 * 64); },
          "<ellipse cx=\"20.5\" cy=\"15.5\" rx=\"10.0\" ry=\"5.0\" fill=\"none\"/>\n"},
         // A quarter pie from three o'clock counterclockwise: up, as y grows down.
-        {"filled quarter", [](SvgRecorder& r) { r.arc(0, 0, 20, 20, 0, 90 * 64, "#F0FFF0"); },
+        {"filled quarter", [](SvgSurface& r) { r.pie(0, 0, 20, 20, 0, 90 * 64, paintZERO); },
          "<path d=\"M10.0 10.0L20.0 10.0A10.0 10.0 0 0 0 10.0 0.0z\" fill=\"#F0FFF0\" "
          "stroke=\"none\"/>\n"},
     };
     for (const auto& c : cases) {
-        SvgRecorder r = blank();
+        SvgSurface r = blank();
         c.draw(r);
         EXPECT_EQ(r.body, c.element) << c.what;
     }
 }
 
-TEST(SvgRecorder, ClearingDropsEverythingDrawnBefore) {
-    SvgRecorder r = blank();
+TEST(SvgSurface, ClearingDropsEverythingDrawnBefore) {
+    SvgSurface r = blank();
     r.line(0, 0, 5, 5);
     r.clear();
     EXPECT_EQ(r.body, "");
@@ -90,7 +90,7 @@ TEST(SvgRecorder, ClearingDropsEverythingDrawnBefore) {
 // as the last one (2 (w + h) mod 8 below 4) is not lit at all. Seen on the
 // default window (256 x 206 at 384, 309) and on an 800 x 600 one (199 x 149
 // at 299, 224).
-TEST(SvgRecorder, TheSubWindowOutlineHasTheServersDashes) {
+TEST(SvgSurface, TheSubWindowOutlineHasTheServersDashes) {
     const struct {
         int x, y, w, h;
         int px, py;
@@ -117,8 +117,8 @@ TEST(SvgRecorder, TheSubWindowOutlineHasTheServersDashes) {
         {299, 224, 199, 149, 299, 225, false, "left side, number 695"},
     };
     for (const auto& c : cases) {
-        SvgRecorder r(1025, 825, "#000000", "#FFFFFF", "#FF0000");
-        r.dashedRectangle(c.x, c.y, c.w, c.h, "#FF0000");
+        SvgSurface r(1025, 825, "#000000", "#FFFFFF", "#FF0000");
+        r.subWindowOutline(c.x, c.y, c.w, c.h);
         const auto pixels = filledPixels(r.body);
         EXPECT_EQ(pixels.count({c.px, c.py}) == 1, c.lit)
             << "(" << c.px << ", " << c.py << "): " << c.why;
@@ -134,9 +134,9 @@ TEST(SvgRecorder, TheSubWindowOutlineHasTheServersDashes) {
 // A zoomed view can make the outline far larger than the picture: only its
 // pixels inside the picture are written, with the numbers they have on the
 // whole outline (here beyond an int's range).
-TEST(SvgRecorder, OnlyTheSubWindowOutlinesPixelsInsideThePictureAreWritten) {
-    SvgRecorder r = blank();  // 100 x 50
-    r.dashedRectangle(-1000003, 10, 2000000000, 30, "#FF0000");
+TEST(SvgSurface, OnlyTheSubWindowOutlinesPixelsInsideThePictureAreWritten) {
+    SvgSurface r = blank();  // 100 x 50
+    r.subWindowOutline(-1000003, 10, 2000000000, 30);
     const auto pixels = filledPixels(r.body);
     const struct {
         int x, y;
@@ -163,7 +163,7 @@ TEST(SvgRecorder, OnlyTheSubWindowOutlinesPixelsInsideThePictureAreWritten) {
     }
 }
 
-TEST(SvgRecorder, TextIsEscapedForXml) {
+TEST(SvgSurface, TextIsEscapedForXml) {
     const struct {
         const char* text;
         const char* xml;
@@ -183,8 +183,8 @@ TEST(SvgRecorder, TextIsEscapedForXml) {
     }
 }
 
-TEST(SvgRecorder, TheDocumentIsTheWindowsSizeOnItsBackground) {
-    SvgRecorder r(800, 600, "#0000FF", "#FFFF00", "#00FF00");
+TEST(SvgSurface, TheDocumentIsTheWindowsSizeOnItsBackground) {
+    SvgSurface r(800, 600, "#0000FF", "#FFFF00", "#00FF00");
     r.line(0, 0, 1, 1);
     const std::string doc = r.document();
     EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);

@@ -1,6 +1,6 @@
 // OutputFile -- writing a file through a temporary one renamed into place.
 
-#include "harness/OutputFile.h"
+#include "support/OutputFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -105,18 +105,27 @@ void OutputFile::abandon() {
     unlink(temporary.c_str());
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error) {
+bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error,
+                         int* reason) {
     OutputFile out;
-    if (!out.open(path, error)) return false;
-    std::FILE* f = out.stream();
     int code = 0;
-    errno = 0;
-    if (std::fwrite(content.data(), 1, content.size(), f) != content.size() || std::fflush(f) != 0)
-        code = errno ? errno : EIO;
-    if (std::fclose(f) != 0 && !code) code = errno;
-    if (code) {
-        out.abandon();
-        return cannotWrite(path, code, error);
+    if (out.open(path, error)) {
+        std::FILE* f = out.stream();
+        errno = 0;
+        if (std::fwrite(content.data(), 1, content.size(), f) != content.size() ||
+            std::fflush(f) != 0)
+            code = errno ? errno : EIO;
+        if (std::fclose(f) != 0 && !code) code = errno;
+        if (!code) {
+            if (out.commit(error)) return true;
+            code = out.reason();
+        } else {
+            out.abandon();
+            cannotWrite(path, code, error);
+        }
+    } else {
+        code = out.reason();
     }
-    return out.commit(error);
+    if (reason) *reason = code;
+    return false;
 }

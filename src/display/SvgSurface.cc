@@ -1,4 +1,4 @@
-// SvgRecorder -- the window's primitives as SVG elements.
+// SvgSurface -- the drawing requests as SVG elements.
 //
 // The X server lights whole pixels; so does this picture. Everything is
 // drawn without anti-aliasing (shape-rendering crispEdges), and a pixel (x, y)
@@ -7,7 +7,7 @@
 // (x + 0.5, y + 0.5) one pixel wide, with square caps so that its end pixels
 // are lit whole, as a thin X line lights both of its end points.
 
-#include "display/SvgRecorder.h"
+#include "display/SvgSurface.h"
 
 #include <algorithm>
 #include <charconv>
@@ -45,24 +45,37 @@ static void appendReal(std::string& out, double v) {
 static void copyColour(char* into, const char* colour) { std::snprintf(into, 8, "%s", colour); }
 
 // =============================================================================
-// The recorder
+// The surface
 
-SvgRecorder::SvgRecorder(int w, int h, const char* fg, const char* bg, const char* sw)
+SvgSurface::SvgSurface(int w, int h, const char* fg, const char* bg, const char* sw)
     : width(w), height(h) {
     copyColour(foreground, fg);
     copyColour(background, bg);
     copyColour(subWindowColour, sw);
 }
 
-void SvgRecorder::clear() { body.clear(); }
+void SvgSurface::clear() { body.clear(); }
 
-void SvgRecorder::clearArea(int x, int y, int w, int h) {
+void SvgSurface::clearArea(int x, int y, int w, int h) {
     if (w == 0) w = width - x;
     if (h == 0) h = height - y;
-    fill(x, y, w, h, background);
+    fillColour(x, y, w, h, background);
 }
 
-void SvgRecorder::fill(int x, int y, int w, int h, const char* colour) {
+const char* SvgSurface::colourOf(Paint paint) const {
+    switch (paint) {
+    case paintForeground: return foreground;
+    case paintBackground: return background;
+    case paintCursor: return subWindowColour;
+    default: return levelColours[paint];
+    }
+}
+
+void SvgSurface::fill(int x, int y, int w, int h, Paint paint) {
+    fillColour(x, y, w, h, colourOf(paint));
+}
+
+void SvgSurface::fillColour(int x, int y, int w, int h, const char* colour) {
     if (w <= 0 || h <= 0) return;
     body += "<rect x=\"";
     appendInt(body, x);
@@ -77,7 +90,7 @@ void SvgRecorder::fill(int x, int y, int w, int h, const char* colour) {
     body += "\" stroke=\"none\"/>\n";
 }
 
-void SvgRecorder::line(int xs, int ys, int xe, int ye) {
+void SvgSurface::line(int xs, int ys, int xe, int ye) {
     body += "<path d=\"M";
     appendCentre(body, xs);
     body += ' ';
@@ -91,7 +104,7 @@ void SvgRecorder::line(int xs, int ys, int xe, int ye) {
 
 // Two pixels wide about the given coordinates, butt ends: the rows (or
 // columns) on either side of the point.
-void SvgRecorder::boldLine(int xs, int ys, int xe, int ye) {
+void SvgSurface::boldLine(int xs, int ys, int xe, int ye) {
     body += "<path d=\"M";
     appendInt(body, xs);
     body += ' ';
@@ -104,7 +117,7 @@ void SvgRecorder::boldLine(int xs, int ys, int xe, int ye) {
 }
 
 // Through the centres of the corner pixels: w + 1 pixels across, h + 1 down.
-void SvgRecorder::rectangle(int x, int y, int w, int h) {
+void SvgSurface::rectangle(int x, int y, int w, int h) {
     body += "<path d=\"M";
     appendCentre(body, x);
     body += ' ';
@@ -139,7 +152,7 @@ static void clipSteps(long long start, int step, int size, long long& lo, long l
 // fills, so that no renderer's idea of where a dash begins can move them;
 // only those inside the picture, which a zoomed view may make a small part
 // of the outline.
-void SvgRecorder::dashedRectangle(int x, int y, int w, int h, const char* colour) {
+void SvgSurface::subWindowOutline(int x, int y, int w, int h) {
     if (w < 0 || h < 0) return;
     // The sides in drawing order: the corner they start from, and their step.
     struct Side {
@@ -179,15 +192,24 @@ void SvgRecorder::dashedRectangle(int x, int y, int w, int h, const char* colour
             const int py = static_cast<int>(side.y + side.dy * k);
             const int qx = static_cast<int>(side.x + side.dx * (k + run - 1));
             const int qy = static_cast<int>(side.y + side.dy * (k + run - 1));
-            fill(std::min(px, qx), std::min(py, qy), std::abs(qx - px) + 1, std::abs(qy - py) + 1,
-                 colour);
+            fillColour(std::min(px, qx), std::min(py, qy), std::abs(qx - px) + 1,
+                       std::abs(qy - py) + 1, subWindowColour);
             k += run;
         }
         s += last - first + 1;
     }
 }
 
-void SvgRecorder::arc(int x, int y, int w, int h, int angle1, int angle2, const char* fillColour) {
+void SvgSurface::arc(int x, int y, int w, int h, int angle1, int angle2) {
+    ellipse(x, y, w, h, angle1, angle2, nullptr);
+}
+
+void SvgSurface::pie(int x, int y, int w, int h, int angle1, int angle2, Paint paint) {
+    ellipse(x, y, w, h, angle1, angle2, colourOf(paint));
+}
+
+void SvgSurface::ellipse(int x, int y, int w, int h, int angle1, int angle2,
+                         const char* fillColour) {
     // Outlines run through pixel centres, as every thin line here does.
     const double shift = fillColour ? 0.0 : 0.5;
     const double rx = w / 2.0, ry = h / 2.0;
@@ -237,9 +259,9 @@ void SvgRecorder::arc(int x, int y, int w, int h, int angle1, int angle2, const 
     body += fillColour ? "\" stroke=\"none\"/>\n" : "\"/>\n";
 }
 
-void SvgRecorder::text(int x, int y, const char* s) {
+void SvgSurface::text(int x, int y, const char* s) {
     const int n = static_cast<int>(std::strlen(s));
-    fill(x, y - fontAscent, n * fontAdvance, fontAscent + fontDescent, background);
+    fillColour(x, y - fontAscent, n * fontAdvance, fontAscent + fontDescent, background);
     body += "<text x=\"";
     appendInt(body, x);
     body += "\" y=\"";
@@ -251,7 +273,7 @@ void SvgRecorder::text(int x, int y, const char* s) {
     body += "</text>\n";
 }
 
-void SvgRecorder::beginGroup(const char* id, const char* title) {
+void SvgSurface::beginGroup(const char* id, const char* title) {
     body += "<g id=\"";
     body += id;
     body += "\"><title>";
@@ -259,11 +281,11 @@ void SvgRecorder::beginGroup(const char* id, const char* title) {
     body += "</title>\n";
 }
 
-void SvgRecorder::endGroup() { body += "</g>\n"; }
+void SvgSurface::endGroup() { body += "</g>\n"; }
 
 // The group's defaults serve the lines and outlines; the text size is the
 // one whose monospace characters advance 6 pixels, as the window's font does.
-std::string SvgRecorder::document() const {
+std::string SvgSurface::document() const {
     std::string out;
     out.reserve(body.size() + 600);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -1,8 +1,8 @@
-// OutputFile -- files that a run writes whole: a report or a dump is either
-// there in full or not at all, and an earlier one survives a run that fails
-// or is cut short.
-#ifndef TESSAREL_HARNESS_OUTPUT_FILE_H
-#define TESSAREL_HARNESS_OUTPUT_FILE_H
+// OutputFile -- files that a run writes whole: a report, a dump, a picture
+// or a snapshot is either there in full or not at all, and an earlier one
+// survives a run that fails or is cut short. Used by any layer.
+#ifndef TESSAREL_SUPPORT_OUTPUT_FILE_H
+#define TESSAREL_SUPPORT_OUTPUT_FILE_H
 
 #include <cstdio>
 #include <string>
@@ -44,7 +44,9 @@ private:
 };
 
 // Writes `content` through an OutputFile. False with "cannot write PATH
-// (reason)" in `error` when anything fails; `path` is then left as it was.
-bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error);
+// (reason)" in `error`, and the errno in *reason when it is given, when
+// anything fails; `path` is then left as it was.
+bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error,
+                         int* reason = nullptr);
 
 #endif

@@ -1,0 +1,13 @@
+// Messages -- fixed message texts that several layers write, kept in one
+// place so that the code and the golden files cannot drift apart.
+#ifndef TESSAREL_SUPPORT_MESSAGES_H
+#define TESSAREL_SUPPORT_MESSAGES_H
+
+#include <string>
+
+// "PATH: cannot write WHAT (REASON)", REASON being strerror(code): a file the
+// run was asked to write (the value change dump, the schematic) that could
+// not be written.
+std::string cannotWriteMessage(const std::string& path, const char* what, int code);
+
+#endif
