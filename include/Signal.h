@@ -32,6 +32,7 @@ public:
 
     // Ordinary bundle of nr wires, each UNINITIALIZED and not constant.
     // More than maxBundleWires, or more than the circuit has room for: exit 1.
+    // The name is copied; null leaves the bundle nameless.
     Signal(unsigned int nr, const char* name);
     // Wires with a given recorded value and constness.
     Signal(unsigned int nr, SignalValue initValue, int constValue, const char* name);
@@ -49,9 +50,12 @@ public:
     Signal operator-(const Signal& sig) const;
     // Concatenation, right operand lowest; exit 1 beyond maxBundleWires.
     Signal operator,(const Signal& siga) const;
-    // Assignment between bundles is not supported: reports and returns an
-    // empty bundle, leaving both operands as they were.
-    Signal operator=(const Signal& sig) const;
+    // Assignment between bundles is not supported: reports, returns an empty
+    // bundle and leaves both operands as they were; the description goes on,
+    // and the run ends after it with status 1, as for every description
+    // error. Compilers warn where a description assigns.
+    [[deprecated("a Signal cannot be assigned: initialise a new Signal instead")]] Signal
+    operator=(const Signal& sig) const;
     void print() const;  // diagnostic dump on standard error
 
 private:

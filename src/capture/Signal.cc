@@ -79,24 +79,26 @@ static int* createWires(unsigned int nr, const char* name, int constSpec, ValueO
     return serial;
 }
 
-// The length is set once the wires exist, so it is never out of range.
+// The length is set once the wires exist, so it is never out of range. The
+// name is copied: a description may build it in a string that is gone by
+// the time the bundle's name is read.
 Signal::Signal(unsigned int nr, const char* name)
-    : length(0), serialNumber(nullptr), constSignal(0), nameTag(const_cast<char*>(name)),
-      ownsName(0) {
+    : length(0), serialNumber(nullptr), constSignal(0), nameTag(nullptr), ownsName(0) {
+    if (name) setName(name);
     serialNumber = createWires(nr, name, 0, [](unsigned int) { return UNINITIALIZED; });
     length = static_cast<int>(nr);
 }
 
 Signal::Signal(unsigned int nr, SignalValue initValue, int constValue, const char* name)
-    : length(0), serialNumber(nullptr), constSignal(constValue), nameTag(const_cast<char*>(name)),
-      ownsName(0) {
+    : length(0), serialNumber(nullptr), constSignal(constValue), nameTag(nullptr), ownsName(0) {
+    if (name) setName(name);
     serialNumber = createWires(nr, name, constValue, [=](unsigned int) { return initValue; });
     length = static_cast<int>(nr);
 }
 
 Signal::Signal(unsigned int nr, unsigned int setMask, const char* name)
-    : length(0), serialNumber(nullptr), constSignal(1), nameTag(const_cast<char*>(name)),
-      ownsName(0) {
+    : length(0), serialNumber(nullptr), constSignal(1), nameTag(nullptr), ownsName(0) {
+    if (name) setName(name);
     serialNumber = createWires(
         nr, name, 1, [=](unsigned int i) { return (setMask >> (i % 32)) & 1u ? ONE : ZERO; });
     length = static_cast<int>(nr);
@@ -208,7 +210,11 @@ Signal Signal::operator,(const Signal& siga) const {
     return result;
 }
 
+// Counted as a fatal diagnostic: a description that assigns bundles does
+// not mean what it builds, and must not run as though it did.
 Signal Signal::operator=(const Signal& sig) const {
+    ensurePhaseOne();
+    phaseOne->fatalDiagnosticCount++;
     cerr << "Assignment from SignalName = " << bundleName(sig)
          << " to Signal Name = " << bundleName(*this) << " not implemented." << endl;
     cerr << "  Try to use initialization instead -- or talk to the Prof." << endl;

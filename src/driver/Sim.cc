@@ -113,7 +113,8 @@ void Sim(int argc, char** argv, void (*build)()) {
     commandLine(argc, argv);
     // A script or dump file that cannot be used stops the run before the build.
     loadTestScript(testScriptFile);
-    // From here on a signal ends the run with its dump, summary and report.
+    // From here on a signal ends the process: at once while the description
+    // is built, then, from the run loop on, with its dump, summary and report.
     catchStopSignals();
     openVcdDump(vcdFile, argc > 0 ? argv[0] : nullptr);
     captureAndElaborate(build);
@@ -123,6 +124,7 @@ void Sim(int argc, char** argv, void (*build)()) {
     startVcdDump();
     dumpStarted = true;
     startTimingCapture();
+    stopSignalsEndTheRun();
     if (!earlyExitFlag) runSimulation();
     endRun();
 }

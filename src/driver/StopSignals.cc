@@ -15,10 +15,25 @@
 static int wakeRead = -1;
 static int wakeWrite = -1;
 
-// Only async-signal-safe work: the first signal's number is kept, and a
-// byte written to a pipe that never blocks (a full pipe wakes the wait as
-// well as one more byte would).
+// 1 once the run loop has started: until then nothing reads stopSignal (a
+// description may be stuck in a loop of its own), so a signal ends the
+// process at once.
+static volatile sig_atomic_t runLoopStarted = 0;
+
+// Written by the handler before the run loop starts; one line.
+static const char stillBuilding[] =
+    "Stopped by a signal while the description was still being built.\n";
+
+// Only async-signal-safe work: before the run loop, one line and the end of
+// the process; after, the first signal's number is kept, and a byte written
+// to a pipe that never blocks (a full pipe wakes the wait as well as one
+// more byte would).
 static void onStopSignal(int number) {
+    if (!runLoopStarted) {
+        const ssize_t written = write(STDERR_FILENO, stillBuilding, sizeof stillBuilding - 1);
+        (void)written;
+        _exit(128 + number);
+    }
     const int saved = errno;
     if (stopSignal == 0) stopSignal = number;
     if (wakeWrite >= 0) {
@@ -60,3 +75,5 @@ void catchStopSignals() {
 }
 
 int stopSignalWakeFd() { return wakeRead; }
+
+void stopSignalsEndTheRun() { runLoopStarted = 1; }

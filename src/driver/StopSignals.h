@@ -5,6 +5,10 @@
 // signal's number. A second signal of the same kind is no longer caught and
 // ends the process at once, for a run that cannot reach its next step soon.
 // A signal that was ignored when the process started stays ignored.
+// Until the run loop starts nothing would look at the record (the
+// description may be stuck in a loop of its own): a signal then ends the
+// process at once, with one line on standard error and status 128 + its
+// number.
 #ifndef TESSAREL_DRIVER_STOP_SIGNALS_H
 #define TESSAREL_DRIVER_STOP_SIGNALS_H
 
@@ -13,5 +17,7 @@ void catchStopSignals();
 // The pipe's reading end, readable once a signal was caught; -1 before
 // catchStopSignals or when the pipe could not be made.
 int stopSignalWakeFd();
+// From now on a signal ends the run at the run loop's next step.
+void stopSignalsEndTheRun();
 
 #endif

@@ -206,11 +206,15 @@ TEST(Signal, SubWithABadRangeReportsAndGoesOn) {
               "Signal member sub(int,int)--bad range: -1,2\nSource length = 4\n");
 }
 
-TEST(Signal, AssignmentIsRefusedAndChangesNothing) {
+TEST(Signal, AssignmentIsRefusedChangesNothingAndCountsAFatalDiagnostic) {
     Signal a(1, "a"), b(2, "b");
     const std::vector<int> wa = wires(a), wb = wires(b);
+    const int fatalBefore = phaseOne->fatalDiagnosticCount;
     testing::internal::CaptureStderr();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     Signal r = (a = b);
+#pragma GCC diagnostic pop
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Assignment from SignalName = b to Signal Name = a not implemented.\n"
               "  Try to use initialization instead -- or talk to the Prof.\n");
@@ -219,6 +223,18 @@ TEST(Signal, AssignmentIsRefusedAndChangesNothing) {
     EXPECT_EQ(wires(a), wa);
     EXPECT_EQ(wires(b), wb);
     EXPECT_STREQ(a.nameTag, "a");
+    EXPECT_EQ(phaseOne->fatalDiagnosticCount, fatalBefore + 1);
+    phaseOne->fatalDiagnosticCount = fatalBefore;
+}
+
+TEST(Signal, NameIsCopiedNotBorrowed) {
+    char name[] = "data";
+    Signal s(4, name);
+    name[0] = 'x';
+    EXPECT_STREQ(s.nameTag, "data");
+    EXPECT_STREQ(bundleName(s[3]), "data[3]");
+    Signal nameless(2, nullptr);
+    EXPECT_EQ(nameless.nameTag, nullptr);
 }
 
 TEST(SignalDeathTest, SubscriptOutOfRangeEndsTheProcess) {

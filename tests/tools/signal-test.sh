@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# signal-test.sh VCD_CHECK VCD_CIRCUIT -- SIGINT, SIGTERM and SIGHUP sent to
+# signal-test.sh VCD_CHECK VCD_CIRCUIT RUNAWAY_CIRCUIT -- SIGINT, SIGTERM and SIGHUP sent to
 # a running program without a display end the run as F10 would: the dump
 # complete to the time reached (sound, agreeing with the probe lines, its
 # last line whole), the script's summary with the expectations not yet due
 # counted as not reached, the report, and status 128 + the signal's number.
-# A signal that was ignored when the program started stays ignored.
+# A signal that was ignored when the program started stays ignored. A
+# description that never finishes building (RUNAWAY_CIRCUIT loops in
+# simnet) ends on the first signal, at once, with one line.
 #
 # vcd-circuit's clock never stops, and the script's last expectation lies
 # far beyond anything the run reaches in a second: the run is busy when the
 # signal comes. Its a rises at 110 after the press at 100 and b stays ZERO,
 # so s = a xor b is ONE from 120: the expectation at 138 holds.
 set -u
-checker=$1 circuit=$2
+checker=$1 circuit=$2 runaway=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 pid=""
@@ -80,5 +82,24 @@ kill -0 "$pid" 2>/dev/null || fail "SIGHUP ignored from the start ended the run"
 kill -s TERM "$pid"
 finish
 [ "$got" = 143 ] || fail "SIGTERM after an ignored SIGHUP: status $got, expected 143"
+
+# A description stuck in its own loop: the first signal ends it within a
+# second, with one line and 128 + the signal's number.
+for case in "INT 130" "TERM 143" "HUP 129"; do
+    read -r signal status <<<"$case"
+    env --default-signal=INT,TERM,HUP "$runaway" -X >out 2>err &
+    pid=$!
+    sleep 0.3
+    kill -s "$signal" "$pid"
+    for _ in $(seq 20); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$pid" 2>/dev/null && fail "SIG$signal in simnet: still running after a second"
+    finish
+    [ "$got" = "$status" ] || { fail "SIG$signal in simnet: status $got, expected $status"; continue; }
+    diff -u <(echo "Stopped by a signal while the description was still being built.") err ||
+        fail "SIG$signal in simnet: standard error"
+done
 
 exit $((failures > 0))

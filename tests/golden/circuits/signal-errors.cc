@@ -3,8 +3,10 @@
 //   2  negative subscript of a bundle with no name   -> exit 1
 //   3  a range (-) whose right side is two wires     -> exit 1
 //   4  negative replication count                    -> exit 1
-//   5  assignment between bundles and slices with bad ranges: reported, the
-//      description goes on; a nameless bundle's wire is recorded as "Annon".
+//   5  slices with bad ranges: reported, the description goes on; a
+//      nameless bundle's wire is recorded as "Annon".
+//   6  assignment between bundles: reported, the description goes on, and
+//      the run ends after it with the fatal-diagnostic line -> exit 1
 #include "Schmtc.h"
 #include "Signal.h"
 #include "Sim.h"
@@ -37,12 +39,23 @@ void simnet() {
         Signal b(1, "b");
         Signal q(4, "q");
         Signal n(1, nullptr);
-        a = b;  // reported; a keeps its own wire and name
         Probe(SD("1a", 0), a, "", 0, nullptr);
         // Both slices are out of range: reported, empty, so no probe is placed.
         Probe(SD("1b", 0), q.sub(4, 0), "", 0, nullptr);
         Probe(SD("1c", 0), q.sub(-1, 2), "", 0, nullptr);
         Probe(SD("2a", 0), n, "", 0, nullptr);
+        break;
+    }
+    case 6: {
+        Signal a(1, "a");
+        Signal b(1, "b");
+// The assignment is the mistake this case shows; its compile-time warning
+// is wanted by descriptions, not here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        a = b;  // reported; a keeps its own wire and name
+#pragma GCC diagnostic pop
+        Probe(SD("1a", 0), a, "", 0, nullptr);
         break;
     }
     default:
