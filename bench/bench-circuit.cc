@@ -18,9 +18,10 @@
 //
 // With flip-flops, vector k is cycle k: the clock rises (reaches ONE) at
 // 4000 k + 2000 and every flip-flop takes its D input then, showing it on
-// its output 10 later; it falls at 4000 k + 3000. The reset is ONE from time
-// 10 to 1009, which holds every flip-flop at ZERO before cycle 0; the clock
-// is ZERO from time 10 until its first rise.
+// its output 17 later (the library's delay for a Dff); the clock falls at
+// 4000 k + 3000. The reset is ONE from time 10 to 1009, which holds every
+// flip-flop at ZERO before cycle 0; the clock is ZERO from time 10 until its
+// first rise.
 //
 // Layout: the vector source at 1a, the Stop at 2a, the clock at 3a and the
 // reset at 4a (with flip-flops), the netlist's box over 1b-2i (1b-4i with

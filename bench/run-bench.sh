@@ -210,6 +210,29 @@ run_icarus() {  # RESULTS_FILE RUN
 
 over30() { awk -v s="$1" 'BEGIN { exit !(s > 30) }'; }
 
+# THE EMPTY RUN: each simulator once on c17 (6 gates) for one vector, whose
+# peak memory is what a process takes before any circuit of size; a
+# circuit's peak above it, over its gates and flip-flops, is its memory per
+# gate.
+empty=$root/bench/netlists/c17.bench
+"$bin/bench-vectors" "$empty" 1 >"$work/empty.vectors"
+"$bin/bench-reference" "$empty" "$work/empty.vectors" >"$work/empty.settled"
+"$bin/bench-to-verilog" "$empty" >"$work/empty.v"
+iverilog -o "$work/empty.vvp" -Pbench_tb.VECTORS=1 "$work/empty.v"
+TESSAREL_BENCH_NETLIST="$empty" TESSAREL_BENCH_VECTORS="$work/empty.vectors" \
+    TESSAREL_BENCH_OUTPUT="$work/empty.tessarel.out" \
+    measured_run "the empty run of Tessarel" "$bin/bench-circuit" -X
+check_output "the empty run of Tessarel" "$work/empty.tessarel.out" "$work/empty.settled" 1
+empty_tessarel=$kib
+measured_run "the empty run of $icarus" vvp -n "$work/empty.vvp" \
+    "+vectors=$work/empty.vectors" "+outputs=$work/empty.icarus.out"
+check_output "the empty run of $icarus" "$work/empty.icarus.out" "$work/empty.settled" 1
+empty_icarus=$kib
+say "Empty runs (c17, one vector): peak memory $empty_tessarel KiB (Tessarel), $empty_icarus KiB ($icarus)."
+
+# The gates and flip-flops of circuit C: its lines "net = kind(...)".
+gates_of() { sed 's/#.*//' "$root/bench/netlists/$1.bench" | grep -c '='; }
+
 for c in "${circuits[@]}"; do
     : >"$work/$c.tessarel.runs"
     : >"$work/$c.icarus.runs"
@@ -278,19 +301,22 @@ group_awk='function group(x,   s, tail) {
 function secs(x) { return sprintf(x < 10 ? "%.3f" : "%.2f", x) }'
 
 # One row from a runs file of K vectors: CPU seconds median (min-max), peak
-# MiB, wall median, vectors and events applied per CPU second, other loads.
-# Prints the median CPU seconds and the peak KiB first, for the ratios.
-summarise() {  # RUNS_FILE K
+# MiB, the peak above EMPTY KiB per gate of GATES, wall median, vectors and
+# events applied per CPU second, other loads. Prints the median CPU seconds
+# and the peak KiB first, for the ratios.
+summarise() {  # RUNS_FILE K EMPTY GATES
     local wall_median
     wall_median=$(sort -g -k2,2 "$1" | awk '{ w[NR] = $2 }
         END { print NR % 2 ? w[(NR + 1) / 2] : (w[NR / 2] + w[NR / 2 + 1]) / 2 }')
-    sort -g -k1,1 "$1" | awk -v k="$2" -v wall="$wall_median" "$group_awk"'
+    sort -g -k1,1 "$1" | awk -v k="$2" -v empty="$3" -v gates="$4" -v wall="$wall_median" \
+        "$group_awk"'
         { t[NR] = $1; if ($3 > peak) peak = $3; events = $4
           if (NR == 1 || $5 < low) low = $5; if (NR == 1 || $5 > high) high = $5 }
         END {
             median = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
-            printf "%s|%s|%s s (%s–%s)|%.1f MiB|%s s|%s|%s|%s\n", median, peak, secs(median),
-                secs(t[1]), secs(t[NR]), peak / 1024, secs(wall), group(k / median),
+            printf "%s|%s|%s s (%s–%s)|%.1f MiB|%s B|%s s|%s|%s|%s\n", median, peak,
+                secs(median), secs(t[1]), secs(t[NR]), peak / 1024,
+                group((peak - empty) * 1024 / gates), secs(wall), group(k / median),
                 events == "-" ? "—" : sprintf("%.1f M", events / median / 1e6),
                 low == high ? low : low "–" high
         }'
@@ -299,13 +325,16 @@ summarise() {  # RUNS_FILE K
 table=$work/table.md
 {
     echo -n "| circuit | vectors | simulator | CPU time: median (min–max) | peak memory"
-    echo -n " | wall time: median | vectors/CPU s | events applied/CPU s | other load"
-    echo " | Icarus/Tessarel CPU time | Icarus/Tessarel peak memory |"
-    echo "|---|---|---|---|---|---|---|---|---|---|---|"
+    echo -n " | per gate above the empty run | wall time: median | vectors/CPU s"
+    echo " | events applied/CPU s | other load | Icarus/Tessarel CPU time | Icarus/Tessarel peak memory |"
+    echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
     for c in "${circuits[@]}"; do
         k=$(vectors_of "$c")
-        IFS='|' read -r t_median t_peak t_rest <<<"$(summarise "$work/$c.tessarel.runs" "$k")"
-        IFS='|' read -r i_median i_peak i_rest <<<"$(summarise "$work/$c.icarus.runs" "$k")"
+        g=$(gates_of "$c")
+        IFS='|' read -r t_median t_peak t_rest \
+            <<<"$(summarise "$work/$c.tessarel.runs" "$k" "$empty_tessarel" "$g")"
+        IFS='|' read -r i_median i_peak i_rest \
+            <<<"$(summarise "$work/$c.icarus.runs" "$k" "$empty_icarus" "$g")"
         ratio=$(awk -v t="$t_median" -v i="$i_median" 'BEGIN { printf "%.2f×", i / t }')
         memory=$(awk -v t="$t_peak" -v i="$i_peak" 'BEGIN { printf "%.2f×", i / t }')
         k=$(awk -v k="$k" "$group_awk"' BEGIN { print group(k) }')
@@ -339,6 +368,9 @@ cpu_model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
     echo "taking turns with the other. A run's time is the CPU time (user + system)"
     echo "of the whole process, with its peak resident memory and its wall time beside"
     echo "it; the ratios are of the median CPU times and of the highest peak memory."
+    echo "The memory per gate is the peak above the simulator's empty run (c17, one"
+    echo "vector: $empty_tessarel KiB for Tessarel, $empty_icarus KiB for $icarus) over the gates"
+    echo "and flip-flops of the netlist."
     echo "The other load is the number of cores that other processes"
     echo "kept busy in the second before each run. The instructions per applied event"
     echo "come from one run of Tessarel under callgrind on the first vectors, which"
