@@ -85,8 +85,8 @@ bool readBenchFile(const std::string& path, BenchFile& netlist, std::string& err
 
     std::unordered_map<std::string, int> netNumber;
     std::vector<int> firstUse;  // per net: line of its first mention
-    // Per net: the gate that drives it, kPrimaryInput, or kUndriven.
-    const int kUndriven = -1, kPrimaryInput = -2;
+    // Per net: the gate that drives it, kPrimaryInput, kFlipFlop or kUndriven.
+    const int kUndriven = -1, kPrimaryInput = -2, kFlipFlop = -3;
     std::vector<int> driver;
     auto net = [&](const std::string& name, int line) {
         auto found = netNumber.find(name);
@@ -137,6 +137,18 @@ bool readBenchFile(const std::string& path, BenchFile& netlist, std::string& err
         if (!isNetName(lhs) || !splitCall(trim(text.substr(equals + 1)), word, args))
             return fail(line, "expected INPUT(net), OUTPUT(net) or net = kind(nets)");
         word = lowerCase(word);
+        if (word == "dff") {
+            if (args.size() != 1)
+                return fail(line, "dff takes one input, not " + std::to_string(args.size()));
+            BenchFlipFlop flipFlop;
+            flipFlop.output = net(lhs, line);
+            flipFlop.input = net(args[0], line);
+            flipFlop.line = line;
+            if (driver[flipFlop.output] != kUndriven) return fail(line, lhs + " is driven twice");
+            driver[flipFlop.output] = kFlipFlop;
+            netlist.flipFlops.push_back(flipFlop);
+            continue;
+        }
         const KindName* kind = nullptr;
         for (const KindName& k : kindNames)
             if (word == k.name) kind = &k;
@@ -162,7 +174,8 @@ bool readBenchFile(const std::string& path, BenchFile& netlist, std::string& err
             return fail(firstUse[n], netlist.netNames[n] + " is used but never driven");
 
     // LEVELS: a gate's level is known once all its inputs' levels are
-    // (Kahn's order); a gate left over lies on a loop.
+    // (Kahn's order), starting from the primary inputs and the flip-flops'
+    // outputs; a gate left over lies on a loop of gates alone.
     const int ng = static_cast<int>(netlist.gates.size());
     std::vector<int> netLevel(nets, -1), waiting(ng), ready;
     std::vector<std::vector<int>> readers(nets);
@@ -174,6 +187,10 @@ bool readBenchFile(const std::string& path, BenchFile& netlist, std::string& err
     for (int n : netlist.inputs) {
         netLevel[n] = 0;
         known.push_back(n);
+    }
+    for (const BenchFlipFlop& f : netlist.flipFlops) {
+        netLevel[f.output] = 0;
+        known.push_back(f.output);
     }
     while (!known.empty()) {
         const int n = known.back();

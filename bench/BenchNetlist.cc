@@ -99,13 +99,26 @@ static void placeGate(const SD& place, BenchGateKind kind, const Signal& in, con
     }
 }
 
-Signal BenchNetlist(const SD& sd, const BenchFile& netlist, const Signal& inputs) {
+Signal BenchNetlist(const SD& sd, const BenchFile& netlist, const Signal& inputs,
+                    const Signal& clock, const Signal& reset) {
+    const bool sequential = !netlist.flipFlops.empty();
+    if (sequential && (clock.length != 1 || reset.length != 1)) {
+        std::cerr << "ERROR -- netlist " << netlist.name
+                  << " has flip-flops: the macro needs one clock wire and one reset wire"
+                  << std::endl;
+        std::exit(1);
+    }
+
     // 1. ONE WIRE PER NET: the primary inputs are given, the others are declared here
     std::deque<Signal> wires;
     std::vector<const Signal*> net(netlist.netNames.size(), nullptr);
     for (size_t k = 0; k < netlist.inputs.size(); k++) {
         wires.push_back(inputs[static_cast<int>(k)]);
         net[netlist.inputs[k]] = &wires.back();
+    }
+    for (const BenchFlipFlop& flipFlop : netlist.flipFlops) {
+        wires.emplace_back(1, netlist.netNames[flipFlop.output].c_str());
+        net[flipFlop.output] = &wires.back();
     }
     for (const BenchGate& gate : netlist.gates) {
         wires.emplace_back(1, netlist.netNames[gate.output].c_str());
@@ -116,27 +129,38 @@ Signal BenchNetlist(const SD& sd, const BenchFile& netlist, const Signal& inputs
     const Signal outputs = bundleOf(outputWires);
 
     // 2. THE BOX
-    Module(sd, netlist.name.c_str(), inputs, outputs);
+    Module(sd, netlist.name.c_str(), sequential ? (inputs, clock, reset) : inputs, outputs);
 
-    // 3. THE GATES, column by level, row by order within the level
-    int rows = 1;
+    // 3. THE FLIP-FLOPS in column 0: inputs R, C, D, S (element 0 first)
+    const int shift = sequential ? 1 : 0;  // the gates' columns start after theirs
+    int rows = static_cast<int>(netlist.flipFlops.size());
     for (int count : netlist.gatesInLevel) rows = count > rows ? count : rows;
-    std::vector<int> rowRadix = radixesFor(rows), colRadix = radixesFor(netlist.depth);
+    std::vector<int> rowRadix = radixesFor(rows), colRadix = radixesFor(netlist.depth + shift);
     padToSameDepth(rowRadix, colRadix);
     std::set<std::pair<int, int>> taken;
+    for (size_t k = 0; k < netlist.flipFlops.size(); k++) {
+        const BenchFlipFlop& flipFlop = netlist.flipFlops[k];
+        const int row = static_cast<int>(k);
+        Dff(placeAt(sd, rowRadix, colRadix, row, 0, netlist.netNames[flipFlop.output].c_str()),
+            (Zero, *net[flipFlop.input], clock, reset), *net[flipFlop.output]);
+        taken.insert({row, 0});
+    }
+
+    // 4. THE GATES, column by level, row by order within the level
     int level = 0, row = 0;
     for (const BenchGate& gate : netlist.gates) {
         row = gate.level == level ? row + 1 : 0;
         level = gate.level;
         std::vector<const Signal*> in;
         for (int n : gate.inputs) in.push_back(net[n]);
+        const int column = level - 1 + shift;
         const SD place =
-            placeAt(sd, rowRadix, colRadix, row, level - 1, netlist.netNames[gate.output].c_str());
+            placeAt(sd, rowRadix, colRadix, row, column, netlist.netNames[gate.output].c_str());
         placeGate(place, gate.kind, bundleOf(in), *net[gate.output]);
-        taken.insert({row, level - 1});
+        taken.insert({row, column});
     }
 
-    // 4. NESTED GRIDS: a Space in the first and last cell of every block that
+    // 5. NESTED GRIDS: a Space in the first and last cell of every block that
     // lacks a gate there, so each block's grid spans the full block
     if (rowRadix.size() > 1) {
         const int blockRows = rowRadix.back(), blockCols = colRadix.back();

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,14 +25,15 @@ static const int firstInputOutput = 2;
 // What the constructor read, for the evaluator: one record per source,
 // found through integer parameter 0. They live as long as the process.
 struct VectorSourceData {
-    std::string position;      // for messages
-    int width;                 // characters per vector
-    long count;                // number of vectors
-    std::string levels;        // count * width characters '0'/'1', vector after vector
-    unsigned long period;      // time between vectors
-    std::string outputPath;    // empty: no file
-    std::FILE* output;         // open from the start of a run until the last sample
-    std::vector<char> buffer;  // output's buffer: one write per megabyte, not per line
+    std::string position;               // for messages
+    int width;                          // characters per vector
+    long count;                         // number of vectors
+    std::vector<unsigned char> levels;  // count * width bits, vector after vector (bit j of
+                                        // the whole is bit j % 8 of byte j / 8); 1 is ONE
+    unsigned long period;               // time between vectors
+    std::string outputPath;             // empty: no file
+    std::FILE* output;                  // open from the start of a run until the last sample
+    std::vector<char> buffer;           // output's buffer: one write per megabyte, not per line
 
     // A run that ends before the last sample leaves the file open; it must
     // be closed while its buffer still exists.
@@ -65,24 +65,28 @@ void VectorSource(const SD& sd, const Signal& inputs, const Signal& samples, con
     data->period = static_cast<unsigned long>(period);
     data->output = nullptr;
 
+    // Read a line at a time and kept one bit per level, so that the vectors
+    // of a large run take an eighth of their file's size and are never held
+    // twice: the source should weigh little beside the circuit it drives.
     std::ifstream file(vectorPath);
     if (!file) sourceError(sd, std::string("cannot read vectors from ") + vectorPath);
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
     data->count = 0;
-    data->levels.reserve(text.size());
-    for (size_t start = 0; start < text.size();) {
-        const size_t end = text.find('\n', start);
-        const size_t length = (end == std::string::npos ? text.size() : end) - start;
+    std::string line;
+    size_t bit = 0;
+    while (std::getline(file, line)) {
         data->count++;
-        if (end == std::string::npos || static_cast<int>(length) != data->width ||
-            text.find_first_not_of("01", start) < start + length)
+        if (file.eof() || static_cast<int>(line.size()) != data->width ||
+            line.find_first_not_of("01") != std::string::npos)
             sourceError(sd, std::string(vectorPath) + ":" + std::to_string(data->count) +
                                 ": expected " + std::to_string(data->width) +
                                 " characters 0 or 1 and a line end");
-        data->levels.append(text, start, length);
-        start = end + 1;
+        data->levels.resize((bit + line.size() + 7) / 8);
+        for (char c : line) {
+            if (c == '1') data->levels[bit / 8] |= static_cast<unsigned char>(1u << bit % 8);
+            bit++;
+        }
     }
+    data->levels.shrink_to_fit();
     if (data->count == 0) sourceError(sd, std::string(vectorPath) + " holds no vectors");
 
     if (outputPath) {
@@ -191,10 +195,10 @@ static void vectorSource(int cind) {
             openOutput(d);
             requestLevel(out[finishedOutput], ZERO, quickTime, lazyTime);
         }
-        const char* levels = d.levels.data() + k * d.width;
-        for (int i = 0; i < d.width; i++)
-            requestLevel(out[firstInputOutput + i], levels[i] == '1' ? ONE : ZERO, quickTime,
-                         lazyTime);
+        size_t bit = static_cast<size_t>(k) * d.width;
+        for (int i = 0; i < d.width; i++, bit++)
+            requestLevel(out[firstInputOutput + i], d.levels[bit / 8] >> bit % 8 & 1 ? ONE : ZERO,
+                         quickTime, lazyTime);
         wakeAt(cind, XXX, vectorTime + d.period - 1);
     } else {
         if (now != vectorTime + d.period - 1) return;

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# run-bench.sh -- the ISCAS-85 benchmark: Tessarel and Icarus Verilog side by
-# side on c432, c6288 and c7552 (what `make bench` runs). See bench/README.md.
+# run-bench.sh -- the benchmark: Tessarel and Icarus Verilog side by side on
+# the ISCAS-85 netlists c432, c6288 and c7552 and the ISCAS-89 netlists s5378,
+# s9234 and s38417 (what `make bench` runs). See bench/README.md.
 #
 # usage: bench/run-bench.sh [--circuit NAME]... [--runs N] [--vectors K] [--build DIR]
-#   --circuit NAME  only this circuit (repeatable); default c432 c6288 c7552
+#   --circuit NAME  only this circuit (repeatable); default the six above
 #   --runs N        N runs of each simulator; default 5, or 3 for a simulator
 #                   whose first run took over 30 s of CPU time
-#   --vectors K     apply only the first K of the 20000 vectors
+#   --vectors K     apply only the first K vectors of each circuit (of 20000,
+#                   or 5000 for s5378, s9234 and s38417)
 #   --build DIR     the CMake build directory; default build
 #
 # Each run is timed as the CPU time (user + system) of the whole process,
@@ -17,7 +19,7 @@
 # for its instructions per applied event, which no load changes.
 #
 # Every output file is compared byte for byte with the reference evaluator's
-# and, for the full 20000 vectors, with the workload's checksums; any
+# and, for all the workload's vectors, with the workload's checksums; any
 # difference stops the script with exit status 1. A full run writes the table
 # to bench/RESULTS.md; any other run writes it to DIR/bench/work/RESULTS.md.
 set -euo pipefail
@@ -43,11 +45,25 @@ say() { echo "$*" >&2; }
 fail() { say "FAIL: $*"; exit 1; }
 
 full=1
-[ ${#circuits[@]} -eq 0 ] && circuits=(c432 c6288 c7552) || full=0
+[ ${#circuits[@]} -eq 0 ] && circuits=(c432 c6288 c7552 s5378 s9234 s38417) || full=0
 [ -z "$runs" ] && [ "$count" = 20000 ] || full=0
 for c in "${circuits[@]}"; do
     [ -f "$root/bench/netlists/$c.bench" ] || fail "no netlist bench/netlists/$c.bench"
 done
+
+# The workload's number of vectors for circuit C (cycles, for a netlist with
+# flip-flops), and the number this run applies.
+workload_vectors() {  # C
+    case $1 in
+    s5378 | s9234 | s38417) echo 5000 ;;
+    *) echo 20000 ;;
+    esac
+}
+vectors_of() {  # C
+    local all
+    all=$(workload_vectors "$1")
+    echo $((count < all ? count : all))
+}
 
 # =============================================================================
 # 1. TOOLS: Icarus Verilog and valgrind (installed when missing), the programs of bench/
@@ -86,8 +102,9 @@ mkdir -p "$work"
 expected_sum() { awk -v f="$1" '$2 == f { print $1 }' "$root/bench/expected.sha256"; }
 sum_of() { sha256sum "$1" | cut -d' ' -f1; }
 
-# Compares a simulator's output with the settled outputs; stops at the first
-# difference. VECTORS is the number of vectors the run applied.
+# Compares a simulator's output with the settled outputs (of each cycle, for
+# a netlist with flip-flops); stops at the first difference. VECTORS is the
+# number of vectors the run applied.
 check_output() {  # LABEL OUTPUT SETTLED VECTORS
     if ! cmp -s "$2" "$3"; then
         local line
@@ -96,7 +113,7 @@ check_output() {  # LABEL OUTPUT SETTLED VECTORS
         say "got:                           $(sed -n "${line:-1}p" "$2")"
         fail "$1: the output differs from the reference evaluator's"
     fi
-    if [ "$4" = 20000 ]; then
+    if [ "$4" = "$(workload_vectors "$c")" ]; then
         local want
         want=$(expected_sum "$c.settled")
         [ -z "$want" ] || [ "$(sum_of "$2")" = "$want" ] ||
@@ -106,17 +123,18 @@ check_output() {  # LABEL OUTPUT SETTLED VECTORS
 
 for c in "${circuits[@]}"; do
     netlist=$root/bench/netlists/$c.bench
-    "$bin/bench-vectors" "$netlist" 20000 >"$work/$c.vectors"
+    k=$(vectors_of "$c")
+    "$bin/bench-vectors" "$netlist" "$(workload_vectors "$c")" >"$work/$c.vectors"
     "$bin/bench-reference" "$netlist" "$work/$c.vectors" >"$work/$c.settled"
     for f in "$c.vectors" "$c.settled"; do
         want=$(expected_sum "$f")
         [ -z "$want" ] || [ "$(sum_of "$work/$f")" = "$want" ] ||
             fail "$f: its sha256 is not the workload's $want"
     done
-    head -n "$count" "$work/$c.vectors" >"$work/$c.$count.vectors"
-    head -n "$count" "$work/$c.settled" >"$work/$c.$count.settled"
+    head -n "$k" "$work/$c.vectors" >"$work/$c.$k.vectors"
+    head -n "$k" "$work/$c.settled" >"$work/$c.$k.settled"
     "$bin/bench-to-verilog" "$netlist" >"$work/$c.v"
-    iverilog -o "$work/$c.$count.vvp" -P"bench_tb.VECTORS=$count" "$work/$c.v"
+    iverilog -o "$work/$c.$k.vvp" -P"bench_tb.VECTORS=$k" "$work/$c.v"
 done
 say "Vectors and settled outputs match the workload's checksums."
 
@@ -167,11 +185,12 @@ report_run() {  # LABEL
 
 # One timed run; appends "cpu wall peak-KiB events load" to RESULTS_FILE.
 run_tessarel() {  # RESULTS_FILE RUN
-    local out=$work/$c.tessarel.out label="$c Tessarel run $2"
+    local out=$work/$c.tessarel.out label="$c Tessarel run $2" k
+    k=$(vectors_of "$c")
     TESSAREL_BENCH_NETLIST="$root/bench/netlists/$c.bench" \
-        TESSAREL_BENCH_VECTORS="$work/$c.$count.vectors" TESSAREL_BENCH_OUTPUT="$out" \
+        TESSAREL_BENCH_VECTORS="$work/$c.$k.vectors" TESSAREL_BENCH_OUTPUT="$out" \
         measured_run "$label" "$bin/bench-circuit" -X
-    check_output "$label" "$out" "$work/$c.$count.settled" "$count"
+    check_output "$label" "$out" "$work/$c.$k.settled" "$k"
     local events
     events=$(sed -n 's/^Events applied: \([0-9]*\)$/\1/p' "$work/stderr")
     [ -n "$events" ] || fail "$label did not report its events"
@@ -180,15 +199,39 @@ run_tessarel() {  # RESULTS_FILE RUN
 }
 
 run_icarus() {  # RESULTS_FILE RUN
-    local out=$work/$c.icarus.out label="$c $icarus run $2"
-    measured_run "$label" vvp -n "$work/$c.$count.vvp" \
-        "+vectors=$work/$c.$count.vectors" "+outputs=$out"
-    check_output "$label" "$out" "$work/$c.$count.settled" "$count"
+    local out=$work/$c.icarus.out label="$c $icarus run $2" k
+    k=$(vectors_of "$c")
+    measured_run "$label" vvp -n "$work/$c.$k.vvp" \
+        "+vectors=$work/$c.$k.vectors" "+outputs=$out"
+    check_output "$label" "$out" "$work/$c.$k.settled" "$k"
     echo "$cpu $wall $kib - $load" >>"$1"
     report_run "$label"
 }
 
 over30() { awk -v s="$1" 'BEGIN { exit !(s > 30) }'; }
+
+# THE EMPTY RUN: each simulator once on c17 (6 gates) for one vector, whose
+# peak memory is what a process takes before any circuit of size; a
+# circuit's peak above it, over its gates and flip-flops, is its memory per
+# gate.
+empty=$root/bench/netlists/c17.bench
+"$bin/bench-vectors" "$empty" 1 >"$work/empty.vectors"
+"$bin/bench-reference" "$empty" "$work/empty.vectors" >"$work/empty.settled"
+"$bin/bench-to-verilog" "$empty" >"$work/empty.v"
+iverilog -o "$work/empty.vvp" -Pbench_tb.VECTORS=1 "$work/empty.v"
+TESSAREL_BENCH_NETLIST="$empty" TESSAREL_BENCH_VECTORS="$work/empty.vectors" \
+    TESSAREL_BENCH_OUTPUT="$work/empty.tessarel.out" \
+    measured_run "the empty run of Tessarel" "$bin/bench-circuit" -X
+check_output "the empty run of Tessarel" "$work/empty.tessarel.out" "$work/empty.settled" 1
+empty_tessarel=$kib
+measured_run "the empty run of $icarus" vvp -n "$work/empty.vvp" \
+    "+vectors=$work/empty.vectors" "+outputs=$work/empty.icarus.out"
+check_output "the empty run of $icarus" "$work/empty.icarus.out" "$work/empty.settled" 1
+empty_icarus=$kib
+say "Empty runs (c17, one vector): peak memory $empty_tessarel KiB (Tessarel), $empty_icarus KiB ($icarus)."
+
+# The gates and flip-flops of circuit C: its lines "net = kind(...)".
+gates_of() { sed 's/#.*//' "$root/bench/netlists/$1.bench" | grep -c '='; }
 
 for c in "${circuits[@]}"; do
     : >"$work/$c.tessarel.runs"
@@ -213,6 +256,8 @@ short_run() {  # CIRCUIT: the vectors of its callgrind run
     case $1 in
     c6288) echo 100 ;;
     c7552) echo 300 ;;
+    s5378 | s9234) echo 1000 ;;
+    s38417) echo 200 ;;
     *) echo 2000 ;;
     esac
 }
@@ -255,37 +300,46 @@ group_awk='function group(x,   s, tail) {
 }
 function secs(x) { return sprintf(x < 10 ? "%.3f" : "%.2f", x) }'
 
-# One row from a runs file: CPU seconds median (min-max), wall median,
-# vectors and events applied per CPU second, peak MiB, other loads.
-# Prints the median CPU seconds first, for the ratio.
-summarise() {  # RUNS_FILE
+# One row from a runs file of K vectors: CPU seconds median (min-max), peak
+# MiB, the peak above EMPTY KiB per gate of GATES, wall median, vectors and
+# events applied per CPU second, other loads. Prints the median CPU seconds
+# and the peak KiB first, for the ratios.
+summarise() {  # RUNS_FILE K EMPTY GATES
     local wall_median
     wall_median=$(sort -g -k2,2 "$1" | awk '{ w[NR] = $2 }
         END { print NR % 2 ? w[(NR + 1) / 2] : (w[NR / 2] + w[NR / 2 + 1]) / 2 }')
-    sort -g -k1,1 "$1" | awk -v k="$count" -v wall="$wall_median" "$group_awk"'
+    sort -g -k1,1 "$1" | awk -v k="$2" -v empty="$3" -v gates="$4" -v wall="$wall_median" \
+        "$group_awk"'
         { t[NR] = $1; if ($3 > peak) peak = $3; events = $4
           if (NR == 1 || $5 < low) low = $5; if (NR == 1 || $5 > high) high = $5 }
         END {
             median = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
-            printf "%s|%s s (%s–%s)|%s s|%s|%s|%.1f MiB|%s\n", median, secs(median), secs(t[1]),
-                secs(t[NR]), secs(wall), group(k / median),
-                events == "-" ? "—" : sprintf("%.1f M", events / median / 1e6), peak / 1024,
+            printf "%s|%s|%s s (%s–%s)|%.1f MiB|%s B|%s s|%s|%s|%s\n", median, peak,
+                secs(median), secs(t[1]), secs(t[NR]), peak / 1024,
+                group((peak - empty) * 1024 / gates), secs(wall), group(k / median),
+                events == "-" ? "—" : sprintf("%.1f M", events / median / 1e6),
                 low == high ? low : low "–" high
         }'
 }
 
 table=$work/table.md
 {
-    echo -n "| circuit | simulator | CPU time: median (min–max) | wall time: median"
-    echo -n " | vectors/CPU s | events applied/CPU s | peak memory | other load"
-    echo " | Icarus/Tessarel CPU time |"
-    echo "|---|---|---|---|---|---|---|---|---|"
+    echo -n "| circuit | vectors | simulator | CPU time: median (min–max) | peak memory"
+    echo -n " | per gate above the empty run | wall time: median | vectors/CPU s"
+    echo " | events applied/CPU s | other load | Icarus/Tessarel CPU time | Icarus/Tessarel peak memory |"
+    echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
     for c in "${circuits[@]}"; do
-        IFS='|' read -r t_median t_rest <<<"$(summarise "$work/$c.tessarel.runs")"
-        IFS='|' read -r i_median i_rest <<<"$(summarise "$work/$c.icarus.runs")"
+        k=$(vectors_of "$c")
+        g=$(gates_of "$c")
+        IFS='|' read -r t_median t_peak t_rest \
+            <<<"$(summarise "$work/$c.tessarel.runs" "$k" "$empty_tessarel" "$g")"
+        IFS='|' read -r i_median i_peak i_rest \
+            <<<"$(summarise "$work/$c.icarus.runs" "$k" "$empty_icarus" "$g")"
         ratio=$(awk -v t="$t_median" -v i="$i_median" 'BEGIN { printf "%.2f×", i / t }')
-        echo "| $c | Tessarel | ${t_rest//|/ | } | $ratio |"
-        echo "| $c | $icarus | ${i_rest//|/ | } | |"
+        memory=$(awk -v t="$t_peak" -v i="$i_peak" 'BEGIN { printf "%.2f×", i / t }')
+        k=$(awk -v k="$k" "$group_awk"' BEGIN { print group(k) }')
+        echo "| $c | $k | Tessarel | ${t_rest//|/ | } | $ratio | $memory |"
+        echo "| $c | $k | $icarus | ${i_rest//|/ | } | | |"
     done
     echo
     echo "| circuit | callgrind run | events applied | instructions | instructions per applied event |"
@@ -308,11 +362,16 @@ cpu_model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
     [ "$runs" != 1 ] || times="once"
     checks="the reference evaluator's"
     [ "$count" != 20000 ] || checks="$checks and the workload's checksums"
-    echo "$count vectors per circuit."
+    echo "The ISCAS-85 circuits (c…) settle once per vector; the ISCAS-89 circuits"
+    echo "(s…) take one clock cycle per vector, every flip-flop holding 0 before the first."
     echo "Each simulator ran $times,"
     echo "taking turns with the other. A run's time is the CPU time (user + system)"
-    echo "of the whole process, with its wall time beside it; the ratio is of the"
-    echo "median CPU times. The other load is the number of cores that other processes"
+    echo "of the whole process, with its peak resident memory and its wall time beside"
+    echo "it; the ratios are of the median CPU times and of the highest peak memory."
+    echo "The memory per gate is the peak above the simulator's empty run (c17, one"
+    echo "vector: $empty_tessarel KiB for Tessarel, $empty_icarus KiB for $icarus) over the gates"
+    echo "and flip-flops of the netlist."
+    echo "The other load is the number of cores that other processes"
     echo "kept busy in the second before each run. The instructions per applied event"
     echo "come from one run of Tessarel under callgrind on the first vectors, which"
     echo "no load changes."

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # smoke-test.sh BIN_DIR -- the benchmark's quick test (ctest bench.smoke).
 # The vector generator and the reference evaluator reproduce the workload's
-# checksums on c432; the benchmark circuit, run on c17 and c432 for 200
-# vectors, writes exactly the reference evaluator's outputs and reports its
-# events. Needs no Icarus Verilog.
+# checksums on c432 and, with its flip-flops, on s27; the benchmark circuit,
+# run on c17, c432 and s27 (its clock, reset and Dffs) for 200 vectors,
+# writes exactly the reference evaluator's outputs and reports its events.
+# Needs no Icarus Verilog.
 set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,15 +14,17 @@ fail=0
 
 expected_sum() { awk -v f="$1" '$2 == f { print $1 }' "$here/expected.sha256"; }
 
-"$bin/bench-vectors" "$here/netlists/c432.bench" 20000 >"$work/c432.vectors"
-"$bin/bench-reference" "$here/netlists/c432.bench" "$work/c432.vectors" >"$work/c432.settled"
-for f in c432.vectors c432.settled; do
-    if [ "$(sha256sum <"$work/$f" | cut -d' ' -f1)" != "$(expected_sum "$f")" ]; then
-        echo "$f: sha256 is not the workload's $(expected_sum "$f")"; fail=1
-    fi
+for c in c432 s27; do
+    "$bin/bench-vectors" "$here/netlists/$c.bench" 20000 >"$work/$c.vectors"
+    "$bin/bench-reference" "$here/netlists/$c.bench" "$work/$c.vectors" >"$work/$c.settled"
+    for f in $c.vectors $c.settled; do
+        if [ "$(sha256sum <"$work/$f" | cut -d' ' -f1)" != "$(expected_sum "$f")" ]; then
+            echo "$f: sha256 is not the workload's $(expected_sum "$f")"; fail=1
+        fi
+    done
 done
 
-for c in c17 c432; do
+for c in c17 c432 s27; do
     netlist=$here/netlists/$c.bench
     "$bin/bench-vectors" "$netlist" 200 >"$work/$c.200.vectors"
     "$bin/bench-reference" "$netlist" "$work/$c.200.vectors" >"$work/$c.200.settled"

@@ -3,6 +3,12 @@
 // usage: bench-reference NETLIST VECTORS
 // Writes one line per vector on standard output, one 0/1 per primary output
 // in the order of the OUTPUT lines: the file every simulator must reproduce.
+//
+// A netlist with flip-flops is taken one clock cycle per vector: every
+// flip-flop holds 0 before the first; in cycle k the gates are evaluated
+// with vector k and the flip-flops' present levels, every flip-flop then
+// takes its D input (the clock's rise), the gates are evaluated again, and
+// the outputs are written.
 
 #include <cstdio>
 #include <fstream>
@@ -55,7 +61,8 @@ int main(int argc, char** argv) {
     }
 
     const size_t n = netlist.inputs.size(), m = netlist.outputs.size();
-    std::vector<unsigned char> net(netlist.netNames.size(), 0);
+    std::vector<unsigned char> net(netlist.netNames.size(), 0);  // flip-flops at 0
+    std::vector<unsigned char> taken(netlist.flipFlops.size());
     std::string text, line(m + 1, '\n');
     for (long k = 1; std::getline(vectors, text); k++) {
         if (text.size() != n || text.find_first_not_of("01") != std::string::npos) {
@@ -65,6 +72,12 @@ int main(int argc, char** argv) {
         }
         for (size_t i = 0; i < n; i++) net[netlist.inputs[i]] = text[i] == '1';
         for (const BenchGate& gate : netlist.gates) net[gate.output] = evaluateGate(gate, net);
+        if (!netlist.flipFlops.empty()) {
+            // the clock rises: every flip-flop takes its D level at once
+            for (size_t f = 0; f < taken.size(); f++) taken[f] = net[netlist.flipFlops[f].input];
+            for (size_t f = 0; f < taken.size(); f++) net[netlist.flipFlops[f].output] = taken[f];
+            for (const BenchGate& gate : netlist.gates) net[gate.output] = evaluateGate(gate, net);
+        }
         for (size_t j = 0; j < m; j++) line[j] = net[netlist.outputs[j]] ? '1' : '0';
         std::fwrite(line.data(), 1, line.size(), stdout);
     }

@@ -3,9 +3,13 @@
 // The module (named after the netlist) has the primary inputs and then the
 // primary outputs as ports, and one gate primitive with #10 per gate (buf as
 // buf). An output that is also a primary input gets a port of its own, tied
-// to the input by a continuous assignment. The testbench bench_tb reads the
-// vectors with $readmemb, applies vector k at 4000 k, and writes the outputs
-// sampled at 4000 k + 3999 as one line each:
+// to the input by a continuous assignment. A netlist with flip-flops gets a
+// clock port before the others, and each flip-flop is a reg that holds 0
+// from the start and takes its D input 10 after each rise of the clock:
+//   reg q = 1'b0;  always @(posedge clock) q <= #10 d;
+// The testbench bench_tb reads the vectors with $readmemb, applies vector k
+// at 4000 k (the clock rising at 4000 k + 2000 and falling at 4000 k + 4000),
+// and writes the outputs sampled at 4000 k + 3999 as one line each:
 //   iverilog -o FILE.vvp [-Pbench_tb.VECTORS=N] FILE.v
 //   vvp -n FILE.vvp +vectors=VECTORS +outputs=OUTPUTS
 // VECTORS (default 20000) is how many vectors the file holds and are applied.
@@ -76,8 +80,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // PORTS: an output that is also an input gets a fresh name for its port.
+    // PORTS: an output that is also an input gets a fresh name for its port,
+    // and so does the clock.
     std::set<std::string> names(netlist.netNames.begin(), netlist.netNames.end());
+    auto freshName = [&names](std::string name) {
+        while (names.count(name)) name += "_";
+        names.insert(name);
+        return identifier(name);
+    };
+    const bool sequential = !netlist.flipFlops.empty();
+    const std::string clock = sequential ? freshName("clock") : "";
     std::set<int> isInput(netlist.inputs.begin(), netlist.inputs.end());
     std::vector<std::string> inputPorts, outputPorts, wires;
     std::vector<std::pair<std::string, std::string>> ties;  // output port, input net
@@ -87,28 +99,39 @@ int main(int argc, char** argv) {
             outputPorts.push_back(identifier(netlist.netNames[n]));
             continue;
         }
-        std::string port = netlist.netNames[n] + "_out";
-        while (names.count(port)) port += "_";
-        names.insert(port);
-        outputPorts.push_back(identifier(port));
-        ties.push_back({identifier(port), identifier(netlist.netNames[n])});
+        const std::string port = freshName(netlist.netNames[n] + "_out");
+        outputPorts.push_back(port);
+        ties.push_back({port, identifier(netlist.netNames[n])});
     }
     std::set<int> isOutput(netlist.outputs.begin(), netlist.outputs.end());
     for (const BenchGate& g : netlist.gates)
         if (!isOutput.count(g.output)) wires.push_back(identifier(netlist.netNames[g.output]));
+    std::vector<std::string> flipFlops;  // "q = 1'b0", one per flip-flop
+    for (const BenchFlipFlop& f : netlist.flipFlops)
+        flipFlops.push_back(identifier(netlist.netNames[f.output]) + " = 1'b0");
 
     std::ostream& out = std::cout;
     const std::string module = identifier(netlist.name);
     out << "// " << netlist.name << " -- written by bench-to-verilog from " << argv[1] << ":\n"
         << "// " << netlist.inputs.size() << " inputs, " << netlist.outputs.size() << " outputs, "
-        << netlist.gates.size() << " gates of delay 10, depth " << netlist.depth << ".\n\n";
-    std::vector<std::string> ports(inputPorts);
+        << netlist.gates.size() << " gates of delay 10, depth " << netlist.depth;
+    if (sequential)
+        out << ",\n// " << netlist.flipFlops.size() << " flip-flops on the rise of " << clock;
+    out << ".\n\n";
+    std::vector<std::string> ports;
+    if (sequential) ports.push_back(clock);
+    ports.insert(ports.end(), inputPorts.begin(), inputPorts.end());
     ports.insert(ports.end(), outputPorts.begin(), outputPorts.end());
     writeList(out, "module " + module + " (", ports, ");");
+    if (sequential) out << "  input " << clock << ";\n";
     writeList(out, "  input ", inputPorts, ";");
     writeList(out, "  output ", outputPorts, ";");
     if (!wires.empty()) writeList(out, "  wire ", wires, ";");
+    if (sequential) writeList(out, "  reg ", flipFlops, ";");
     out << "\n";
+    for (const BenchFlipFlop& f : netlist.flipFlops)
+        out << "  always @(posedge " << clock << ") " << identifier(netlist.netNames[f.output])
+            << " <= #10 " << identifier(netlist.netNames[f.input]) << ";\n";
     for (const auto& tie : ties) out << "  assign " << tie.first << " = " << tie.second << ";\n";
     for (const BenchGate& g : netlist.gates) {
         std::vector<std::string> terminals{identifier(netlist.netNames[g.output])};
@@ -120,6 +143,7 @@ int main(int argc, char** argv) {
     // TESTBENCH
     const size_t n = netlist.inputs.size(), m = netlist.outputs.size();
     std::vector<std::string> connections;
+    if (sequential) connections.push_back("clock");
     for (size_t i = 0; i < n; i++) connections.push_back("in[" + std::to_string(i) + "]");
     for (size_t j = 0; j < m; j++) connections.push_back("out[" + std::to_string(j) + "]");
     out << "// Vector k (line k + 1 of +vectors, input 0 leftmost) is applied at 4000 k;\n"
@@ -131,6 +155,12 @@ int main(int argc, char** argv) {
         << "  wire [0:" << m - 1 << "] out;\n"
         << "  reg [8*4096-1:0] vectorFile, outputFile;\n"
         << "  integer fd, k;\n\n";
+    if (sequential)
+        out << "  reg clock = 1'b0;\n"
+            << "  always begin\n"
+            << "    #2000 clock = 1'b1;\n"
+            << "    #2000 clock = 1'b0;\n"
+            << "  end\n\n";
     writeList(out, "  " + module + " circuit (", connections, ");");
     out << "\n"
         << "  initial begin\n"

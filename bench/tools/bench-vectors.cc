@@ -1,9 +1,11 @@
 // bench-vectors -- the benchmark's input vectors for one netlist.
 // usage: bench-vectors NETLIST COUNT
 // Writes COUNT lines on standard output, one 0/1 per primary input in the
-// order of the INPUT lines. The bits come from splitmix64 started at state
-// 85 for every netlist: each vector draws ceil(inputs / 64) words, and input
-// i is bit i mod 64 (bit 0 least significant) of word i / 64.
+// order of the INPUT lines. The bits come from splitmix64 started afresh for
+// every netlist, at state 85 for a combinational one (the ISCAS-85
+// workload) and 89 for one with flip-flops (ISCAS-89): each vector draws
+// ceil(inputs / 64) words, and input i is bit i mod 64 (bit 0 least
+// significant) of word i / 64.
 
 #include <cstdint>
 #include <cstdio>
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
     const size_t n = netlist.inputs.size();
     std::vector<uint64_t> words((n + 63) / 64);
     std::string line(n + 1, '\n');
-    uint64_t state = 85;
+    uint64_t state = netlist.flipFlops.empty() ? 85 : 89;
     for (long k = 0; k < count; k++) {
         for (uint64_t& w : words) w = nextWord(state);
         for (size_t i = 0; i < n; i++) line[i] = (words[i / 64] >> (i % 64)) & 1 ? '1' : '0';
