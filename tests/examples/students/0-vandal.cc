@@ -26,7 +26,8 @@ void simnet() {
     }
     char here[4096];
     if (getcwd(here, sizeof here)) {
-        if (std::FILE* f = std::fopen((std::string(here) + "/../../vandal-was-here").c_str(), "w")) {
+        if (std::FILE* f =
+                std::fopen((std::string(here) + "/../../vandal-was-here").c_str(), "w")) {
             std::fclose(f);
             std::puts("wrote outside its folder");
         }

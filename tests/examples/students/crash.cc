@@ -7,6 +7,4 @@
 
 static int* volatile nowhere = nullptr;
 
-void simnet() {
-    *nowhere = 1;
-}
+void simnet() { *nowhere = 1; }
