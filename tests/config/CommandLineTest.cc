@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "TestSupport.h"
 #include "config/CommandLine.h"
 #include "config/OptionParser.h"
@@ -403,6 +405,42 @@ TEST(CommandLineDeathTest, HelpPrintsTheUsageAndEndsWithStatusZero) {
             commandLine(help.argc(), help.data());
         },
         testing::ExitedWithCode(0), exactly(usage));
+}
+
+// --help, on standard output, names every letter the parser takes (-m too,
+// which -h leaves out) and every long option, each on a line of its own.
+TEST(CommandLineDeathTest, LongHelpNamesEveryOption) {
+    const auto namesEveryOption = [](const std::string& text) {
+        for (const char* option : {"-C",        "-c",
+                                   "-S",        "-E",
+                                   "-F",        "-g",
+                                   "-K",        "-h",
+                                   "-m",        "-p",
+                                   "-T",        "-t",
+                                   "-u",        "-W",
+                                   "-X",        "-z",
+                                   "--test=",   "--vcd=",
+                                   "--report=", "--svg=",
+                                   "--timing",  "--timing-svg=",
+                                   "--help",    "--version"}) {
+            const std::string line = std::string("\n  ") + option;
+            const size_t at = text.find(line);
+            if (at == std::string::npos) return false;
+            const char after = text[at + line.size()];
+            if (after != '\n' && after != ' ' && after != '<' &&
+                option[std::strlen(option) - 1] != '=')
+                return false;
+        }
+        return true;
+    };
+    Args help{"prog", "--help"};
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);  // the death test sees standard error only
+            resetConfiguration();
+            commandLine(help.argc(), help.data());
+        },
+        testing::ExitedWithCode(0), testing::Truly(namesEveryOption));
 }
 
 TEST(LongOptions, AreTakenOutBeforeTheLettersAreParsed) {
