@@ -172,6 +172,7 @@ cap() {
         my ($file, $half) = @ARGV;
         binmode STDIN;
         my ($head, $tail, $total) = ("", "", 0);
+        $SIG{TERM} = sub { };    # ends the read below, and the file is written
         while (1) {
             my $n = sysread(STDIN, my $buf, 65536);
             last unless $n;
@@ -246,6 +247,9 @@ for source in "$students"/*.cc; do
     [ -f "$source" ] || continue
     name=${source##*/}
     name=${name%.cc}
+    case $name in
+    . | .. | '') continue ;; # never a folder of its own (the glob skips them)
+    esac
     dir=$out/$name
     work=$dir/work
     rm -rf -- "$dir"
@@ -293,6 +297,13 @@ for source in "$students"/*.cc; do
         status=$?
         elapsed=$(((${EPOCHREALTIME/./} - started) / 1000000))
         sweep $run
+        # A process that escaped the sweep may still hold the pipes open: the
+        # logs are written with what came so far, 5 s on.
+        for _ in $(seq 50); do
+            kill -0 $cap_out 2>/dev/null || kill -0 $cap_err 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -TERM $cap_out $cap_err 2>/dev/null
         wait $cap_out $cap_err
         rm -f -- "$dir/run.out.fifo" "$dir/run.err.fifo"
         rm -rf -- "$work"
