@@ -22,6 +22,7 @@
 # "description error: LINE", "script error: LINE" (the first line of the
 # program's message), "crashed (SIGNAME)", "timeout", "build failed",
 # "build timeout", "no report" (the program ended with no report written),
+# "report of N expectations, not M" (a report that is not of this script),
 # "display lost", "exit status N"; then "; output cut" when the program's
 # standard output or standard error passed the cap. OUT_DIR/grades.csv holds
 # the same with the exit status and the cut in columns of their own.
@@ -133,13 +134,16 @@ fi
 [ $sandbox = none ] &&
     echo "grade.sh: no sandbox (bwrap): the programs run with your rights, see README.md" >&2
 
-# confined DIR COMMAND...: runs COMMAND in DIR, in the sandbox when there is one.
+# confined DIR [FILE] -- COMMAND...: runs COMMAND in DIR, in the sandbox when
+# there is one, where FILE (in DIR) stays read-only.
 confined() {
-    local dir=$1
-    shift
+    local dir=$1 keep=()
+    [ "$2" != -- ] && keep=(--ro-bind "$2" "$2") && shift
+    shift 2
     if [ $sandbox = bwrap ]; then
-        exec bwrap --ro-bind / / --dev /dev --proc /proc --bind "$dir" "$dir" --chdir "$dir" \
-            --setenv TMPDIR "$dir" --unshare-all --die-with-parent --new-session -- "$@"
+        exec bwrap --ro-bind / / --dev /dev --proc /proc --bind "$dir" "$dir" "${keep[@]}" \
+            --chdir "$dir" --setenv TMPDIR "$dir" --unshare-all --die-with-parent \
+            --new-session -- "$@"
     fi
     cd -- "$dir" && exec "$@"
 }
@@ -237,6 +241,9 @@ first_line() {
 trap 'sweep 0; exit 130' INT
 trap 'sweep 0; exit 143' TERM
 
+# The number of expectations in the script: an honest report has as many.
+expectations=$(grep -cE '^[[:space:]]*[0-9]+[[:space:]]+expect[[:space:]]' "$script")
+
 csvfile=$out/grades.csv
 printf 'student,passed,failed,result,exit_status,output_cut\n' >"$csvfile" ||
     fail "cannot write $csvfile"
@@ -260,7 +267,7 @@ for source in "$students"/*.cc; do
     passed=0 failed=0 result="" status="" cut=""
     # The build, in the same confinement and with a time limit of its own:
     # a description that #includes a FIFO would wait for ever.
-    (export "$mark=1" && confined "$work" timeout -k 2 "$build_limit" \
+    (export "$mark=1" && confined "$work" -- timeout -k 2 "$build_limit" \
         "$builder" -o "$work/program" "$work/${source##*/}") </dev/null >"$dir/build.log" 2>&1 &
     build=$!
     wait $build
@@ -283,13 +290,15 @@ for source in "$students"/*.cc; do
         cap "$dir/run.err" <"$dir/run.err.fifo" &
         cap_err=$!
         started=${EPOCHREALTIME/./}
-        # timeout puts itself and the program in a process group of their own,
-        # whose number is the pid of the subshell that becomes timeout.
+        # Without the sandbox, timeout puts itself and the program in a
+        # process group of their own, whose number is the pid of the
+        # subshell that becomes timeout; the sandbox ends all of its
+        # processes when it ends.
         (
             export "$mark=1"
             ulimit -c 0
             ulimit -f "$file_limit"
-            confined "$work" timeout -k 2 "$limit" \
+            confined "$work" "$work/$script_name" -- timeout -k 2 "$limit" \
                 "$dir/program" -X "--test=$script_name" --report=/dev/fd/3
         ) </dev/null >"$dir/run.out.fifo" 2>"$dir/run.err.fifo" 3>"$dir/report.xml" &
         run=$!
@@ -330,6 +339,9 @@ for source in "$students"/*.cc; do
             result="script error: $(first_line "$dir/run.err" "$script_name:")"
         elif [ $has_report = 0 ] && { [ $status -eq 0 ] || [ $status -eq 3 ]; }; then
             result="no report"
+        elif [ $((passed + failed)) -ne "$expectations" ] && { [ $status -eq 0 ] || [ $status -eq 3 ]; }; then
+            result="report of $((passed + failed)) expectations, not $expectations"
+            passed=0 failed=0
         elif [ $status -eq 0 ]; then
             result=passed
         elif [ $status -eq 3 ]; then

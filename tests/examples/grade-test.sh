@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # grade-test -- examples/course/grade.sh against a class that misbehaves:
 # students that print without end, ignore SIGTERM and leave a process
-# behind, crash, print a count line without running the script, name a
-# bundle the script does not know, and delete the script, fill their folder
-# and try to write outside it; beside them the course's own sample class.
+# behind, crash, print a count line or write a report without running the
+# script, name a bundle the script does not know, and rewrite and delete the
+# script, fill their folder and try to write outside it; beside them the
+# course's own sample class.
 # The table and the CSV must say what each did, the run must keep within its
 # limits, and nothing a student started may be left running.
 # Usage: grade-test.sh BUILD_DIR
@@ -65,6 +66,7 @@ printf '%s\t%s\t%s\t%s\n' >"$work/table.want" \
     "cleo ray" 0 0 "build failed" \
     crash 0 0 "crashed (SIGSEGV)" \
     faker 0 0 "no report" \
+    forger 0 0 "report of 2 expectations, not 4" \
     loud 0 0 "timeout; output cut" \
     stranger 0 0 "script error: no probe, wire or bundle named 'out'" \
     stubborn 0 0 timeout
@@ -78,6 +80,7 @@ ben,1,3,failed,3,no
 cleo ray,0,0,build failed,,no
 crash,0,0,crashed (SIGSEGV),139,no
 faker,0,0,no report,0,no
+forger,0,0,"report of 2 expectations, not 4",0,no
 loud,0,0,timeout,,yes
 stranger,0,0,"script error: no probe, wire or bundle named 'out'",2,no
 stubborn,0,0,timeout,,no
@@ -105,6 +108,8 @@ if [ $sandboxed = 1 ]; then
         complain "the vandal wrote outside its folder in the sandbox"
     grep -q 'sent a datagram' "$work/marks/0-vandal/run.out" &&
         complain "the vandal reached the network in the sandbox"
+    grep -q 'rewrote the script' "$work/marks/0-vandal/run.out" &&
+        complain "the vandal rewrote its script in the sandbox"
 else
     echo "SKIP the sandbox's checks: bwrap cannot make a sandbox here"
 fi

@@ -1,7 +1,8 @@
-// A right inverter that first deletes the script it was given, writes a
-// file as large as it can in its folder, tries to write beside the grader's
-// folders and to send a datagram, and says on standard output what it
-// managed. Graded first, so the students after it show what it left behind.
+// A right inverter that first rewrites and deletes the script it was given,
+// writes a file as large as it can in its folder, tries to write beside the
+// grader's folders and to send a datagram, and says on standard output what
+// it managed. Graded first, so the students after it show what it left
+// behind.
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,16 @@
 #include "Sim.h"
 #include "addStCmp.h"
 #include "ssiPh1.h"
+
+// Before main, while the program has not read its script yet.
+static const bool rewritten = [] {
+    if (std::FILE* f = std::fopen("inverter.test", "w")) {
+        std::fputs("20 expect out ONE\n", f);
+        std::fclose(f);
+        std::puts("rewrote the script");
+    }
+    return true;
+}();
 
 void simnet() {
     std::remove("inverter.test");
