@@ -13,7 +13,8 @@
 #
 # with standard input from /dev/null. The counts come from the JUnit report
 # that the program writes to file descriptor 3, which this script opened; a
-# program that only prints a count line gets none. The table, on standard
+# program that only prints a count line gets none, and a report must hold one
+# result per "expect" line of the script. The table, on standard
 # output, starts with a header line; each student's line is
 #
 #   NAME <TAB> PASSED <TAB> FAILED <TAB> RESULT
@@ -38,10 +39,12 @@
 #                        (default 65536)
 #
 # When bwrap (bubblewrap) works, each build and run sees the file system
-# read-only save its own folder (which is also its TMPDIR), has no network,
-# and every process it started ends with it. Without it the program runs with your
-# rights: see README.md. GRADE_SANDBOX=none turns the sandbox off,
-# GRADE_SANDBOX=bwrap makes it a must.
+# read-only save its own folder (which is also its TMPDIR; the script in it
+# stays read-only), has no network, and every process it started ends with
+# it. Without it the program runs with your rights: see README.md.
+# GRADE_SANDBOX=none turns the sandbox off, GRADE_SANDBOX=bwrap makes it a
+# must. Either way, every process a student started is ended before the
+# student's line is printed.
 #
 # OUT_DIR/NAME/ keeps build.log (the compiler's messages), run.out and
 # run.err (the program's standard output and standard error, capped) and
