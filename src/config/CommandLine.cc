@@ -97,6 +97,13 @@ static const char* const usageText[] = {
     "  -h",
 };
 
+// -h keeps the usage text that descriptions have always printed; --help
+// also names the option that text leaves out.
+static const char* const helpOnlyText[] = {
+    " Interconnect lines only to multiplexer inputs (as F7)",
+    "  -m",
+};
+
 static const char* const longOptionText[] = {
     " Test Script (key presses and expected levels at given times)",
     "  --test=<file>",
@@ -391,6 +398,7 @@ void takeLongOptions(int& argc, char** argv) {
         }
         if (std::strcmp(a, "--help") == 0) {
             for (const char* line : usageText) std::cout << line << '\n';
+            for (const char* line : helpOnlyText) std::cout << line << '\n';
             for (const char* line : longOptionText) std::cout << line << '\n';
             std::cout.flush();
             std::exit(0);

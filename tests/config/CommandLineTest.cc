@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "TestSupport.h"
 #include "config/CommandLine.h"
 #include "config/OptionParser.h"
@@ -403,6 +406,56 @@ TEST(CommandLineDeathTest, HelpPrintsTheUsageAndEndsWithStatusZero) {
             commandLine(help.argc(), help.data());
         },
         testing::ExitedWithCode(0), exactly(usage));
+}
+
+// --help, on standard output, names every letter the parser takes (-m too,
+// which -h leaves out) and every long option, each on a line of its own.
+TEST(LongOptions, HelpNamesEveryOption) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        Args help{"prog", "--help"};
+        int argc = help.argc();
+        resetConfiguration();
+        takeLongOptions(argc, help.data());
+        _exit(99);  // --help did not end the program
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (const char* option : {"-C",        "-c",
+                               "-S",        "-E",
+                               "-F",        "-g",
+                               "-K",        "-h",
+                               "-m",        "-p",
+                               "-T",        "-t",
+                               "-u",        "-W",
+                               "-X",        "-z",
+                               "--test=",   "--vcd=",
+                               "--report=", "--svg=",
+                               "--timing",  "--timing-svg=",
+                               "--help",    "--version"}) {
+        // The option at the start of a line, then the end of the line, a
+        // blank or (after a '=') its value.
+        const std::string line = std::string("\n  ") + option;
+        size_t at = text.find(line);
+        while (at != std::string::npos) {
+            const char after = text[at + line.size()];
+            if (after == '\n' || after == ' ' || line.back() == '=') break;
+            at = text.find(line, at + 1);
+        }
+        EXPECT_NE(at, std::string::npos) << option << " is not in --help:\n" << text;
+    }
 }
 
 TEST(LongOptions, AreTakenOutBeforeTheLettersAreParsed) {

@@ -134,7 +134,8 @@ if [ -d "$course" ]; then
     # The grader: the model answer, a buffer where an inverter belongs (it
     # fails at 20, 120 and 220 and holds the XXX at 117), a description
     # that does not compile.
-    printf 'ada\t4\t0\t0\nben\t1\t3\t3\ncleo ray\t0\t0\tbuild-failed\n' >"$work/grades.want"
+    printf '%s\t%s\t%s\t%s\n' student passed failed result ada 4 0 passed ben 1 3 failed \
+        "cleo ray" 0 0 "build failed" >"$work/grades.want"
     if ! PATH="$work/readonly/bin:$PATH" CXXFLAGS="$flags" \
         LDFLAGS="$([ "$sanitize" = 1 ] && echo -fsanitize=address,undefined)" \
         "$course/grade.sh" "$course/inverter.test" "$course/students" >"$work/grades" \

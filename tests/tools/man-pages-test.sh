@@ -184,12 +184,15 @@ if render TESSAREL 7 "CIRCUIT DESCRIPTIONS" COMPONENTS OPTIONS "KEYS AND MOUSE" 
         "ZERO" "ONE" "XXX" "HIZ" "UNINITIALIZED" \
         'Print "Tessarel 0.2.0" on standard output and exit with status 0.' \
         "TIME press KEY" "TIME expect NAME VALUE" "TIME set NAME VALUE" \
+        "TIME snapshot FILE" "the rising edges are 68 apart, not 50" "(S, D, C, R)" \
+        "Why a gate shows HIZ at start-up." \
         "PASS 100 z ZERO" "FAIL 200 c_out expected ONE got ZERO" \
         '"18 passed, 0 failed"' \
         '"Unable to open X Window"' \
         "tessarel-build(1)"
     expect_options -C -c -S -E -F -g -K -h -m -p -u -T -t -W -X -z \
-        "--test=FILE" "--vcd=FILE" "--report=FILE" --help --version
+        "--test=FILE" "--vcd=FILE" "--report=FILE" "--svg=FILE" "--web\\[=\\[HOST:\\]PORT\\]" \
+        --timing "--timing-svg=FILE" --help --version
     expect_statuses 0 1 2 3 255 '128\+n'
 fi
 finish_page
