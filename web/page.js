@@ -144,8 +144,14 @@
   function text(x, y, s) {
     ctx.fillStyle = paints[1];
     ctx.fillRect(x, y - 11, 6 * s.length, 13);
+    // The glyphs stay inside the box, as the fixed font's cells do.
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(x, y - 11, 6 * s.length, 13);
+    ctx.clip();
     ctx.fillStyle = paints[0];
     for (let i = 0; i < s.length; i++) ctx.fillText(s[i], x + 6 * i, y);
+    ctx.restore();
   }
 
   // ---- commands ----
