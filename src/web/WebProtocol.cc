@@ -168,7 +168,8 @@ bool decodePageMessage(const char* data, std::size_t length, WebInput& in) {
     case 'b':  // a button pressed
     case 'r':  // or released
         if (!readNumbers(data + 1, end, v, 3) || !within(v[0], 1, 5) ||
-            !within(v[1], -pointerLimit, pointerLimit) || !within(v[2], -pointerLimit, pointerLimit))
+            !within(v[1], -pointerLimit, pointerLimit) ||
+            !within(v[2], -pointerLimit, pointerLimit))
             return false;
         in.kind = data[0] == 'b' ? buttonPressed : buttonReleased;
         in.x = v[1];
@@ -186,8 +187,7 @@ bool decodePageMessage(const char* data, std::size_t length, WebInput& in) {
         in.word = (in.x & 0xFFF) << 12 | (in.y & 0xFFF);
         return true;
     case 's':  // a size
-        if (!readNumbers(data + 1, end, v, 2) || !within(v[0], 1, 16384) ||
-            !within(v[1], 1, 16384))
+        if (!readNumbers(data + 1, end, v, 2) || !within(v[0], 1, 16384) || !within(v[1], 1, 16384))
             return false;
         in.kind = pageResized;
         in.word = 0;

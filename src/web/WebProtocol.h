@@ -38,12 +38,12 @@ public:
     // the sub-window outline is exclusive-ored with (red xor background when
     // the background is white).
     void palette(const char* const colours[numberOfPaints], unsigned long subWindowXor);
-    void title(const char* s);  // the window's title
-    void clear();               // everything to the background; clips do not apply
+    void title(const char* s);                   // the window's title
+    void clear();                                // everything to the background; clips do not apply
     void clearArea(int x, int y, int w, int h);  // likewise, one rectangle
     void line(int xs, int ys, int xe, int ye);   // one pixel wide, both ends drawn
-    void boldLine(int xs, int ys, int xe, int ye);  // two pixels wide, butt ends
-    void rectangle(int x, int y, int w, int h);     // outline: w + 1 by h + 1 pixels
+    void boldLine(int xs, int ys, int xe, int ye);          // two pixels wide, butt ends
+    void rectangle(int x, int y, int w, int h);             // outline: w + 1 by h + 1 pixels
     void fill(WebPaint paint, int x, int y, int w, int h);  // w by h pixels
     // Angles in 64ths of a degree, counter-clockwise from three o'clock.
     void arc(int x, int y, int w, int h, int angle1, int angle2);

@@ -36,11 +36,11 @@ struct WebPageConnection {
     mg_connection* connection;  // civetweb's; valid until the close callback returns
     // OUTGOING, guarded by lock
     std::mutex lock;
-    std::condition_variable wake;     // the writer waits here for drawing or the end
-    std::deque<std::string> queue;    // frames not yet sent, oldest first
-    std::size_t queued = 0;           // their bytes
-    bool wantsWhole = true;           // changes are useless to it until a whole drawing
-    bool closing = false;             // the writer ends
+    std::condition_variable wake;   // the writer waits here for drawing or the end
+    std::deque<std::string> queue;  // frames not yet sent, oldest first
+    std::size_t queued = 0;         // their bytes
+    bool wantsWhole = true;         // changes are useless to it until a whole drawing
+    bool closing = false;           // the writer ends
     std::thread writer;
 };
 
@@ -51,7 +51,7 @@ struct WebServerState {
     int pipe[2] = {-1, -1};  // written to wake the run, read to drain
     // SHARED WITH THE CALLBACKS, guarded by lock
     std::mutex lock;
-    std::deque<WebInput> inputs;                                // oldest first
+    std::deque<WebInput> inputs;                            // oldest first
     std::vector<std::shared_ptr<WebPageConnection>> pages;  // open WebSockets
     int nextPage = 1;
     bool wakePending = false;  // a byte is in the pipe
@@ -277,8 +277,7 @@ bool WebServer::start(const char* host, int port) {
     }
     // An IPv6 address is written in brackets before its port.
     const bool six = s->host.find(':') != std::string::npos;
-    const std::string listen =
-        (six ? "[" + s->host + "]" : s->host) + ":" + std::to_string(port);
+    const std::string listen = (six ? "[" + s->host + "]" : s->host) + ":" + std::to_string(port);
     // No document root: civetweb serves no file from disk, only our answers.
     const char* options[] = {"listening_ports",
                              listen.c_str(),

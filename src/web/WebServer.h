@@ -40,7 +40,7 @@ public:
     void stop();
 
     // THE ADDRESS, once started
-    int port() const;               // the port listened on
+    int port() const;                  // the port listened on
     const std::string& token() const;  // 32 lowercase hexadecimal digits
     // "http://HOST:PORT/?token=TOKEN", the address a browser opens.
     std::string url() const;
@@ -68,7 +68,7 @@ public:
     // pages are up to date from then on.
     void sendWhole(const WebDrawing& whole);
 
-    int pageCount();             // pages with an open WebSocket
+    int pageCount();            // pages with an open WebSocket
     std::size_t queuedBytes();  // drawing waiting for all pages together
 
 private:

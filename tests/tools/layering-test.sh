@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The library's folders depend on each other one way only:
-#   driver -> harness -> input, components -> display -> kernel -> elaboration
-#   -> capture -> config
+#   driver -> harness -> input, components -> web -> display -> kernel
+#   -> elaboration -> capture -> config
 # A unit includes units of its own folder and of folders further down, never
 # further up nor sideways (input and components know nothing of each other),
 # so there can be no circle between folders. Besides:
@@ -18,7 +18,8 @@ complain() { echo "$1"; fail=1; }
 rank() {
     case $1 in
     config) echo 0 ;; capture) echo 1 ;; elaboration) echo 2 ;; kernel) echo 3 ;;
-    display) echo 4 ;; components | input) echo 5 ;; harness) echo 6 ;; driver) echo 7 ;;
+    display) echo 4 ;; web) echo 5 ;; components | input) echo 6 ;; harness) echo 7 ;;
+    driver) echo 8 ;;
     *) echo -1 ;;
     esac
 }
