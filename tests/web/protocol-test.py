@@ -161,6 +161,17 @@ check(time.time() - started < 60, "the run never waits for a page that does not 
 run.stdin.write("status\n")
 queued = int(inputs_until("status")[-1].split()[2])
 check(queued <= 2 * 8 * 2**20 + 2 * 2**20, "the queues stay bounded: %d bytes" % queued)
+# ...and its connection still closes on a bad message while its writer is stuck
+before = len(errors)
+sleeper.sendall(frame(b"bad"))
+for _ in range(100):
+    run.stdin.write("status\n")
+    if inputs_until("status")[-1].split()[1] == "1":
+        break
+    time.sleep(0.1)
+check(len(errors) == before + 1, "the stuck page's bad message is reported once: %r" % errors[before:])
+run.stdin.write("status\n")
+check(inputs_until("status")[-1].split()[1] == "1", "the stuck page's connection is closed")
 good.sendall(frame(b"f 10"))  # F10 ends the run
 check(run.wait(timeout=30) == 0, "F10 ends the run with status 0")
 sleeper.close()
