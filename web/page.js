@@ -141,17 +141,22 @@
     ctx.fillRect(x, y, w, h);
     applyClips();
   }
+  // The fixed font of web/font.js, pixel for pixel; a character it lacks
+  // leaves its cell in the background.
   function text(x, y, s) {
     ctx.fillStyle = paints[1];
     ctx.fillRect(x, y - 11, 6 * s.length, 13);
-    // The glyphs stay inside the box, as the fixed font's cells do.
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(x, y - 11, 6 * s.length, 13);
-    ctx.clip();
     ctx.fillStyle = paints[0];
-    for (let i = 0; i < s.length; i++) ctx.fillText(s[i], x + 6 * i, y);
-    ctx.restore();
+    for (let i = 0; i < s.length; i++) {
+      const code = s.charCodeAt(i);
+      if (code < 32 || code > 126) continue;
+      const cell = fixedFont[code - 32];
+      for (let r = 0; r < 13; r++) {
+        const bits = parseInt(cell.substr(2 * r, 2), 16);
+        for (let c = 0; c < 6; c++)
+          if (bits & (32 >> c)) ctx.fillRect(x + 6 * i + c, y - 11 + r, 1, 1);
+      }
+    }
   }
 
   // ---- commands ----
@@ -178,7 +183,6 @@
           ctx.restore();
           canvas.width = v[0]; canvas.height = v[1];  // resets the context
           ctx.save(); clips = null;
-          ctx.font = "11px monospace"; ctx.textBaseline = "alphabetic";
           break;
         case "C": clearArea(0, 0, canvas.width, canvas.height); break;
         case "A": clearArea(v[0], v[1], v[2], v[3]); break;

@@ -47,6 +47,7 @@ try:
         (50, 59), (50, 60), (50, 58), (50, 61), (100, 60),  # the bold line: rows 59 and 60, butt end
         (140, 30), (121, 30), (119, 30),                # the green disc
         (10, 79), (39, 91), (40, 85), (10, 78),         # the text's background box
+        (10, 81), (11, 85), (11, 84), (15, 85),         # H of the fixed font: stem, bar, gaps
         (220, 100), (223, 100), (224, 100), (228, 100), # dashes: 4 on, 4 off, red by xor
         (50, 130), (50, 119), (150, 130),               # the clipped grey fill
     ])
@@ -58,6 +59,7 @@ try:
                 black, black, white, white, white,
                 green, green, white,
                 white, white, white, white,
+                black, black, white, white,
                 red, red, white, red,
                 grey, white, white]
     for p, want, got in zip(POINTS, expected, pixels["points"]):
