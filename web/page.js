@@ -31,23 +31,24 @@
       if (e2 <= dx) { err += dx; y0 += sy; }
     }
   }
-  // A convex polygon filled by pixel centres, as X fills wide lines.
+  // A convex polygon filled as X fills it: X's pixel centres lie on whole
+  // coordinates, and a centre on the edge counts when the inside is to its
+  // right, or below it where the edge is level.
   function fillPolygon(pts) {
     let top = Infinity, bottom = -Infinity;
     for (let i = 1; i < pts.length; i += 2) { top = Math.min(top, pts[i]); bottom = Math.max(bottom, pts[i]); }
-    for (let y = Math.floor(top); y < Math.ceil(bottom); y++) {
-      const cy = y + 0.5;
+    for (let y = Math.ceil(top); y < bottom; y++) {
       let left = Infinity, right = -Infinity;
       for (let i = 0; i < pts.length; i += 2) {
         const ax = pts[i], ay = pts[i + 1];
         const bx = pts[(i + 2) % pts.length], by = pts[(i + 3) % pts.length];
-        if ((ay <= cy && by > cy) || (by <= cy && ay > cy)) {
-          const x = ax + (cy - ay) * (bx - ax) / (by - ay);
+        if ((ay <= y && by > y) || (by <= y && ay > y)) {
+          const x = ax + (y - ay) * (bx - ax) / (by - ay);
           left = Math.min(left, x); right = Math.max(right, x);
         }
       }
       if (left > right) continue;
-      const from = Math.ceil(left - 0.5), to = Math.ceil(right - 0.5);  // centres in [left, right)
+      const from = Math.ceil(left), to = Math.ceil(right);
       if (to > from) ctx.fillRect(from, y, to - from, 1);
     }
   }
@@ -68,13 +69,19 @@
     let d = ((a - from) % 23040 + 23040) % 23040;
     return d <= span;
   }
+  // X's pixel centres lie on whole coordinates; a centre on the edge counts
+  // when the inside is to its right, or below it where the edge is level.
+  // Twice the distances keep the arithmetic whole, so the edge is exact.
   function pie(x, y, w, h, a1, a2) {
-    const cx = x + w / 2, cy = y + h / 2, rx = w / 2, ry = h / 2;
-    if (rx <= 0 || ry <= 0) return;
-    for (let j = y; j < y + h; j++) {
-      for (let i = x; i < x + w; i++) {
-        const dx = i + 0.5 - cx, dy = j + 0.5 - cy;
-        if ((dx * dx) / (rx * rx) + (dy * dy) / (ry * ry) <= 1 && inAngles(dx, dy, w, h, a1, a2)) dot(i, j);
+    if (w <= 0 || h <= 0) return;
+    const w2 = w * w, h2 = h * h, limit = w2 * h2;
+    for (let j = y; j <= y + h; j++) {
+      const dy = 2 * j - (2 * y + h);
+      for (let i = x; i <= x + w; i++) {
+        const dx = 2 * i - (2 * x + w);
+        const f = dx * dx * h2 + dy * dy * w2;
+        if (f > limit || (f === limit && (dx > 0 || (dx === 0 && dy > 0)))) continue;
+        if (inAngles(dx, dy, w, h, a1, a2)) dot(i, j);
       }
     }
   }
@@ -102,14 +109,16 @@
     }
   }
   // The sub-window's outline: 4 pixels on, 4 off around the rectangle from
-  // its top left corner, each pixel exclusive-ored with the mask.
+  // its top left corner, clockwise, each pixel exclusive-ored with the mask.
   function subWindow(x, y, w, h) {
     const path = [];
     for (let i = 0; i < w; i++) path.push(x + i, y);
     for (let i = 0; i < h; i++) path.push(x + w, y + i);
     for (let i = 0; i < w; i++) path.push(x + w - i, y + h);
     for (let i = 0; i < h; i++) path.push(x, y + h - i);
-    if (w === 0 && h === 0) path.push(x, y);
+    // The outline ends where it began, and that pixel is drawn a second time:
+    // when the dash is on there too, the two exclusive-ors cancel.
+    path.push(x, y);
     const img = ctx.getImageData(0, 0, canvas.width, canvas.height);
     const r = (subWindowXor >> 16) & 255, g = (subWindowXor >> 8) & 255, b = subWindowXor & 255;
     for (let n = 0; n < path.length / 2; n++) {

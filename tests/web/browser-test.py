@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The page in headless Chromium (Debian's, driven by selenium): it loads with
 its token, draws the fixed drawing of web-fake-run by X's pixel rules, and
-sends a key and a button back.
-Usage: browser-test.py WEB-FAKE-RUN"""
+sends a key and a button back. With REFERENCE, a PPM picture of the same
+drawing by Xlib (x-reference), every pixel of the canvas must match it.
+Usage: browser-test.py WEB-FAKE-RUN [REFERENCE]"""
 import re, subprocess, sys, tempfile, time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -48,10 +49,12 @@ try:
         (140, 30), (121, 30), (119, 30),                # the green disc
         (10, 79), (39, 91), (40, 85), (10, 78),         # the text's background box
         (10, 81), (11, 85), (11, 84), (15, 85),         # H of the fixed font: stem, bar, gaps
-        (220, 100), (223, 100), (224, 100), (228, 100), # dashes: 4 on, 4 off, red by xor
+        # Dashes: 4 on, 4 off, red by xor. The outline's 280 pixels end where
+        # they began, and that pixel, on again, is exclusive-ored back to white.
+        (221, 100), (223, 100), (224, 100), (228, 100), (220, 100),
         (50, 130), (50, 119), (150, 130),               # the clipped grey fill
     ])
-    check(pixels["size"] == [320, 200], "the canvas takes the drawing's size: %r" % pixels["size"])
+    check(pixels["size"] == [400, 240], "the canvas takes the drawing's size: %r" % pixels["size"])
     white, black, red, green, grey = "#ffffff", "#000000", "#ff0000", "#00ff00", "#808080"
     expected = [red, red, white, white,
                 black, black, white, white,
@@ -60,10 +63,35 @@ try:
                 green, green, white,
                 white, white, white, white,
                 black, black, white, white,
-                red, red, white, red,
+                red, red, white, red, white,
                 grey, white, white]
     for p, want, got in zip(POINTS, expected, pixels["points"]):
         check(got == want, "pixel %r is %s, not %s" % (p, want, got))
+
+    if len(sys.argv) > 2:
+        reference = open(sys.argv[2], "rb").read()
+        head = reference.split(b"\n", 3)
+        width, height = map(int, head[1].split())
+        reference = head[3]
+        canvas_rgb = bytes.fromhex(driver.execute_script("""
+            const c = document.getElementById('schematic');
+            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            let out = '';
+            for (let i = 0; i < d.length; i += 4)
+                for (let k = 0; k < 3; k++) out += d[i + k].toString(16).padStart(2, '0');
+            return out;"""))
+        wrong = [(i // 3 % width, i // 3 // width) for i in range(0, len(reference), 3)
+                 if reference[i:i + 3] != canvas_rgb[i:i + 3]]
+        # Where a part of an ellipse ends, X decides the last pixels with
+        # arithmetic of its own: two of them a box may have otherwise.
+        ends = [(110, 100, 31, 21), (110, 130, 31, 25)]
+        inside = lambda p, b: b[0] <= p[0] <= b[0] + b[2] and b[1] <= p[1] <= b[1] + b[3]
+        elsewhere = [p for p in wrong if not any(inside(p, b) for b in ends)]
+        check(len(canvas_rgb) == len(reference) and not elsewhere,
+              "%d pixels differ from X's, first %r" % (len(elsewhere), elsewhere[:40]))
+        for b in ends:
+            near = [p for p in wrong if inside(p, b)]
+            check(len(near) <= 2, "the ends of the arc in %r differ from X's: %r" % (b, near))
 
     canvas = driver.find_element(By.ID, "schematic")
     canvas.click()

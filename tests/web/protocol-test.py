@@ -104,7 +104,7 @@ check(" 403 " in line, "the socket without its token answers 403: " + line)
 good, line = opened()
 check(" 101 " in line, "the socket with its token is opened: " + line)
 whole = receive(good).decode()
-check(whole.startswith("S 320 200\nP #000000 ") and "\nT 10 90 HELLO\n" in whole,
+check(whole.startswith("S 400 240\nP #000000 ") and "\nT 10 90 HELLO\n" in whole,
       "a new page gets the whole drawing")
 
 # INPUTS, decoded as the window decodes its events (kind word x y page)

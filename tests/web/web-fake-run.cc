@@ -7,6 +7,7 @@
 //   status      prints "status PAGES QUEUED-BYTES"
 //   quit        ends (as does F10 from a page, or the end of the input)
 // Usage: web-fake-run [HOST [PORT]]
+//        web-fake-run --print    writes the whole drawing on standard output
 
 #include <poll.h>
 #include <unistd.h>
@@ -24,7 +25,7 @@
 static void wholeDrawing(WebDrawing& d) {
     static const char* const colours[numberOfPaints] = {"#000000", "#ffffff", "#ff0000", "#00ff00",
                                                         "#0000ff", "#ffa500", "#808080"};
-    d.size(320, 200);
+    d.size(400, 240);
     d.palette(colours, 0xff0000 ^ 0xffffff);
     d.title("fake run -- web test");
     d.clear();
@@ -40,9 +41,38 @@ static void wholeDrawing(WebDrawing& d) {
     d.clip(area, 1);
     d.fill(paintHIZ, 0, 100, 200, 100);    // grey only inside y 120-159, x 0-99
     d.unclip();
+    // Beside them, what only a comparison with X's own pixels can judge:
+    // slopes, odd sizes, parts of ellipses, the whole font, clips, and a
+    // sub-window outline drawn twice, which is gone.
+    d.clearArea(20, 20, 10, 5);
+    d.line(230, 5, 300, 40);
+    d.line(310, 5, 320, 90);
+    d.line(390, 5, 330, 60);
+    d.boldLine(230, 60, 300, 90);
+    d.boldLine(350, 60, 340, 95);
+    d.arc(110, 100, 31, 21, 45 * 64, 200 * 64);
+    d.arc(150, 100, 20, 20, 90 * 64, -90 * 64);
+    d.pie(paintXXX, 110, 130, 31, 25, 30 * 64, 120 * 64);
+    d.pie(paintONE, 150, 130, 24, 24, 270 * 64, 90 * 64);
+    d.textAt(2, 180, " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    d.textAt(2, 195, "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~ T=123 Q=4 S=0");
+    const int two[] = {0, 200, 50, 10, 60, 200, 50, 10};
+    d.clip(two, 2);
+    d.line(0, 205, 120, 205);
+    d.textAt(0, 212, "clipped text");
+    d.unclip();
+    d.subWindow(300, 170, 40, 30);
+    d.subWindow(300, 170, 40, 30);
+    d.subWindow(250, 170, 45, 33);
 }
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--print") {
+        WebDrawing d;
+        wholeDrawing(d);
+        std::cout << d.text;
+        return 0;
+    }
     const char* host = argc > 1 ? argv[1] : "127.0.0.1";
     const int port = argc > 2 ? std::atoi(argv[2]) : 0;
     WebServer server;
