@@ -12,6 +12,8 @@
   let subWindowXor = 0xff0000 ^ 0xffffff;
   let clips = null;   // [x, y, w, h, ...] while drawing is clipped
   let pending = [];   // messages not yet drawn
+  let pendingBytes = 0;
+  const pendingLimit = 32 << 20;
   let socket = null;
 
   // ---- pixels ----
@@ -211,7 +213,7 @@
     }
   }
   function drawPending() {
-    const batch = pending; pending = [];
+    const batch = pending; pending = []; pendingBytes = 0;
     for (const m of batch) draw(m);
   }
 
@@ -222,9 +224,15 @@
     const scheme = location.protocol === "https:" ? "wss://" : "ws://";
     socket = new WebSocket(scheme + location.host + "/socket?token=" + encodeURIComponent(token));
     socket.onopen = () => { status.textContent = "connected"; sendSize(); };
+    // A whole drawing makes everything before it useless; a page that cannot
+    // draw (a hidden tab gets no animation frames) drops what waits once it
+    // passes pendingLimit and asks for a whole drawing instead.
     socket.onmessage = (e) => {
+      if (e.data.startsWith("S ")) { pending = []; pendingBytes = 0; }
       if (pending.length === 0) requestAnimationFrame(drawPending);
       pending.push(e.data);
+      pendingBytes += e.data.length;
+      if (pendingBytes > pendingLimit) { pending = []; pendingBytes = 0; send("w"); }
     };
     socket.onclose = () => { status.textContent = "the run has ended or is out of reach"; socket = null; setTimeout(connect, 2000); };
   }

@@ -119,6 +119,7 @@ void WebDrawing::subWindow(int x, int y, int w, int h) {
 //   r B X Y    button B released
 //   m X Y      the pointer dragged with button 1 held
 //   s W H      the page's drawing area: 1-16384 pixels each way
+//   w          the page fell behind and wants a whole drawing
 
 // Reads count numbers from p to end; false unless each is " -?digits" of at
 // most 6 digits and nothing follows the last.
@@ -193,6 +194,11 @@ bool decodePageMessage(const char* data, std::size_t length, WebInput& in) {
         in.word = 0;
         in.x = v[0];
         in.y = v[1];
+        return true;
+    case 'w':  // fallen behind
+        if (length != 1) return false;
+        in.kind = pageFellBehind;
+        in.word = in.x = in.y = 0;
         return true;
     default: return false;
     }

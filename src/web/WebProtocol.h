@@ -68,7 +68,8 @@ private:
 // One input from a page, decoded as the window decodes its events
 // (Windex::checkEvent): kind is a WindowEventKind, or one of the kinds below.
 enum WebInputKind {
-    pageResized = 100,  // x, y: the page's drawing area in pixels
+    pageResized = 100,     // x, y: the page's drawing area in pixels
+    pageFellBehind = 101,  // the page dropped what it had not drawn: it wants a whole drawing
 };
 
 struct WebInput {

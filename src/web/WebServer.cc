@@ -218,6 +218,14 @@ static int pageMessage(mg_connection* c, int bits, char* data, size_t length, vo
     }
     in.page = p->number;
     std::lock_guard<std::mutex> hold(s.lock);
+    if (in.kind == pageFellBehind) {  // the server's own business, not the run's
+        std::lock_guard<std::mutex> holdPage(p->lock);
+        p->queue.clear();
+        p->queued = 0;
+        p->wantsWhole = true;
+        wakeRun(s);
+        return 1;
+    }
     if (in.kind == pointerDragged && !s.inputs.empty() && s.inputs.back().page == in.page &&
         s.inputs.back().kind == in.kind) {
         s.inputs.back() = in;  // only the latest place of a drag matters

@@ -60,6 +60,7 @@ TEST(WebProtocol, wellFormedMessagesGiveTheWindowsEvents) {
         {"b 2 5000 -3", buttonPressed, 2 << 24 | (5000 & 0xFFF) << 12 | (-3 & 0xFFF), 5000, -3},
         {"m 7 8", pointerDragged, 7 << 12 | 8, 7, 8},
         {"s 1025 825", pageResized, 0, 1025, 825},
+        {"w", pageFellBehind, 0, 0, 0},
     };
     for (const Case& c : cases) {
         WebInput in{};
@@ -78,7 +79,7 @@ TEST(WebProtocol, anythingElseIsMalformed) {
         "", "c", "c ", "c 0", "c 128", "c -1", "c 1 ", " c 1", "c  1", "c 1\n", "c 1 2", "c x",
         "c 1x", "c 0000001", "f 0", "f 36", "a -2", "a 15", "b 0 1 1", "b 6 1 1", "b 1 1",
         "b 1 65536 0", "r 1 0 -65536", "m 1", "m 1 2 3", "s 0 1", "s 1 16385", "x 1", "C",
-        "c -", "m - 1",
+        "c -", "m - 1", "w ", "w 1",
     };
     for (const char* message : bad) {
         WebInput in{};

@@ -118,6 +118,10 @@ for message, expected in [("c 97", "input 1 97 0 0 1"), ("c 13", "input 1 13 0 0
     got = run.stdout.readline().strip()
     check(got == expected, "%r gives %r, not %r" % (message, expected, got))
 
+# A PAGE THAT FELL BEHIND asks for a whole drawing and gets it; the run sees nothing
+good.sendall(frame(b"w"))
+check(receive(good).decode() == whole, "'w' brings the whole drawing again")
+
 # BAD MESSAGES: each closes its own connection with one line; the good page goes on
 bad_messages = [b"x 1", b"c 0", b"c 128", b"f 36", b"c 1 ", b"c  1", b"c 1\n", b"b 6 1 1",
                 b"s 0 5", b"m 1", b"c 1234567", b"\xff", b"c " + b"1" * 300]
