@@ -259,10 +259,10 @@ static void pageClosed(const mg_connection* c, void*) {
 // The run's side
 
 // civetweb's own complaints (a port taken, say) come here; start() reports
-// the last one in its own line.
-static thread_local std::string lastCivetwebMessage;
+// the first one, which says what went wrong, in its own line.
+static thread_local std::string firstCivetwebMessage;
 static int civetwebMessage(const mg_connection*, const char* message) {
-    lastCivetwebMessage = message;
+    if (firstCivetwebMessage.empty()) firstCivetwebMessage = message;
     return 1;  // not printed by civetweb
 }
 
@@ -300,16 +300,24 @@ bool WebServer::start(const char* host, int port) {
                              "enable_keep_alive",
                              "no",
                              nullptr};
+    if (six && !mg_check_feature(MG_FEATURES_IPV6)) {
+        std::cerr << "Web view: cannot listen on " << listen
+                  << " -- the civetweb library has no IPv6 support" << std::endl;
+        close(s->pipe[0]);
+        close(s->pipe[1]);
+        return false;
+    }
     mg_callbacks callbacks;
     std::memset(&callbacks, 0, sizeof callbacks);
     callbacks.begin_request = beginRequest;
     callbacks.log_message = civetwebMessage;
     mg_init_library(0);
-    lastCivetwebMessage.clear();
+    firstCivetwebMessage.clear();
     s->context = mg_start(&callbacks, s.get(), options);
     if (!s->context) {
         std::cerr << "Web view: cannot listen on " << listen << " -- "
-                  << (lastCivetwebMessage.empty() ? "civetweb did not start" : lastCivetwebMessage)
+                  << (firstCivetwebMessage.empty() ? "civetweb did not start"
+                                                   : firstCivetwebMessage)
                   << std::endl;
         close(s->pipe[0]);
         close(s->pipe[1]);

@@ -21,6 +21,14 @@ port, token = int(m.group(1)), m.group(2)
 errors = []
 threading.Thread(target=lambda: errors.extend(iter(run.stderr.readline, "")), daemon=True).start()
 
+# A PORT TAKEN, A HOST THAT IS NO ADDRESS: one line each, status 2
+for args, why in [(["127.0.0.1", str(port)], "Address already in use"), (["nohost", "0"], "invalid")]:
+    other = subprocess.run([sys.argv[1]] + args, stdin=subprocess.DEVNULL, capture_output=True,
+                           text=True, timeout=30)
+    check(other.returncode == 2 and other.stderr.count("\n") == 1 and
+          other.stderr.startswith("Web view: cannot listen on ") and why in other.stderr,
+          "%r: %d %r" % (args, other.returncode, other.stderr))
+
 def status(path):
     try:
         return urllib.request.urlopen("http://127.0.0.1:%d%s" % (port, path), timeout=10).status
