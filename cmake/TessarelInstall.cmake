@@ -26,6 +26,12 @@ install(FILES ${PROJECT_BINARY_DIR}/TessarelConfig.cmake
         DESTINATION ${TESSAREL_CMAKE_DIR})
 
 # The .pc file finds the prefix from its own place, wherever the tree lies.
+# The web view's library follows X11 only in a library built with it.
+if(TESSAREL_WEB_ENABLED)
+  set(TESSAREL_PC_WEB_LIBS " -lcivetweb -lpthread")
+else()
+  set(TESSAREL_PC_WEB_LIBS "")
+endif()
 file(RELATIVE_PATH TESSAREL_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/tessarel.pc.in ${PROJECT_BINARY_DIR}/tessarel.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/tessarel.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

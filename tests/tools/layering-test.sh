@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The library's folders depend on each other one way only:
-#   driver -> harness -> input, components -> display -> kernel -> elaboration
-#   -> capture -> config -> support
+#   driver -> harness -> input, components -> web -> display -> kernel
+#   -> elaboration -> capture -> config -> support
 # A unit includes units of its own folder and of folders further down, never
 # further up nor sideways (input and components know nothing of each other),
 # so there can be no circle between folders. Besides:
@@ -18,8 +18,9 @@ complain() { echo "$1"; fail=1; }
 rank() {
     case $1 in
     support) echo 0 ;; config) echo 1 ;; capture) echo 2 ;; elaboration) echo 3 ;;
-    kernel) echo 4 ;; display) echo 5 ;; components | input) echo 6 ;; harness) echo 7 ;;
-    driver) echo 8 ;;
+    kernel) echo 4 ;; display) echo 5 ;; web) echo 6 ;; components | input) echo 7 ;;
+    harness) echo 8 ;;
+    driver) echo 9 ;;
     *) echo -1 ;;
     esac
 }

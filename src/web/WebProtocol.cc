@@ -1,0 +1,205 @@
+// WebProtocol -- encoding drawing commands and decoding the pages' messages.
+
+#include "web/WebProtocol.h"
+
+#include <cstdio>
+
+#include "display/Window.h"
+
+// =============================================================================
+// Drawing commands: a letter, then decimal numbers, each after one space; a
+// text, when the command has one, after the numbers and one more space, to
+// the end of the line.
+
+void WebDrawing::numbers(char command, const int* values, int count) {
+    text += command;
+    char digits[16];
+    for (int i = 0; i < count; i++) {
+        std::snprintf(digits, sizeof digits, " %d", values[i]);
+        text += digits;
+    }
+    text += '\n';
+}
+
+void WebDrawing::withText(char command, const char* s, const int* values, int count) {
+    numbers(command, values, count);
+    text.back() = ' ';
+    for (const char* p = s; *p; p++) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        text += c < 32 || c == 127 ? ' ' : static_cast<char>(c);
+    }
+    text += '\n';
+}
+
+void WebDrawing::size(int w, int h) {
+    const int v[] = {w, h};
+    numbers('S', v, 2);
+}
+
+void WebDrawing::palette(const char* const colours[numberOfPaints], unsigned long subWindowXor) {
+    text += 'P';
+    for (int i = 0; i < numberOfPaints; i++) {
+        text += ' ';
+        text += colours[i];
+    }
+    char mask[16];
+    std::snprintf(mask, sizeof mask, " #%06lx\n", subWindowXor & 0xFFFFFFul);
+    text += mask;
+}
+
+void WebDrawing::title(const char* s) { withText('W', s, nullptr, 0); }
+
+void WebDrawing::clear() { numbers('C', nullptr, 0); }
+
+void WebDrawing::clearArea(int x, int y, int w, int h) {
+    const int v[] = {x, y, w, h};
+    numbers('A', v, 4);
+}
+
+void WebDrawing::line(int xs, int ys, int xe, int ye) {
+    const int v[] = {xs, ys, xe, ye};
+    numbers('L', v, 4);
+}
+
+void WebDrawing::boldLine(int xs, int ys, int xe, int ye) {
+    const int v[] = {xs, ys, xe, ye};
+    numbers('B', v, 4);
+}
+
+void WebDrawing::rectangle(int x, int y, int w, int h) {
+    const int v[] = {x, y, w, h};
+    numbers('R', v, 4);
+}
+
+void WebDrawing::fill(WebPaint paint, int x, int y, int w, int h) {
+    const int v[] = {paint, x, y, w, h};
+    numbers('F', v, 5);
+}
+
+void WebDrawing::arc(int x, int y, int w, int h, int angle1, int angle2) {
+    const int v[] = {x, y, w, h, angle1, angle2};
+    numbers('O', v, 6);
+}
+
+void WebDrawing::pie(WebPaint paint, int x, int y, int w, int h, int angle1, int angle2) {
+    const int v[] = {paint, x, y, w, h, angle1, angle2};
+    numbers('E', v, 7);
+}
+
+void WebDrawing::textAt(int x, int y, const char* s) {
+    const int v[] = {x, y};
+    withText('T', s, v, 2);
+}
+
+void WebDrawing::clip(const int* xywh, int count) {
+    text += 'K';
+    char digits[16];
+    for (int i = 0; i < 4 * count; i++) {
+        std::snprintf(digits, sizeof digits, " %d", xywh[i]);
+        text += digits;
+    }
+    text += '\n';
+}
+
+void WebDrawing::unclip() { numbers('U', nullptr, 0); }
+
+void WebDrawing::subWindow(int x, int y, int w, int h) {
+    const int v[] = {x, y, w, h};
+    numbers('D', v, 4);
+}
+
+// =============================================================================
+// A page's messages: one input each, a letter and decimal numbers separated
+// by single spaces, nothing after them.
+//
+//   c N        a character typed: 1-127 (control characters below 32)
+//   f N        function key N: 1-35
+//   a N        cursor key, counted from Left: -1 (Home) to 14
+//   b B X Y    button B (1-5) pressed at pixel (X, Y)
+//   r B X Y    button B released
+//   m X Y      the pointer dragged with button 1 held
+//   s W H      the page's drawing area: 1-16384 pixels each way
+//   w          the page fell behind and wants a whole drawing
+
+// Reads count numbers from p to end; false unless each is " -?digits" of at
+// most 6 digits and nothing follows the last.
+static bool readNumbers(const char* p, const char* end, int* values, int count) {
+    for (int i = 0; i < count; i++) {
+        if (p == end || *p++ != ' ') return false;
+        bool negative = false;
+        if (p != end && *p == '-') {
+            negative = true;
+            p++;
+        }
+        int digits = 0;
+        long v = 0;
+        while (p != end && *p >= '0' && *p <= '9') {
+            if (++digits > 6) return false;
+            v = v * 10 + (*p++ - '0');
+        }
+        if (digits == 0) return false;
+        values[i] = static_cast<int>(negative ? -v : v);
+    }
+    return p == end;
+}
+
+static bool within(int v, int low, int high) { return v >= low && v <= high; }
+
+bool decodePageMessage(const char* data, std::size_t length, WebInput& in) {
+    if (length < 1 || length > maxPageMessage) return false;
+    const char* end = data + length;
+    int v[3];
+    const int pointerLimit = 65535;  // beyond any screen, inside the event word's range
+    switch (data[0]) {
+    case 'c':  // a character
+        if (!readNumbers(data + 1, end, v, 1) || !within(v[0], 1, 127)) return false;
+        in.kind = characterTyped;
+        in.word = v[0];
+        return true;
+    case 'f':  // a function key
+        if (!readNumbers(data + 1, end, v, 1) || !within(v[0], 1, 35)) return false;
+        in.kind = functionKeyPressed;
+        in.word = v[0];
+        return true;
+    case 'a':  // a cursor key
+        if (!readNumbers(data + 1, end, v, 1) || !within(v[0], -1, 14)) return false;
+        in.kind = cursorKeyPressed;
+        in.word = v[0];
+        return true;
+    case 'b':  // a button pressed
+    case 'r':  // or released
+        if (!readNumbers(data + 1, end, v, 3) || !within(v[0], 1, 5) ||
+            !within(v[1], -pointerLimit, pointerLimit) ||
+            !within(v[2], -pointerLimit, pointerLimit))
+            return false;
+        in.kind = data[0] == 'b' ? buttonPressed : buttonReleased;
+        in.x = v[1];
+        in.y = v[2];
+        in.word = static_cast<int>(static_cast<unsigned>(v[0]) << 24) | (in.x & 0xFFF) << 12 |
+                  (in.y & 0xFFF);
+        return true;
+    case 'm':  // a drag
+        if (!readNumbers(data + 1, end, v, 2) || !within(v[0], -pointerLimit, pointerLimit) ||
+            !within(v[1], -pointerLimit, pointerLimit))
+            return false;
+        in.kind = pointerDragged;
+        in.x = v[0];
+        in.y = v[1];
+        in.word = (in.x & 0xFFF) << 12 | (in.y & 0xFFF);
+        return true;
+    case 's':  // a size
+        if (!readNumbers(data + 1, end, v, 2) || !within(v[0], 1, 16384) || !within(v[1], 1, 16384))
+            return false;
+        in.kind = pageResized;
+        in.word = 0;
+        in.x = v[0];
+        in.y = v[1];
+        return true;
+    case 'w':  // fallen behind
+        if (length != 1) return false;
+        in.kind = pageFellBehind;
+        in.word = in.x = in.y = 0;
+        return true;
+    default: return false;
+    }
+}

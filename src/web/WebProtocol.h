@@ -1,0 +1,88 @@
+// WebProtocol -- what travels on the page's WebSocket: the drawing commands
+// the run sends (WebDrawing, one per primitive of the drawing surface, in
+// pixels) and the input messages a page sends (decodePageMessage). Both are
+// text, one command per line; web/page.js is the other end. src/web/README.md
+// gives the whole format.
+#ifndef TESSAREL_WEB_WEB_PROTOCOL_H
+#define TESSAREL_WEB_WEB_PROTOCOL_H
+
+#include <cstddef>
+#include <string>
+
+// The paints a fill, a pie or a palette entry names, in the order of the
+// palette command.
+enum WebPaint {
+    paintForeground = 0,
+    paintBackground = 1,
+    paintONE = 2,
+    paintZERO = 3,
+    paintUNINITIALIZED = 4,
+    paintXXX = 5,
+    paintHIZ = 6,
+    numberOfPaints = 7,
+};
+
+// The longest message a page may send; a longer one closes its connection.
+const std::size_t maxPageMessage = 256;
+
+// One batch of drawing commands, appended in drawing order. Coordinates are
+// pixels of the drawing, as the window's primitives pass them to Xlib; the
+// page draws them by X's rules. Texts lose any line break or control
+// character (each becomes a space) so that one command stays one line.
+class WebDrawing {
+public:
+    std::string text;  // the commands so far, each ending in a line break
+
+    void size(int w, int h);  // the drawing's size; starts a whole drawing
+    // The colours, "#RRGGBB" each, indexed by WebPaint, and the pixel value
+    // the sub-window outline is exclusive-ored with (red xor background when
+    // the background is white).
+    void palette(const char* const colours[numberOfPaints], unsigned long subWindowXor);
+    void title(const char* s);                   // the window's title
+    void clear();                                // everything to the background; clips do not apply
+    void clearArea(int x, int y, int w, int h);  // likewise, one rectangle
+    void line(int xs, int ys, int xe, int ye);   // one pixel wide, both ends drawn
+    void boldLine(int xs, int ys, int xe, int ye);          // two pixels wide, butt ends
+    void rectangle(int x, int y, int w, int h);             // outline: w + 1 by h + 1 pixels
+    void fill(WebPaint paint, int x, int y, int w, int h);  // w by h pixels
+    // Angles in 64ths of a degree, counter-clockwise from three o'clock.
+    void arc(int x, int y, int w, int h, int angle1, int angle2);
+    void pie(WebPaint paint, int x, int y, int w, int h, int angle1, int angle2);
+    // The fixed font: 6 pixels a character, 11 above the baseline y and 2
+    // below, on its background box.
+    void textAt(int x, int y, const char* s);
+    // Later drawing (clears aside) stays inside the union of the rectangles;
+    // xywh holds count groups of x, y, w, h.
+    void clip(const int* xywh, int count);
+    void unclip();
+    // The sub-window's dashed outline (4 on, 4 off), exclusive-ored: drawn
+    // twice in one place it is gone.
+    void subWindow(int x, int y, int w, int h);
+    void clearAll() { text.clear(); }
+
+private:
+    void numbers(char command, const int* values, int count);
+    void withText(char command, const char* s, const int* values, int count);
+};
+
+// One input from a page, decoded as the window decodes its events
+// (Windex::checkEvent): kind is a WindowEventKind, or one of the kinds below.
+enum WebInputKind {
+    pageResized = 100,     // x, y: the page's drawing area in pixels
+    pageFellBehind = 101,  // the page dropped what it had not drawn: it wants a whole drawing
+};
+
+struct WebInput {
+    int kind;  // a WindowEventKind or a WebInputKind
+    int word;  // the event word as the window gives it (character, key number,
+               // button << 24 | x << 12 | y, x << 12 | y)
+    int x, y;  // the pointer for button and drag events; the size for pageResized
+    int page;  // the page it came from (WebServer's numbering)
+};
+
+// Decodes one message of a page into in (page left as it is). Returns false,
+// with in's kind and word unspecified, for anything that is not exactly one
+// well-formed message: the server then closes that page's connection.
+bool decodePageMessage(const char* data, std::size_t length, WebInput& in);
+
+#endif

@@ -1,0 +1,455 @@
+// WebServer -- civetweb's callbacks, the pages' queues and their writers.
+//
+// Threads: civetweb runs each request and each WebSocket's reading on a
+// worker thread of its own; every page has a writer thread of ours that
+// sends its queued drawing, so that a page that stops reading blocks only its
+// own writer. The run's thread only takes and queues under the locks.
+
+#include "web/WebServer.h"
+
+#include <civetweb.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "display/Window.h"
+#include "web/WebPage.h"
+
+// How many inputs may wait for the run; a page that sends more before the
+// run takes them loses the excess (drags are merged first).
+static const std::size_t maxWaitingInputs = 4096;
+
+// One page's WebSocket and what waits to be sent to it.
+struct WebPageConnection {
+    int number;                 // the page's number in WebInput
+    mg_connection* connection;  // civetweb's; valid until the close callback returns
+    // OUTGOING, guarded by lock
+    std::mutex lock;
+    std::condition_variable wake;   // the writer waits here for drawing or the end
+    std::deque<std::string> queue;  // frames not yet sent, oldest first
+    std::size_t queued = 0;         // their bytes
+    bool wantsWhole = true;         // changes are useless to it until a whole drawing
+    bool closing = false;           // the writer ends
+    std::thread writer;
+};
+
+struct WebServerState {
+    mg_context* context = nullptr;
+    std::string host, token;
+    int port = 0;
+    int pipe[2] = {-1, -1};  // written to wake the run, read to drain
+    // SHARED WITH THE CALLBACKS, guarded by lock
+    std::mutex lock;
+    std::deque<WebInput> inputs;                            // oldest first
+    std::vector<std::shared_ptr<WebPageConnection>> pages;  // open WebSockets
+    int nextPage = 1;
+    bool wakePending = false;  // a byte is in the pipe
+};
+
+// Under state.lock: makes wakeFd readable.
+static void wakeRun(WebServerState& s) {
+    if (s.wakePending) return;
+    const char byte = 1;
+    if (write(s.pipe[1], &byte, 1) == 1) s.wakePending = true;
+}
+
+// =============================================================================
+// The token
+
+bool randomHex(std::size_t bytes, std::string& hex) {
+    std::vector<unsigned char> raw(bytes);
+    std::size_t got = 0;
+    while (got < bytes) {
+        const ssize_t n = getrandom(raw.data() + got, bytes - got, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    static const char digits[] = "0123456789abcdef";
+    hex.clear();
+    for (unsigned char b : raw) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return true;
+}
+
+// The length is no secret: every token has 32 digits.
+bool sameToken(const std::string& presented, const std::string& real) {
+    if (presented.size() != real.size()) return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < real.size(); i++)
+        difference |= static_cast<unsigned char>(presented[i] ^ real[i]);
+    return difference == 0;
+}
+
+// =============================================================================
+// Requests: "/" and "/socket" with the token; nothing else exists.
+
+static WebServerState& stateOf(const mg_connection* c) {
+    return *static_cast<WebServerState*>(mg_get_user_data(mg_get_context(c)));
+}
+
+static void answer(mg_connection* c, int status, const char* reason) {
+    mg_printf(c,
+              "HTTP/1.1 %d %s\r\nContent-Type: text/plain\r\nContent-Length: %zu\r\n"
+              "Cache-Control: no-store\r\nConnection: close\r\n\r\n%s\n",
+              status, reason, std::strlen(reason) + 1, reason);
+}
+
+// Before civetweb looks at a request: the path must be one of the two, the
+// token right. Non-zero: answered here.
+static int beginRequest(mg_connection* c) {
+    const mg_request_info* r = mg_get_request_info(c);
+    WebServerState& s = stateOf(c);
+    const bool page = std::strcmp(r->local_uri, "/") == 0;
+    const bool socket = std::strcmp(r->local_uri, "/socket") == 0;
+    if (!page && !socket) {
+        answer(c, 404, "Not Found");
+        return 404;
+    }
+    char presented[80] = "";
+    const char* query = r->query_string ? r->query_string : "";
+    if (mg_get_var(query, std::strlen(query), "token", presented, sizeof presented) < 0 ||
+        !sameToken(presented, s.token)) {
+        answer(c, 403, "Forbidden");
+        return 403;
+    }
+    if (page && std::strcmp(r->request_method, "GET") != 0) {
+        answer(c, 405, "Method Not Allowed");
+        return 405;
+    }
+    return 0;
+}
+
+static int servePage(mg_connection* c, void*) {
+    // The page holds the token in its address: it must not be kept or
+    // passed on as a referrer.
+    mg_printf(c,
+              "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+              "Content-Length: %lu\r\nCache-Control: no-store\r\nReferrer-Policy: no-referrer\r\n"
+              "X-Content-Type-Options: nosniff\r\n"
+              "Content-Security-Policy: default-src 'none'; script-src 'unsafe-inline'; "
+              "style-src 'unsafe-inline'; connect-src 'self'; img-src 'self'\r\n"
+              "Connection: close\r\n\r\n",
+              webPageSize);
+    mg_write(c, webPage, webPageSize);
+    return 200;
+}
+
+// =============================================================================
+// A page's WebSocket
+
+static void writeFrames(std::shared_ptr<WebPageConnection> p) {
+    std::unique_lock<std::mutex> hold(p->lock);
+    for (;;) {
+        p->wake.wait(hold, [&] { return p->closing || !p->queue.empty(); });
+        if (p->closing) return;
+        std::string frame = std::move(p->queue.front());
+        p->queue.pop_front();
+        p->queued -= frame.size();
+        hold.unlock();
+        const int sent =
+            mg_websocket_write(p->connection, MG_WEBSOCKET_OPCODE_TEXT, frame.data(), frame.size());
+        hold.lock();
+        if (sent <= 0) {
+            // The connection is going; its close callback ends this thread.
+            p->queue.clear();
+            p->queued = 0;
+            p->wake.wait(hold, [&] { return p->closing; });
+            return;
+        }
+    }
+}
+
+static void pageReady(mg_connection* c, void*) {
+    WebServerState& s = stateOf(c);
+    auto p = std::make_shared<WebPageConnection>();
+    p->connection = c;
+    std::lock_guard<std::mutex> hold(s.lock);
+    p->number = s.nextPage++;
+    p->writer = std::thread(writeFrames, p);
+    mg_set_user_connection_data(c, p.get());
+    s.pages.push_back(p);
+    wakeRun(s);  // it wants a whole drawing
+}
+
+static std::shared_ptr<WebPageConnection> pageOf(WebServerState& s, const mg_connection* c) {
+    void* data = mg_get_user_connection_data(c);
+    std::lock_guard<std::mutex> hold(s.lock);
+    for (auto& p : s.pages)
+        if (p.get() == data) return p;
+    return nullptr;
+}
+
+// Returns 0 to close the connection.
+static int pageMessage(mg_connection* c, int bits, char* data, size_t length, void*) {
+    WebServerState& s = stateOf(c);
+    const int opcode = bits & 0x0F;
+    if (opcode == MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE) return 0;
+    if (opcode == MG_WEBSOCKET_OPCODE_PING || opcode == MG_WEBSOCKET_OPCODE_PONG) return 1;
+    std::shared_ptr<WebPageConnection> p = pageOf(s, c);
+    if (!p) return 0;
+    WebInput in{};
+    const bool whole = (bits & 0x80) != 0;  // the final fragment: pages send one frame each
+    if (length > maxPageMessage) {
+        std::cerr << "Web page " << p->number << " sent a message of " << length
+                  << " bytes, more than " << maxPageMessage << " -- closing its connection."
+                  << std::endl;
+        return 0;
+    }
+    if (opcode != MG_WEBSOCKET_OPCODE_TEXT || !whole || !decodePageMessage(data, length, in)) {
+        std::cerr << "Web page " << p->number
+                  << " sent a malformed message -- closing its connection." << std::endl;
+        return 0;
+    }
+    in.page = p->number;
+    std::lock_guard<std::mutex> hold(s.lock);
+    if (in.kind == pageFellBehind) {  // the server's own business, not the run's
+        std::lock_guard<std::mutex> holdPage(p->lock);
+        p->queue.clear();
+        p->queued = 0;
+        p->wantsWhole = true;
+        wakeRun(s);
+        return 1;
+    }
+    if (in.kind == pointerDragged && !s.inputs.empty() && s.inputs.back().page == in.page &&
+        s.inputs.back().kind == in.kind) {
+        s.inputs.back() = in;  // only the latest place of a drag matters
+    } else if (s.inputs.size() < maxWaitingInputs) {
+        s.inputs.push_back(in);
+    }
+    wakeRun(s);
+    return 1;
+}
+
+static void pageClosed(const mg_connection* c, void*) {
+    WebServerState& s = stateOf(c);
+    std::shared_ptr<WebPageConnection> p = pageOf(s, c);
+    if (!p) return;
+    {
+        std::lock_guard<std::mutex> hold(p->lock);
+        p->closing = true;
+    }
+    p->wake.notify_one();
+    p->writer.join();
+    std::lock_guard<std::mutex> hold(s.lock);
+    for (auto i = s.pages.begin(); i != s.pages.end(); ++i) {
+        if (i->get() == p.get()) {
+            s.pages.erase(i);
+            break;
+        }
+    }
+}
+
+// =============================================================================
+// The run's side
+
+// civetweb's own complaints (a port taken, say) come here; start() reports
+// the first one, which says what went wrong, in its own line.
+static thread_local std::string firstCivetwebMessage;
+static int civetwebMessage(const mg_connection*, const char* message) {
+    if (firstCivetwebMessage.empty()) firstCivetwebMessage = message;
+    return 1;  // not printed by civetweb
+}
+
+WebServer::WebServer() : state(nullptr) {}
+
+WebServer::~WebServer() { stop(); }
+
+bool WebServer::start(const char* host, int port) {
+    stop();
+    auto s = std::make_unique<WebServerState>();
+    s->host = host;
+    if (!randomHex(16, s->token)) {
+        std::cerr << "Web view: no random source for its token -- " << std::strerror(errno)
+                  << std::endl;
+        return false;
+    }
+    if (pipe2(s->pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::cerr << "Web view: cannot make its pipe -- " << std::strerror(errno) << std::endl;
+        return false;
+    }
+    // An IPv6 address is written in brackets before its port.
+    const bool six = s->host.find(':') != std::string::npos;
+    const std::string listen = (six ? "[" + s->host + "]" : s->host) + ":" + std::to_string(port);
+    // No document root: civetweb serves no file from disk, only our answers.
+    const char* options[] = {"listening_ports",
+                             listen.c_str(),
+                             "num_threads",
+                             "32",
+                             "request_timeout_ms",
+                             "10000",
+                             "websocket_timeout_ms",
+                             "3600000",
+                             "enable_websocket_ping_pong",
+                             "yes",
+                             "enable_keep_alive",
+                             "no",
+                             nullptr};
+    if (six && !mg_check_feature(MG_FEATURES_IPV6)) {
+        std::cerr << "Web view: cannot listen on " << listen
+                  << " -- the civetweb library has no IPv6 support" << std::endl;
+        close(s->pipe[0]);
+        close(s->pipe[1]);
+        return false;
+    }
+    mg_callbacks callbacks;
+    std::memset(&callbacks, 0, sizeof callbacks);
+    callbacks.begin_request = beginRequest;
+    callbacks.log_message = civetwebMessage;
+    mg_init_library(0);
+    firstCivetwebMessage.clear();
+    s->context = mg_start(&callbacks, s.get(), options);
+    if (!s->context) {
+        std::cerr << "Web view: cannot listen on " << listen << " -- "
+                  << (firstCivetwebMessage.empty() ? "civetweb did not start"
+                                                   : firstCivetwebMessage)
+                  << std::endl;
+        close(s->pipe[0]);
+        close(s->pipe[1]);
+        mg_exit_library();
+        return false;
+    }
+    mg_set_request_handler(s->context, "/$", servePage, nullptr);
+    mg_set_websocket_handler(s->context, "/socket$", nullptr, pageReady, pageMessage, pageClosed,
+                             nullptr);
+    mg_server_port ports[4];
+    const int n = mg_get_server_ports(s->context, 4, ports);
+    s->port = n > 0 ? ports[0].port : port;
+    state = s.release();
+    return true;
+}
+
+void WebServer::stop() {
+    if (!state) return;
+    // mg_stop closes every WebSocket, and its close callback ends the writer.
+    mg_stop(state->context);
+    mg_exit_library();
+    close(state->pipe[0]);
+    close(state->pipe[1]);
+    delete state;
+    state = nullptr;
+}
+
+int WebServer::port() const { return state ? state->port : 0; }
+
+const std::string& WebServer::token() const {
+    static const std::string none;
+    return state ? state->token : none;
+}
+
+std::string WebServer::url() const {
+    if (!state) return "";
+    const bool six = state->host.find(':') != std::string::npos;
+    return "http://" + (six ? "[" + state->host + "]" : state->host) + ":" +
+           std::to_string(state->port) + "/?token=" + state->token;
+}
+
+int WebServer::wakeFd() const { return state ? state->pipe[0] : -1; }
+
+bool WebServer::takeInput(WebInput& in) {
+    if (!state) return false;
+    std::lock_guard<std::mutex> hold(state->lock);
+    if (!state->inputs.empty()) {
+        in = state->inputs.front();
+        state->inputs.pop_front();
+        return true;
+    }
+    // Drained under the lock: a callback that queues after this writes anew.
+    char bytes[64];
+    while (read(state->pipe[0], bytes, sizeof bytes) > 0) {
+    }
+    state->wakePending = false;
+    return false;
+}
+
+bool WebServer::wholeDrawingWanted() {
+    if (!state) return false;
+    std::lock_guard<std::mutex> hold(state->lock);
+    for (auto& p : state->pages) {
+        std::lock_guard<std::mutex> holdPage(p->lock);
+        if (p->wantsWhole) return true;
+    }
+    return false;
+}
+
+void WebServer::requestWholeDrawing() {
+    if (!state) return;
+    std::lock_guard<std::mutex> hold(state->lock);
+    for (auto& p : state->pages) {
+        std::lock_guard<std::mutex> holdPage(p->lock);
+        p->wantsWhole = true;
+    }
+    if (!state->pages.empty()) wakeRun(*state);
+}
+
+void WebServer::sendChanges(const WebDrawing& batch) {
+    if (!state || batch.text.empty()) return;
+    std::lock_guard<std::mutex> hold(state->lock);
+    bool fellBehind = false;
+    for (auto& p : state->pages) {
+        {
+            std::lock_guard<std::mutex> holdPage(p->lock);
+            if (p->wantsWhole || p->closing) continue;
+            if (p->queued + batch.text.size() > maxQueuedDrawing) {
+                // Fallen behind: what waits is dropped, a whole drawing replaces it.
+                p->queue.clear();
+                p->queued = 0;
+                p->wantsWhole = true;
+                fellBehind = true;
+                continue;
+            }
+            p->queue.push_back(batch.text);
+            p->queued += batch.text.size();
+        }
+        p->wake.notify_one();
+    }
+    if (fellBehind) wakeRun(*state);
+}
+
+void WebServer::sendWhole(const WebDrawing& whole) {
+    if (!state) return;
+    std::lock_guard<std::mutex> hold(state->lock);
+    for (auto& p : state->pages) {
+        {
+            std::lock_guard<std::mutex> holdPage(p->lock);
+            if (!p->wantsWhole || p->closing) continue;
+            p->queue.clear();
+            p->queue.push_back(whole.text);
+            p->queued = whole.text.size();
+            p->wantsWhole = false;
+        }
+        p->wake.notify_one();
+    }
+}
+
+int WebServer::pageCount() {
+    if (!state) return 0;
+    std::lock_guard<std::mutex> hold(state->lock);
+    return static_cast<int>(state->pages.size());
+}
+
+std::size_t WebServer::queuedBytes() {
+    if (!state) return 0;
+    std::lock_guard<std::mutex> hold(state->lock);
+    std::size_t total = 0;
+    for (auto& p : state->pages) {
+        std::lock_guard<std::mutex> holdPage(p->lock);
+        total += p->queued;
+    }
+    return total;
+}

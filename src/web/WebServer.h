@@ -1,0 +1,87 @@
+// WebServer -- the live view served to web browsers: an HTTP server (civetweb)
+// that answers the one page, with its token, and keeps a WebSocket to every
+// open page. Owned by the run; the run stays single-threaded: civetweb calls
+// back on its own threads, and those calls only queue into locked buffers and
+// wake the run through a pipe (wakeFd). Nothing the run calls here waits for a
+// page.
+//
+//   run                                pages
+//   start(host, port)        ------>   GET /?token=T            the page
+//                                      GET /socket?token=T      its WebSocket
+//   takeInput()              <------   keys, buttons, drags, sizes
+//   wholeDrawingWanted()     <------   a page opened, or fell behind
+//   sendWhole(drawing)       ------>   the pages that wanted it
+//   sendChanges(drawing)     ------>   every page that is up to date
+#ifndef TESSAREL_WEB_WEB_SERVER_H
+#define TESSAREL_WEB_WEB_SERVER_H
+
+#include <cstddef>
+#include <string>
+
+#include "web/WebProtocol.h"
+
+struct WebServerState;  // the connections, queues and threads (WebServer.cc)
+
+// How much drawing may wait for one page before it counts as fallen behind:
+// its queue is then dropped, and it gets a whole drawing instead.
+const std::size_t maxQueuedDrawing = 8u << 20;
+
+class WebServer {
+public:
+    WebServer();
+    ~WebServer();  // stops the server when it runs
+
+    // Listens on host:port (port 0: the system picks a free one) with a new
+    // token of 128 bits from the system's random source. Returns false after
+    // writing one line on standard error that says why (the address is taken,
+    // the host is no address, no randomness); the server then does not run.
+    bool start(const char* host, int port);
+    // Closes every page's connection and stops serving. Safe to call twice.
+    void stop();
+
+    // THE ADDRESS, once started
+    int port() const;                  // the port listened on
+    const std::string& token() const;  // 32 lowercase hexadecimal digits
+    // "http://HOST:PORT/?token=TOKEN", the address a browser opens.
+    std::string url() const;
+
+    // INPUT
+    // Readable while inputs wait or a page wants a whole drawing: the idle
+    // wait polls it beside its other sources. After a wake, take every input
+    // and ask wholeDrawingWanted(); takeInput drains the pipe when it finds
+    // the queue empty.
+    int wakeFd() const;
+    // Takes the next input of any page, oldest first; false when none waits.
+    bool takeInput(WebInput& in);
+
+    // DRAWING
+    // True while some page waits for a whole drawing: it has just opened,
+    // fell behind, or requestWholeDrawing() was called.
+    bool wholeDrawingWanted();
+    // Marks every page to get the next whole drawing (after a resize, say).
+    void requestWholeDrawing();
+    // Sends one batch of changes to every page that is up to date; a page
+    // waiting for a whole drawing skips it. An empty batch is not sent.
+    void sendChanges(const WebDrawing& batch);
+    // Sends a whole drawing (it starts with its size and a clear) to every
+    // page waiting for one, in place of anything still queued for it; those
+    // pages are up to date from then on.
+    void sendWhole(const WebDrawing& whole);
+
+    int pageCount();            // pages with an open WebSocket
+    std::size_t queuedBytes();  // drawing waiting for all pages together
+
+private:
+    WebServerState* state;  // null while not started
+    WebServer(const WebServer&) = delete;
+    WebServer& operator=(const WebServer&) = delete;
+};
+
+// Fills hex with 2 * bytes lowercase hexadecimal digits from the system's
+// random source (getrandom). Returns false when it has none.
+bool randomHex(std::size_t bytes, std::string& hex);
+// Compares a presented token with the real one in time that does not depend
+// on where they differ.
+bool sameToken(const std::string& presented, const std::string& real);
+
+#endif

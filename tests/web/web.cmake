@@ -1,0 +1,21 @@
+# The web view's tests. web-fake-run serves a fixed drawing in place of a run;
+# the protocol test talks to it with Python's standard library alone, the
+# browser test drives Debian's headless Chromium with selenium. Under the
+# sanitizer build the same tests run the server under AddressSanitizer, and
+# its leak check at the end of every run covers the 200 dropped connections.
+add_executable(web-fake-run ${CMAKE_CURRENT_SOURCE_DIR}/web/web-fake-run.cc)
+target_link_libraries(web-fake-run PRIVATE tessarel_internal)
+set_target_properties(web-fake-run PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/web)
+
+add_test(NAME web.protocol COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/protocol-test.py
+                                   $<TARGET_FILE:web-fake-run>)
+set_tests_properties(web.protocol PROPERTIES TIMEOUT 180)
+
+# The same drawing drawn by Xlib on a private Xvfb server, the reference the
+# browser test holds the canvas against pixel for pixel.
+add_executable(web-x-reference ${CMAKE_CURRENT_SOURCE_DIR}/web/x-reference.cc)
+target_link_libraries(web-x-reference PRIVATE ${X11_LIBRARIES})
+set_target_properties(web-x-reference PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/web)
+add_test(NAME web.browser COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/web/browser-test.sh
+                                  $<TARGET_FILE:web-fake-run> $<TARGET_FILE:web-x-reference>)
+set_tests_properties(web.browser PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
