@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string>
 
-#include "addStCmp.h"
 #include "capture/CapturePhase.h"
+#include "capture/Registration.h"
 #include "components/BasicEvaluators.h"
 #include "display/IconShapes.h"
 #include "kernel/Scheduler.h"
@@ -38,13 +38,14 @@ static string lengths(const char* n1, int l1, const char* n2, int l2) {
 
 // One gate kind: its evaluator, icon and label.
 struct GateKind {
+    ComponentKind kind;
     const char* name;
     void (*evaluate)(int);
     const int* icon;
 };
 
-static const GateKind andKind = {"And", and_, andIcon};
-static const GateKind orKind = {"Or", or_, orIcon};
+static const GateKind andKind = {ComponentKind::And, "And", and_, andIcon};
+static const GateKind orKind = {ComponentKind::Or, "Or", or_, orIcon};
 
 // Registers one gate driving out[0] from the wires of in; an empty out
 // would leave the evaluator nothing to drive.
@@ -52,7 +53,7 @@ static void placeGate(const GateKind& kind, const SD& sd, const Signal& in, cons
     if (out.length == 0)
         lengthError(string("ERROR -- ") + kind.name + " at " + sd.graphicPosition +
                     " length error: " + lengths("in.length", in.length, "out.length", 0));
-    addStandardComponent(kind.evaluate, kind.icon, kind.name, sd, in, noWires(), out);
+    registerComponent(kind.kind, kind.evaluate, kind.icon, kind.name, sd, in, noWires(), out);
 }
 
 // And and Or: one gate per output wire; output wire i combines the i-th
@@ -60,7 +61,7 @@ static void placeGate(const GateKind& kind, const SD& sd, const Signal& in, cons
 static void placeVectorGate(const GateKind& kind, const SD& sd, const Signal& in,
                             const Signal& out) {
     if (out.length == 1) {
-        addStandardComponent(kind.evaluate, kind.icon, kind.name, sd, in, noWires(), out);
+        registerComponent(kind.kind, kind.evaluate, kind.icon, kind.name, sd, in, noWires(), out);
     } else if (out.length >= 2) {
         if (in.length % out.length != 0)
             lengthError(
@@ -114,7 +115,7 @@ void Or(const SD& sd, const Signals& in1, const Signals& in2, const Signals& out
 
 void Not(const SD& sd, const Signals& in, const Signals& out) {
     if (in.length == 1 && out.length == 1) {
-        addStandardComponent(not_, notIcon, "Not", sd, in, noWires(), out);
+        registerComponent(ComponentKind::Not, not_, notIcon, "Not", sd, in, noWires(), out);
     } else if (out.length >= 2 && in.length == out.length) {
         for (int i = out.length - 1; i >= 0; i--) Not(sd, in[i], out[i]);
     } else {
@@ -124,16 +125,16 @@ void Not(const SD& sd, const Signals& in, const Signals& out) {
 }
 
 void Nand(const SD& sd, const Signals& in, const Signal& out) {
-    placeGate({"Nand", nand, nandIcon}, sd, in, out);
+    placeGate({ComponentKind::Nand, "Nand", nand, nandIcon}, sd, in, out);
 }
 void Nor(const SD& sd, const Signals& in, const Signal& out) {
-    placeGate({"Nor", nor, norIcon}, sd, in, out);
+    placeGate({ComponentKind::Nor, "Nor", nor, norIcon}, sd, in, out);
 }
 void Xor(const SD& sd, const Signals& in, const Signal& out) {
-    placeGate({"Xor", xor_, xorIcon}, sd, in, out);
+    placeGate({ComponentKind::Xor, "Xor", xor_, xorIcon}, sd, in, out);
 }
 void Xnor(const SD& sd, const Signals& in, const Signal& out) {
-    placeGate({"Xnor", xnor, xnorIcon}, sd, in, out);
+    placeGate({ComponentKind::Xnor, "Xnor", xnor, xnorIcon}, sd, in, out);
 }
 
 // Compares its first two inputs, so it needs two.
@@ -141,7 +142,8 @@ void MultiLevelCompare(const SD& sd, const Signals& in, const Signal& out) {
     if (in.length < 2 || out.length == 0)
         lengthError(string("ERROR -- MultiLevelCompare at ") + sd.graphicPosition +
                     " length error: " + lengths("in.length", in.length, "out.length", out.length));
-    addStandardComponent(multiLevelCompare, rectIcon, "mLevCmp", sd, in, noWires(), out);
+    registerComponent(ComponentKind::MultiLevelCompare, multiLevelCompare, rectIcon, "mLevCmp", sd,
+                      in, noWires(), out);
 }
 
 // The complemented bundle is registered as the data inputs, the true bundle
@@ -152,20 +154,25 @@ static void placeComplementedGate(const GateKind& kind, const SD& sd, const Sign
         lengthError(string("ERROR -- ") + kind.name + " at " + sd.graphicPosition +
                     " length error:  inTrue.length = " + std::to_string(inTrue.length) +
                     lengths("inComplement.length", inComplement.length, "out.length", 0));
-    addStandardComponent(kind.evaluate, kind.icon, kind.name, sd, inComplement, inTrue, out);
+    registerComponent(kind.kind, kind.evaluate, kind.icon, kind.name, sd, inComplement, inTrue,
+                      out);
 }
 
 void Iand(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
-    placeComplementedGate({"Iand", iand, iAndIcon}, sd, inTrue, inComplement, out);
+    placeComplementedGate({ComponentKind::Iand, "Iand", iand, iAndIcon}, sd, inTrue, inComplement,
+                          out);
 }
 void Inand(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
-    placeComplementedGate({"Inand", inand, iNandIcon}, sd, inTrue, inComplement, out);
+    placeComplementedGate({ComponentKind::Inand, "Inand", inand, iNandIcon}, sd, inTrue,
+                          inComplement, out);
 }
 void CiOr(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
-    placeComplementedGate({"CiOr", cior, CiOrIcon}, sd, inTrue, inComplement, out);
+    placeComplementedGate({ComponentKind::CiOr, "CiOr", cior, CiOrIcon}, sd, inTrue, inComplement,
+                          out);
 }
 void CiNor(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
-    placeComplementedGate({"CiNor", cinor, CiNorIcon}, sd, inTrue, inComplement, out);
+    placeComplementedGate({ComponentKind::CiNor, "CiNor", cinor, CiNorIcon}, sd, inTrue,
+                          inComplement, out);
 }
 
 // =============================================================================
@@ -189,12 +196,19 @@ static void checkWait(const char* kind, const SD& sd, const char* what, long lon
 }
 
 // Registers a self-activating stimulus whose pane shows its output.
-static void placeStimulus(void (*evaluate)(int), void (*xEventTriggered)(int), const char* decal,
-                          const SD& sd, const Signal& out, int numberOfIntegerParameters,
-                          const int* integerParameters) {
-    addStandardComponent(evaluate, noSecondaryEvaluator, rectIcon, switchPane, xEventTriggered,
-                         nullptr, 0, 1, decal, sd, noWires(), noWires(), out,
-                         numberOfIntegerParameters, integerParameters, 0, nullptr, 0, 0, 0);
+static void placeStimulus(ComponentKind kind, void (*evaluate)(int), void (*xEventTriggered)(int),
+                          const char* decal, const SD& sd, const Signal& out,
+                          int numberOfIntegerParameters, const int* integerParameters) {
+    ComponentRecord r(kind, decal, sd);
+    r.evaluate = evaluate;
+    r.icon = rectIcon;
+    r.drawDynamic = switchPane;
+    r.xEventTriggered = xEventTriggered;
+    r.selfActivating = true;
+    r.out = &out;
+    r.numberOfIntegerParameters = numberOfIntegerParameters;
+    r.integerParameters = integerParameters;
+    registerComponent(r);
 }
 
 void Switch(const SD& sd, const Signal& out, const char keyChar, const Signal& init,
@@ -206,7 +220,8 @@ void Switch(const SD& sd, const Signal& out, const char keyChar, const Signal& i
     for (int b = out.length - 1; b >= 0; b--) {
         const char key = static_cast<char>(keyChar + (out.length - 1 - b));
         phaseOne->switchList.add(out.serialNumber[b], key);
-        placeStimulus(nullptr, toggleSwitch, decal.c_str(), sd, out[b], 1, &initWire);
+        placeStimulus(ComponentKind::Switch, nullptr, toggleSwitch, decal.c_str(), sd, out[b], 1,
+                      &initWire);
     }
 }
 
@@ -217,14 +232,14 @@ void Pulser(const SD& sd, const Signal& out, const char keyChar, const int durat
     const int parameters[2] = {duration, init.serialNumber[0]};
     const char decal[2] = {keyChar, '\0'};
     phaseOne->switchList.add(out.serialNumber[0], keyChar);
-    placeStimulus(nullptr, togglePulser, decal, sd, out, 2, parameters);
+    placeStimulus(ComponentKind::Pulser, nullptr, togglePulser, decal, sd, out, 2, parameters);
 }
 
 void PowerOn(const SD& sd, const Signal& out, const int time, const Signal& init) {
     checkStimulus("PowerOn", sd, out, init);
     checkWait("PowerOn", sd, "time", time);
     const int parameters[2] = {time, init.serialNumber[0]};
-    placeStimulus(powerOn, nullptr, "PowerOn", sd, out, 2, parameters);
+    placeStimulus(ComponentKind::PowerOn, powerOn, nullptr, "PowerOn", sd, out, 2, parameters);
 }
 
 void Clock(const SD& sd, const Signal& out, const int duration, const int offset, const int period,
@@ -235,43 +250,50 @@ void Clock(const SD& sd, const Signal& out, const int duration, const int offset
     checkWait("Clock", sd, "offset", offset);
     checkWait("Clock", sd, "period - duration", static_cast<long long>(period) - duration);
     const int parameters[4] = {duration, offset, period, init.serialNumber[0]};
-    placeStimulus(clock, nullptr, "Clock", sd, out, 4, parameters);
+    placeStimulus(ComponentKind::Clock, clock, nullptr, "Clock", sd, out, 4, parameters);
 }
 
 void Stop(const SD& sd, const Signal& in) {
     if (in.length == 0)
         lengthError(string("ERROR -- Stop at ") + sd.graphicPosition +
                     " length error:  in.length = 0");
-    addStandardComponent(stop, rectIcon, "Stop", sd, in, noWires(), noWires());
+    registerComponent(ComponentKind::Stop, stop, rectIcon, "Stop", sd, in, noWires(), noWires());
 }
 
 void Module(const SD& sd, const Signal& in, const Signal& out) { Module(sd, "Module", in, out); }
 
 // The macro's box: the components inside drive its outputs too.
 void Module(const SD& sd, const char* tag, const Signal& in, const Signal& out) {
-    addStandardComponent(nullptr, noSecondaryEvaluator, rectIcon, nullptr, nullptr, nullptr, 1, 0,
-                         tag, sd, in, noWires(), out, 0, nullptr, 0, nullptr, 0, 0, 0);
+    ComponentRecord r(ComponentKind::Module, tag, sd);
+    r.icon = rectIcon;
+    r.outputOverloadable = true;
+    r.dataIn = &in;
+    r.out = &out;
+    registerComponent(r);
 }
 
 void Space(const SD& sd) {
-    addStandardComponent(nullptr, spaceIcon, "", sd, noWires(), noWires(), noWires());
+    registerComponent(ComponentKind::Space, nullptr, spaceIcon, "", sd, noWires(), noWires(),
+                      noWires());
 }
 
 // =============================================================================
 // Probes
 
 // A probe watches its wires as data inputs, so each change calls its drawing.
-static void placeProbe(void (*drawDynamic)(int), const string& decal, const SD& sd,
-                       const Signal& in) {
-    addStandardComponent(nullptr, noSecondaryEvaluator, circleIcon, drawDynamic, nullptr, nullptr,
-                         0, 0, decal.c_str(), sd, in, noWires(), noWires(), 0, nullptr, 0, nullptr,
-                         0, 0, 0);
+static void placeProbe(ComponentKind kind, void (*drawDynamic)(int), const string& decal,
+                       const SD& sd, const Signal& in) {
+    ComponentRecord r(kind, decal.c_str(), sd);
+    r.icon = circleIcon;
+    r.drawDynamic = drawDynamic;
+    r.dataIn = &in;
+    registerComponent(r);
 }
 
 // One probe per wire, highest position first, with a Space between
 // partitions of the given sizes (the last size repeating).
-void Probe(const SD& sd, const Signal& in, const string& label, const int numberOfPartitions,
-           const int* partitionSize) {
+static void placeProbes(ComponentKind kind, const SD& sd, const Signal& in, const string& label,
+                        const int numberOfPartitions, const int* partitionSize) {
     if (numberOfPartitions > 0 && !partitionSize)
         lengthError(string("ERROR--Partitioned Probe at ") + sd.graphicPosition +
                     " with no partitionSize list," + " in.length = " + std::to_string(in.length) +
@@ -287,9 +309,14 @@ void Probe(const SD& sd, const Signal& in, const string& label, const int number
             }
         }
         const Signal wire = in[b];
-        placeProbe(probe, label.empty() ? string(bundleName(wire)) : label, sd, wire);
+        placeProbe(kind, probe, label.empty() ? string(bundleName(wire)) : label, sd, wire);
         n++;
     }
+}
+
+void Probe(const SD& sd, const Signal& in, const string& label, const int numberOfPartitions,
+           const int* partitionSize) {
+    placeProbes(ComponentKind::Probe, sd, in, label, numberOfPartitions, partitionSize);
 }
 
 // The probes stand side by side in sub-cells "1z", "1y", ... of sd's cell,
@@ -301,26 +328,26 @@ void ProbeH(const SD& sd, const Signal& in, const string& label) {
     for (int b = 0; b < in.length; b++) {
         const string name =
             label.empty() || in.length == 1 ? label : label + "[" + std::to_string(b) + "]";
-        Probe(cell, in[b], name, 0, nullptr);
+        placeProbes(ComponentKind::ProbeH, cell, in[b], name, 0, nullptr);
         --*last;
     }
 }
 
 // A byte probe shows exactly eight wires, in one pane.
-static void placeByteProbe(const char* kind, void (*drawDynamic)(int), const SD& sd,
-                           const Signal& in, const string& label) {
+static void placeByteProbe(ComponentKind kind, const char* name, void (*drawDynamic)(int),
+                           const SD& sd, const Signal& in, const string& label) {
     if (in.length != 8)
-        lengthError(string("ERROR -- ") + kind + " at " + sd.graphicPosition +
+        lengthError(string("ERROR -- ") + name + " at " + sd.graphicPosition +
                     " length error:  in.length = " + std::to_string(in.length));
-    placeProbe(drawDynamic, label.empty() ? string(bundleName(in)) : label, sd, in);
+    placeProbe(kind, drawDynamic, label.empty() ? string(bundleName(in)) : label, sd, in);
 }
 
 void ProbeByte(const SD& sd, const Signal& in, const string& label) {
-    placeByteProbe("ProbeByte", probebyte, sd, in, label);
+    placeByteProbe(ComponentKind::ProbeByte, "ProbeByte", probebyte, sd, in, label);
 }
 
 void ProbeByteH(const SD& sd, const Signal& in, const string& label) {
-    placeByteProbe("ProbeByteH", probebyteh, sd, in, label);
+    placeByteProbe(ComponentKind::ProbeByteH, "ProbeByteH", probebyteh, sd, in, label);
 }
 
 // =============================================================================
@@ -332,6 +359,12 @@ void Tsb(const SD& sd, const Signal& in, const Signal& control, const Signal& ou
         lengthError(string("ERROR -- Tsb (Tri-state-buffer) at ") + sd.graphicPosition +
                     " length error: " + " control.length = " + std::to_string(control.length) +
                     lengths("in.length", in.length, "out.length", out.length));
-    addStandardComponent(tsb, noSecondaryEvaluator, tsbIcon, nullptr, nullptr, nullptr, 1, 0, "Tsb",
-                         sd, in, control, out, 0, nullptr, 0, nullptr, 0, 0, 0);
+    ComponentRecord r(ComponentKind::Tsb, "Tsb", sd);
+    r.evaluate = tsb;
+    r.icon = tsbIcon;
+    r.outputOverloadable = true;
+    r.dataIn = &in;
+    r.controlIn = &control;
+    r.out = &out;
+    registerComponent(r);
 }

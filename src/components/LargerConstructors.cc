@@ -5,8 +5,8 @@
 #include <iostream>
 #include <string>
 
-#include "addStCmp.h"
 #include "capture/CapturePhase.h"
+#include "capture/Registration.h"
 #include "components/LargerEvaluators.h"
 #include "display/IconShapes.h"
 #include "ssiPh1.h"
@@ -44,7 +44,7 @@ void Mux(const SD& sd, const Signals& controlIn, const Signals& dataIn, const Si
                          lengthText("dataIn.length", dataIn.length) +
                              lengthText("controlIn.length", controlIn.length) +
                              lengthText("out.length", out.length));
-    addStandardComponent(mux, rectIcon, "Mux", sd, dataIn, controlIn, out);
+    registerComponent(ComponentKind::Mux, mux, rectIcon, "Mux", sd, dataIn, controlIn, out);
 }
 
 void Decoder(const SD& sd, const Signals& controlIn, const Signals& dataIn, const Signals& out) {
@@ -53,7 +53,8 @@ void Decoder(const SD& sd, const Signals& controlIn, const Signals& dataIn, cons
                          lengthText("dataIn.length", dataIn.length) +
                              lengthText("controlIn.length", controlIn.length) +
                              lengthText("out.length", out.length));
-    addStandardComponent(decoder, rectIcon, "Decoder", sd, dataIn, controlIn, out);
+    registerComponent(ComponentKind::Decoder, decoder, rectIcon, "Decoder", sd, dataIn, controlIn,
+                      out);
 }
 
 // The valid flag follows the number's wires: (valid, out) puts out first.
@@ -63,7 +64,8 @@ void Encoder(const SD& sd, const Signals& dataIn, const Signals& out, const Sign
                          lengthText("dataIn.length", dataIn.length) +
                              lengthText("out.length", out.length) +
                              lengthText("valid.length", valid.length));
-    addStandardComponent(encoder, rectIcon, "Encoder", sd, dataIn, noWires(), (valid, out));
+    registerComponent(ComponentKind::Encoder, encoder, rectIcon, "Encoder", sd, dataIn, noWires(),
+                      (valid, out));
 }
 
 // =============================================================================
@@ -100,8 +102,14 @@ void Adder(const SD& sd, const Signals& dataIn, const Signals& out) {
                          lengthText("dataIn.length", dataIn.length) +
                              lengthText("out.length", out.length));
     const int bitWidth = out.length;
-    addStandardComponent(adder, noSecondaryEvaluator, rectIcon, nullptr, nullptr, nullptr, 0, 0,
-                         "Adder", sd, dataIn, noWires(), out, 1, &bitWidth, 0, nullptr, 0, 0, 0);
+    ComponentRecord r(ComponentKind::Adder, "Adder", sd);
+    r.evaluate = adder;
+    r.icon = rectIcon;
+    r.dataIn = &dataIn;
+    r.out = &out;
+    r.numberOfIntegerParameters = 1;
+    r.integerParameters = &bitWidth;
+    registerComponent(r);
 }
 
 // Every output bit reads the input bit of the same position.
@@ -110,28 +118,29 @@ void Increment(const SD& sd, const Signal& in, const Signal& out) {
         countCallLengthError("Increment", sd,
                              lengthText("in.length", in.length) +
                                  lengthText("out.length", out.length));
-    addStandardComponent(increment, rectIcon, "Increment", sd, in, noWires(), out);
+    registerComponent(ComponentKind::Increment, increment, rectIcon, "Increment", sd, in, noWires(),
+                      out);
 }
 
 // in: the clock, then the clear; the count has any width.
 void Counter(const SD& sd, const Signal& in, const Signal& out) {
     checkLength("Counter", sd, "in.length", in.length, 2);
-    addStandardComponent(counter, rectIcon, "Counter", sd, in, noWires(), out);
+    registerComponent(ComponentKind::Counter, counter, rectIcon, "Counter", sd, in, noWires(), out);
 }
 
 void Dff(const SD& sd, const Signal& in, const Signal& out) {
     checkLengths("Dff", sd, in, out, 4, 1);
-    addStandardComponent(dff, rectIcon, "Dff", sd, in, noWires(), out);
+    registerComponent(ComponentKind::Dff, dff, rectIcon, "Dff", sd, in, noWires(), out);
 }
 
 void Jkff(const SD& sd, const Signal& in, const Signal& out) {
     checkLengths("Jkff", sd, in, out, 5, 2);
-    addStandardComponent(jkff, rectIcon, "Jkff", sd, in, noWires(), out);
+    registerComponent(ComponentKind::Jkff, jkff, rectIcon, "Jkff", sd, in, noWires(), out);
 }
 
 void Gate(const SD& sd, const Signal& in, const Signal& out) {
     checkLengths("Gate", sd, in, out, 2, 1);
-    addStandardComponent(gate, rectIcon, "Gate", sd, in, noWires(), out);
+    registerComponent(ComponentKind::Gate, gate, rectIcon, "Gate", sd, in, noWires(), out);
 }
 
 // Controls: (enable, write) puts the write strobe first.
@@ -142,7 +151,8 @@ void Register(const SD& sd, const Signal& enable, const Signal& write, const Sig
             "I/O lengths mismatch for " + labelled("Register", sd), sd,
             lengthText("dataIn.length", dataIn.length) + lengthText("write.length", write.length) +
                 lengthText("enable.length", enable.length) + lengthText("out.length", out.length));
-    addStandardComponent(enabledRegister, rectIcon, "Register", sd, dataIn, (enable, write), out);
+    registerComponent(ComponentKind::Register, enabledRegister, rectIcon, "Register", sd, dataIn,
+                      (enable, write), out);
 }
 
 // Data: read address, write address, bit in; controls: write, enable, set,
@@ -160,15 +170,16 @@ void BitAddressibleRegister(const SD& sd, const Signal& clear, const Signal& set
     if (readAddress.length != writeAddress.length ||
         powerOfTwo(readAddress.length) != registerOut.length)
         countDiagnostic(head, sd, " Read/Write Address or Output lengths do not agree.");
-    addStandardComponent(bitAddressibleRegister, rectIcon, "BitAddrReg", sd,
-                         (bitIn, writeAddress, readAddress), (clear, set, enable, write),
-                         (bitOut, registerOut));
+    registerComponent(ComponentKind::BitAddressibleRegister, bitAddressibleRegister, rectIcon,
+                      "BitAddrReg", sd, (bitIn, writeAddress, readAddress),
+                      (clear, set, enable, write), (bitOut, registerOut));
 }
 
 // in: the character code (elements 0-7), the strobe, the enable.
 void Stderr(const SD& sd, const Signals& in) {
     checkLength("Stderr", sd, "in.length", in.length, 10);
-    addStandardComponent(_stderr, rectIcon, "Stderr", sd, in, noWires(), noWires());
+    registerComponent(ComponentKind::Stderr, _stderr, rectIcon, "Stderr", sd, in, noWires(),
+                      noWires());
 }
 
 // The number is read in one piece, which holds at most 31 wires.
@@ -177,11 +188,13 @@ void IntOut(const SD& sd, const Signals& control, const Signals& data) {
     if (data.length > 31)
         countCallLengthError("IntOut", sd,
                              lengthText("data.length", data.length) + shouldBe("31 or less"));
-    addStandardComponent(intOut, rectIcon, "IntOut", sd, data, control, noWires());
+    registerComponent(ComponentKind::IntOut, intOut, rectIcon, "IntOut", sd, data, control,
+                      noWires());
 }
 
 // Any width: the digits are read four wires at a time.
 void HexOut(const SD& sd, const Signals& control, const Signals& data) {
     checkLength("HexOut", sd, "control.length", control.length, 2);
-    addStandardComponent(hexOut, rectIcon, "HexOut", sd, data, control, noWires());
+    registerComponent(ComponentKind::HexOut, hexOut, rectIcon, "HexOut", sd, data, control,
+                      noWires());
 }
