@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "Sim.h"
-#include "components/BasicEvaluators.h"
-#include "components/LargerEvaluators.h"
+#include "components/Gates.h"
+#include "components/Stimuli.h"
+#include "components/Selectors.h"
 #include "config/CommandLine.h"
 #include "driver/RunLoop.h"
 #include "elaboration/CircuitArrays.h"

@@ -11,7 +11,8 @@
 #include "addStCmp.h"
 #include "capture/CapturePhase.h"
 #include "capture/ComponentList.h"
-#include "components/BasicEvaluators.h"
+#include "components/Gates.h"
+#include "components/Stimuli.h"
 #include "elaboration/CircuitArrays.h"
 #include "ssiPh1.h"
 

@@ -10,7 +10,7 @@
 #include "Sim.h"
 #include "TestSupport.h"
 #include "capture/CapturePhase.h"
-#include "components/LargerEvaluators.h"
+#include "components/Selectors.h"
 #include "config/CommandLine.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
