@@ -71,7 +71,7 @@ std::vector<int> ints(const int* p, int n) {
 
 }  // namespace
 
-TEST(PhaseTwo, CountsAndTheCaptureReport) {
+TEST(CircuitArrays, CountsAndTheCaptureReport) {
     elaborate();
     ASSERT_NE(phaseTwo, nullptr);
     EXPECT_EQ(phaseTwo->numberOfComponents, 10);
@@ -84,7 +84,7 @@ TEST(PhaseTwo, CountsAndTheCaptureReport) {
     EXPECT_EQ(captureReport.substr(0, head.size()), head);
 }
 
-TEST(PhaseTwo, SignalArraysHoldNamesValuesAndConstness) {
+TEST(CircuitArrays, SignalArraysHoldNamesValuesAndConstness) {
     elaborate();
     const PhaseTwo& p = *phaseTwo;
     EXPECT_STREQ(p.signalNames[0], "Zero[0]");
@@ -102,7 +102,7 @@ TEST(PhaseTwo, SignalArraysHoldNamesValuesAndConstness) {
     EXPECT_EQ(p.constSignals[whz], 0);
 }
 
-TEST(PhaseTwo, LabelsComeFromTheDesignationOrTheKind) {
+TEST(CircuitArrays, LabelsComeFromTheDesignationOrTheKind) {
     elaborate();
     const PhaseTwo& p = *phaseTwo;
     const char* expected[] = {"And", "Cin", "Or", "p:sw", "a:k[0]", "a:k[0]", "a:k[0]",
@@ -114,7 +114,7 @@ TEST(PhaseTwo, LabelsComeFromTheDesignationOrTheKind) {
     EXPECT_EQ(p.graphicLevel[8], 3);
 }
 
-TEST(PhaseTwo, IconIsLeftOutOnlyWhileInvisible) {
+TEST(CircuitArrays, IconIsLeftOutOnlyWhileInvisible) {
     elaborate();
     const PhaseTwo& p = *phaseTwo;
     EXPECT_NE(p.iconArrays[0], nullptr);
@@ -123,7 +123,7 @@ TEST(PhaseTwo, IconIsLeftOutOnlyWhileInvisible) {
     EXPECT_NE(p.iconArrays[3], nullptr);
 }
 
-TEST(PhaseTwo, ConnectionsInBundleOrderAndEmptyOnesAreNull) {
+TEST(CircuitArrays, ConnectionsInBundleOrderAndEmptyOnesAreNull) {
     elaborate();
     const PhaseTwo& p = *phaseTwo;
     EXPECT_EQ(ints(p.dataInputs[0], p.numberOfDataInputs[0]), (std::vector<int>{wa0, wa1}));
@@ -145,7 +145,7 @@ TEST(PhaseTwo, ConnectionsInBundleOrderAndEmptyOnesAreNull) {
     EXPECT_EQ(ints(p.controlInputs[9], p.numberOfControlInputs[9]), (std::vector<int>{0}));
 }
 
-TEST(PhaseTwo, FlagsHandlersAndParametersAreCopied) {
+TEST(CircuitArrays, FlagsHandlersAndParametersAreCopied) {
     elaborate();
     const PhaseTwo& p = *phaseTwo;
     EXPECT_EQ(p.selfActivating[3], 1);
@@ -178,7 +178,7 @@ TEST(PhaseTwo, FlagsHandlersAndParametersAreCopied) {
     EXPECT_EQ(p.kind[9], ComponentKind::Outside);
 }
 
-TEST(PhaseTwo, KeyTableListsBindingsInOrder) {
+TEST(CircuitArrays, KeyTableListsBindingsInOrder) {
     elaborate();
     const PhaseTwo& p = *phaseTwo;
     const KeyBinding expected[5] = {
@@ -213,7 +213,7 @@ TEST(ComponentList, NumbersRecordsInOrderAndReportsTheCount) {
 }
 
 // The cases below need a process of their own: a capture happens once.
-TEST(PhaseTwoDeathTest, EmptyDescriptionStillHasLevelOne) {
+TEST(CircuitArraysDeathTest, EmptyDescriptionStillHasLevelOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -225,7 +225,7 @@ TEST(PhaseTwoDeathTest, EmptyDescriptionStillHasLevelOne) {
         testing::ExitedWithCode(0), exactly("There are 0 components.\nThere are 2 signals.\n"));
 }
 
-TEST(PhaseTwoDeathTest, FatalDiagnosticsStopAfterTheConversion) {
+TEST(CircuitArraysDeathTest, FatalDiagnosticsStopAfterTheConversion) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(captureAndElaborate([] {
                     Signal w(1, "w");

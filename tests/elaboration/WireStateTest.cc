@@ -49,7 +49,7 @@ std::vector<int> listOf(int wire) {
 
 }  // namespace
 
-TEST(PhaseThree, WiresStartAtTheirStartLevelsWithNothingActivated) {
+TEST(WireState, WiresStartAtTheirStartLevelsWithNothingActivated) {
     elaborate();
     const PhaseThree& p = *phaseThree;
     EXPECT_EQ(p.currentSignals[0], ZERO);
@@ -65,7 +65,7 @@ TEST(PhaseThree, WiresStartAtTheirStartLevelsWithNothingActivated) {
     EXPECT_EQ(p.activation.numberActivated, 0);
 }
 
-TEST(PhaseThree, ConnectivityReportNamesEveryUndrivenInput) {
+TEST(WireState, ConnectivityReportNamesEveryUndrivenInput) {
     elaborate();
     // Constants, wires driven only by a macro box and wires driven by any
     // output count as driven; one undriven wire on two inputs counts twice.
@@ -82,7 +82,7 @@ TEST(PhaseThree, ConnectivityReportNamesEveryUndrivenInput) {
               "There are 3 inputUnconnectedWarnings\n");
 }
 
-TEST(PhaseThree, ActivationListsNameEachReaderOnceInIncreasingOrder) {
+TEST(WireState, ActivationListsNameEachReaderOnceInIncreasingOrder) {
     elaborate();
     const struct {
         const char* what;
@@ -105,7 +105,7 @@ TEST(PhaseThree, ActivationListsNameEachReaderOnceInIncreasingOrder) {
     for (const auto& c : cases) EXPECT_EQ(listOf(c.wire), c.components) << c.what;
 }
 
-TEST(PhaseThree, ActivatedComponentsAreTakenOnceInIncreasingNumber) {
+TEST(WireState, ActivatedComponentsAreTakenOnceInIncreasingNumber) {
     elaborate();
     PhaseThree& p = *phaseThree;
     const int n = phaseTwo->numberOfComponents;
