@@ -1,5 +1,6 @@
 // ComponentList -- the component records of the capture phase.
-// Each record owns private copies of its texts and arrays; nothing is released.
+// Each record owns private copies of its texts and arrays until the array
+// phase takes them over; the list releases what is left.
 #ifndef TESSAREL_CAPTURE_COMPONENT_LIST_H
 #define TESSAREL_CAPTURE_COMPONENT_LIST_H
 

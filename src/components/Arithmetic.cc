@@ -4,7 +4,6 @@
 #include "components/Arithmetic.h"
 
 #include <iostream>
-#include <string>
 
 #include "ssiPh1.h"
 #include "capture/Registration.h"
@@ -12,12 +11,7 @@
 #include "components/LevelHelpers.h"
 #include "display/IconShapes.h"
 #include "elaboration/CircuitArrays.h"
-#include "elaboration/WireState.h"
 #include "kernel/Scheduler.h"
-
-using std::cerr;
-using std::endl;
-using std::string;
 
 static const int quickTime = 13;
 static const int lazyTime = 17;

@@ -4,7 +4,6 @@
 #include "components/Gates.h"
 
 #include <cassert>
-#include <iostream>
 #include <string>
 
 #include "ssiPh1.h"
@@ -13,11 +12,8 @@
 #include "components/LevelHelpers.h"
 #include "display/IconShapes.h"
 #include "elaboration/CircuitArrays.h"
-#include "elaboration/WireState.h"
 #include "kernel/Scheduler.h"
 
-using std::cerr;
-using std::endl;
 using std::string;
 
 static const int quickTime = 7;

@@ -4,7 +4,6 @@
 #include "components/OutputDevices.h"
 
 #include <iostream>
-#include <string>
 
 #include "ssiPh1.h"
 #include "capture/Registration.h"
@@ -12,12 +11,6 @@
 #include "components/LevelHelpers.h"
 #include "display/IconShapes.h"
 #include "elaboration/CircuitArrays.h"
-#include "elaboration/WireState.h"
-#include "kernel/Scheduler.h"
-
-using std::cerr;
-using std::endl;
-using std::string;
 
 // =============================================================================
 // Constructors

@@ -15,11 +15,8 @@
 #include "display/IconShapes.h"
 #include "display/Panes.h"
 #include "elaboration/CircuitArrays.h"
-#include "elaboration/WireState.h"
 #include "kernel/Scheduler.h"
 
-using std::cerr;
-using std::endl;
 using std::string;
 
 // =============================================================================

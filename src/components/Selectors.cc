@@ -3,21 +3,13 @@
 
 #include "components/Selectors.h"
 
-#include <iostream>
-#include <string>
-
 #include "ssiPh1.h"
 #include "capture/Registration.h"
 #include "components/ConstructorChecks.h"
 #include "components/LevelHelpers.h"
 #include "display/IconShapes.h"
 #include "elaboration/CircuitArrays.h"
-#include "elaboration/WireState.h"
 #include "kernel/Scheduler.h"
-
-using std::cerr;
-using std::endl;
-using std::string;
 
 static const int quickTime = 13;
 static const int lazyTime = 17;

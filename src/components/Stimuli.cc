@@ -4,7 +4,6 @@
 
 #include "components/Stimuli.h"
 
-#include <iostream>
 #include <string>
 
 #include "ssiPh1.h"
@@ -12,15 +11,11 @@
 #include "capture/Registration.h"
 #include "components/ConstructorChecks.h"
 #include "components/LevelHelpers.h"
-#include "display/DisplayPhase.h"
 #include "display/IconShapes.h"
 #include "display/Panes.h"
 #include "elaboration/CircuitArrays.h"
-#include "elaboration/WireState.h"
 #include "kernel/Scheduler.h"
 
-using std::cerr;
-using std::endl;
 using std::string;
 
 static const int quickTime = 7;

@@ -3,7 +3,6 @@
 
 #include "components/TriState.h"
 
-#include <iostream>
 #include <string>
 
 #include "ssiPh1.h"
@@ -12,11 +11,8 @@
 #include "components/LevelHelpers.h"
 #include "display/IconShapes.h"
 #include "elaboration/CircuitArrays.h"
-#include "elaboration/WireState.h"
 #include "kernel/Scheduler.h"
 
-using std::cerr;
-using std::endl;
 using std::string;
 
 static const int quickTime = 7;
