@@ -1,5 +1,6 @@
-// SecEvTyp -- the secondary evaluator entry carried by every component record.
-// No component kind has one; the entry is kept so records have one shape.
+// SecEvTyp -- the type of addStandardComponent's secondary evaluator
+// argument. No component kind has one, and the argument is ignored; the
+// type stays so that descriptions that pass noSecondaryEvaluator build.
 #ifndef TESSAREL_SECEVTYP_H
 #define TESSAREL_SECEVTYP_H
 

@@ -11,8 +11,10 @@
 extern int visibleFlag;
 
 // Registers one component and gives it the next component number. The label
-// is sd's decal when it has one, else decal. Bundles and parameter arrays are
-// copied. Checks nothing: constructors validate their bundles first.
+// is sd's decal when it has one, else decal. Bundles and integer parameters
+// are copied. Checks nothing: constructors validate their bundles first.
+// secondaryEvaluate, heapQueueEventTriggered, the byte parameters and the
+// internal variable counts are accepted and ignored: nothing uses them.
 void addStandardComponent(void (*evaluate)(int), SecondaryEvaluatePointer secondaryEvaluate,
                           const int* iconArray, void (*drawDynamic)(int),
                           void (*xEventTriggered)(int), void (*heapQueueEventTriggered)(int),

@@ -1,24 +1,24 @@
 // ComponentList -- the component records of the capture phase.
-// Each record owns private copies of its texts and arrays; nothing is released.
+// Each record owns private copies of its texts and arrays until the array
+// phase takes them over; the list releases what is left.
 #ifndef TESSAREL_CAPTURE_COMPONENT_LIST_H
 #define TESSAREL_CAPTURE_COMPONENT_LIST_H
 
-#include "SecEvTyp.h"
+#include "capture/ComponentKind.h"
 
 // Everything the later phases need to know about one component.
 class ComponentNode {
 public:
-    ComponentNode* ptr;  // next record in ComponentList; null at the end
-    int componentIndex;  // the component number
+    ComponentNode* next;  // next record in ComponentList; null at the end
+    int componentIndex;   // the component number
+    ComponentKind kind;   // the constructor that made it
     // BEHAVIOUR
-    void (*logicEvaluate)(int);                  // evaluator, or null
-    SecondaryEvaluatePointer secondaryEvaluate;  // carried along, never called
-    const int* iconArray;                        // icon, or null for none
-    void (*drawDynamic)(int);                    // redraw of panes, or null
-    void (*xEventTriggered)(int);                // start/restart and key handler, or null
-    void (*heapQueueEventTriggered)(int);        // carried along, never called
-    int outputOverloadable;                      // 1: other components may drive the outputs
-    int selfActivating;                          // 1: own output changes activate it
+    void (*logicEvaluate)(int);    // evaluator, or null
+    const int* iconArray;          // icon, or null for none
+    void (*drawDynamic)(int);      // redraw of panes, or null
+    void (*xEventTriggered)(int);  // start/restart and key handler, or null
+    int outputOverloadable;        // 1: other components may drive the outputs
+    int selfActivating;            // 1: own output changes activate it
     // PLACE
     int graphicLevel;       // nesting level of the designation
     char* graphicPosition;  // position text
@@ -33,12 +33,6 @@ public:
     // PARAMETERS
     int numberOfIntegerParameters;
     int* integerParameters;  // null when the count is 0 or less
-    int numberOfByteParameters;
-    unsigned char* byteParameters;       // null when the count is 0 or less
-    int numberOfInternal32BitVariables;  // storage is made by the array phase
-    int numberOfInternal16BitVariables;
-    int numberOfInternal8BitVariables;
-    void print();
 };
 
 // Component records in registration order.
@@ -50,7 +44,6 @@ public:
     ComponentList();
     // Gives the record the next component number and appends it.
     void add(ComponentNode* newComponent);
-    void print();
     // Reports "There are <c> components." on standard error, then releases the records.
     ~ComponentList();
 };

@@ -7,10 +7,10 @@
 SwitchList::SwitchList() : numberOfSwitches(0), start(nullptr), end(nullptr) {}
 
 void SwitchList::add(int serialNumber, char keyChar) {
-    SwitchNode* node = new SwitchNode{nullptr, phaseOne->componentList.numberOfComponents,
-                                      serialNumber, 0, keyChar};
+    SwitchNode* node =
+        new SwitchNode{nullptr, phaseOne->componentList.numberOfComponents, serialNumber, keyChar};
     if (end)
-        end->ptr = node;
+        end->next = node;
     else
         start = node;
     end = node;
@@ -19,7 +19,7 @@ void SwitchList::add(int serialNumber, char keyChar) {
 
 SwitchList::~SwitchList() {
     while (start) {
-        SwitchNode* next = start->ptr;
+        SwitchNode* next = start->next;
         delete start;
         start = next;
     }

@@ -6,10 +6,9 @@
 // One key binding.
 class SwitchNode {
 public:
-    SwitchNode* ptr;         // next record in SwitchList; null at the end
+    SwitchNode* next;        // next record in SwitchList; null at the end
     int componentNumber;     // component the key operates
     int signalSerialNumber;  // wire the key drives
-    int switchSerialNumber;  // not used
     char keyChar;            // the key
 };
 

@@ -1,55 +1,81 @@
 // Registration -- registration of one component with the capture phase.
 
-#include "addStCmp.h"
+#include "capture/Registration.h"
 
+#include "addStCmp.h"
 #include "capture/CapturePhase.h"
 #include "capture/Text.h"
 
 int visibleFlag = 1;
 
-void addStandardComponent(void (*evaluate)(int), SecondaryEvaluatePointer secondaryEvaluate,
-                          const int* iconArray, void (*drawDynamic)(int),
-                          void (*xEventTriggered)(int), void (*heapQueueEventTriggered)(int),
-                          int outputOverloadable, int selfActivating, const char* decal,
-                          const SD& sd, const Signal& dataIn, const Signal& controlIn,
-                          const Signal& out, const int numberOfIntegerParameters,
-                          const int* integerParameters, const int numberOfByteParameters,
-                          const unsigned char* byteParameters,
-                          const int numberOfInternal32BitVariables,
-                          const int numberOfInternal16BitVariables,
-                          const int numberOfInternal8BitVariables) {
+void registerComponent(const ComponentRecord& r) {
     ensurePhaseOne();
+    const Signal& dataIn = r.dataIn ? *r.dataIn : noWires();
+    const Signal& controlIn = r.controlIn ? *r.controlIn : noWires();
+    const Signal& out = r.out ? *r.out : noWires();
     ComponentNode* c = new ComponentNode;
-    c->logicEvaluate = evaluate;
-    c->secondaryEvaluate = secondaryEvaluate;
-    c->iconArray = visibleFlag ? iconArray : nullptr;
-    c->drawDynamic = drawDynamic;
-    c->xEventTriggered = xEventTriggered;
-    c->heapQueueEventTriggered = heapQueueEventTriggered;
-    c->outputOverloadable = outputOverloadable;
-    c->selfActivating = selfActivating;
-    c->graphicLevel = sd.graphicLevel;
-    c->graphicPosition = copyText(sd.graphicPosition ? sd.graphicPosition : "");
-    c->decal = copyText(sd.decal ? sd.decal : (decal ? decal : ""));
+    c->kind = r.kind;
+    c->logicEvaluate = r.evaluate;
+    c->iconArray = visibleFlag ? r.icon : nullptr;
+    c->drawDynamic = r.drawDynamic;
+    c->xEventTriggered = r.xEventTriggered;
+    c->outputOverloadable = r.outputOverloadable;
+    c->selfActivating = r.selfActivating;
+    c->graphicLevel = r.sd.graphicLevel;
+    c->graphicPosition = copyText(r.sd.graphicPosition ? r.sd.graphicPosition : "");
+    c->decal = copyText(r.sd.decal ? r.sd.decal : (r.decal ? r.decal : ""));
     c->numberOfDataInputs = dataIn.length;
     c->dataInputs = copyArray(dataIn.serialNumber, dataIn.length);
     c->numberOfControlInputs = controlIn.length;
     c->controlInputs = copyArray(controlIn.serialNumber, controlIn.length);
     c->numberOfOutputs = out.length;
     c->outputs = copyArray(out.serialNumber, out.length);
-    c->numberOfIntegerParameters = numberOfIntegerParameters;
-    c->integerParameters = copyArray(integerParameters, numberOfIntegerParameters);
-    c->numberOfByteParameters = numberOfByteParameters;
-    c->byteParameters = copyArray(byteParameters, numberOfByteParameters);
-    c->numberOfInternal32BitVariables = numberOfInternal32BitVariables;
-    c->numberOfInternal16BitVariables = numberOfInternal16BitVariables;
-    c->numberOfInternal8BitVariables = numberOfInternal8BitVariables;
+    c->numberOfIntegerParameters = r.numberOfIntegerParameters;
+    c->integerParameters = copyArray(r.integerParameters, r.numberOfIntegerParameters);
     phaseOne->componentList.add(c);
+}
+
+void registerComponent(ComponentKind kind, void (*evaluate)(int), const int* icon,
+                       const char* decal, const SD& sd, const Signal& dataIn,
+                       const Signal& controlIn, const Signal& out) {
+    ComponentRecord r(kind, decal, sd);
+    r.evaluate = evaluate;
+    r.icon = icon;
+    r.dataIn = &dataIn;
+    r.controlIn = &controlIn;
+    r.out = &out;
+    registerComponent(r);
+}
+
+// The secondary evaluator, the queue-event callback, the byte parameters
+// and the internal variables have no use in this library: they are
+// accepted, so that descriptions written against this form still build,
+// and dropped.
+void addStandardComponent(void (*evaluate)(int), SecondaryEvaluatePointer, const int* iconArray,
+                          void (*drawDynamic)(int), void (*xEventTriggered)(int), void (*)(int),
+                          int outputOverloadable, int selfActivating, const char* decal,
+                          const SD& sd, const Signal& dataIn, const Signal& controlIn,
+                          const Signal& out, const int numberOfIntegerParameters,
+                          const int* integerParameters, const int, const unsigned char*, const int,
+                          const int, const int) {
+    ComponentRecord r(ComponentKind::Outside, decal, sd);
+    r.evaluate = evaluate;
+    r.icon = iconArray;
+    r.drawDynamic = drawDynamic;
+    r.xEventTriggered = xEventTriggered;
+    r.outputOverloadable = outputOverloadable != 0;
+    r.selfActivating = selfActivating != 0;
+    r.dataIn = &dataIn;
+    r.controlIn = &controlIn;
+    r.out = &out;
+    r.numberOfIntegerParameters = numberOfIntegerParameters;
+    r.integerParameters = integerParameters;
+    registerComponent(r);
 }
 
 void addStandardComponent(void (*evaluate)(int), const int* iconArray, const char* decal,
                           const SD& sd, const Signal& dataIn, const Signal& controlIn,
                           const Signal& out) {
-    addStandardComponent(evaluate, noSecondaryEvaluator, iconArray, nullptr, nullptr, nullptr, 0, 0,
-                         decal, sd, dataIn, controlIn, out, 0, nullptr, 0, nullptr, 0, 0, 0);
+    registerComponent(ComponentKind::Outside, evaluate, iconArray, decal, sd, dataIn, controlIn,
+                      out);
 }

@@ -61,3 +61,37 @@ void unpackSignals(int numberOfSignals, unsigned int* packed32BitFileWordStart,
     for (int i = 0; i < numberOfSignals; i++)
         sigVals[i] = unpackLevel[(packed32BitFileWordStart[i / 16] >> (2 * (i % 16))) & 3u];
 }
+
+// The write strobe of the register and the output devices, C the strobe
+// and E the enable:
+//   state  condition          next  action
+//   0      -                  1     go on as state 1
+//   1      E ZERO or ONE      2     none in this evaluation
+//   2      C ONE, E ONE       4     act (returns true)
+//   2      C ONE, E other     3
+//   3, 4   C ZERO             2
+// So the device acts once per rise of C seen while armed, with E taken at
+// that moment; E must have been defined once before any rise counts.
+bool strobed(int cind, SignalValue c, SignalValue e) {
+    int& state = phaseTwo->state[cind];
+    switch (state) {
+    case 0:  // first evaluation
+        state = 1;
+        [[fallthrough]];
+    case 1:  // waiting for a defined enable
+        if (definite(e)) state = 2;
+        return false;
+    case 2:  // armed
+        if (c == ONE && e == ONE) {
+            state = 4;
+            return true;
+        }
+        if (c == ONE) state = 3;
+        return false;
+    case 3:  // strobe high, nothing done
+    case 4:  // strobe high, done
+        if (c == ZERO) state = 2;
+        return false;
+    }
+    return false;
+}

@@ -14,6 +14,9 @@ inline SignalValue dataLevel(int cind, int k) { return level(phaseTwo->dataInput
 inline SignalValue controlLevel(int cind, int k) { return level(phaseTwo->controlInputs[cind][k]); }
 inline SignalValue outputLevel(int cind, int j) { return level(phaseTwo->outputs[cind][j]); }
 
+// ZERO or ONE.
+inline bool definite(SignalValue sv) { return sv == ZERO || sv == ONE; }
+
 // ZERO <-> ONE, UNINITIALIZED <-> XXX, HIZ (and anything else) -> HIZ.
 SignalValue complement(SignalValue sv);
 // The number formed by the present levels of inputs[0..numberOfBits-1], wire i
@@ -25,5 +28,10 @@ int integerFromSignals(int numberOfBits, int* inputs);
 void packSignals(int numberOfSignals, int* inputs, unsigned int* packed32BitFileWordStart);
 void unpackSignals(int numberOfSignals, unsigned int* packed32BitFileWordStart,
                    SignalValue* sigVals);
+
+// The write strobe of the registers and the output devices, c the strobe's
+// level and e the enable's, kept in state[cind]: true once per rise of the
+// strobe seen while enabled. See LevelHelpers.cc.
+bool strobed(int cind, SignalValue c, SignalValue e);
 
 #endif

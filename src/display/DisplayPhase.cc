@@ -23,9 +23,9 @@ static void drawExposed() {
 static void drawWhole() { phaseFive->redraw(1); }
 
 PhaseFive::PhaseFive()
-    : windexPointer(nullptr), multiplexerEvaluator(nullptr), superProbeCollect(1),
-      superProbeSelect(0), newWindowingMode(1), currentGraphicDisplayLevel(1), interconnectFlag(1),
-      labelGateFlag(1), drawComponentLeadsFlag(1), labelLinesFlag(0), tilesReady(0) {
+    : windexPointer(nullptr), superProbeCollect(1), superProbeSelect(0), newWindowingMode(1),
+      currentGraphicDisplayLevel(1), interconnectFlag(1), labelGateFlag(1),
+      drawComponentLeadsFlag(1), labelLinesFlag(0), tilesReady(0) {
     windexPointer = new Windex(windowLabel);
     windexPointer->drawExposed = drawExposed;
     windexPointer->drawWhole = drawWhole;
@@ -74,7 +74,7 @@ void PhaseFive::connect() {
             assert(p->signalIndex >= 0 && p->signalIndex < signals && "a tab's signal exists");
             for (int i = first[p->signalIndex]; i < first[p->signalIndex + 1]; i++) {
                 const Tab* q = bySignal[i];
-                if (!connectMuxOnlyFlag || phaseTwo->logicEvaluate[q->cmp] == multiplexerEvaluator)
+                if (!connectMuxOnlyFlag || phaseTwo->kind[q->cmp] == ComponentKind::Mux)
                     windexPointer->drawLine(p->xc, p->yc, q->xc, q->yc);
             }
         }

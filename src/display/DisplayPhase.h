@@ -15,9 +15,6 @@ public:
     TabList inTab;                  // input tabs drawn since the last connect
     TabList outTab;                 // output tabs likewise
     SuperProbeList superProbeList;  // tabs of the first drawing
-    // The evaluator of multiplexers, whose inputs alone get lines under -m
-    // and F7; set by the driver, which knows the component kinds.
-    void (*multiplexerEvaluator)(int);
     // DISPLAY SWITCHES
     int superProbeCollect;           // 1: drawing an icon registers its tabs as super probes
     int superProbeSelect;            // F8: show the super probes

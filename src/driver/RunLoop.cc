@@ -88,7 +88,6 @@ void runPasses() {
     PhaseThree& p3 = *phaseThree;
     PhaseFour& p4 = *phaseFour;
     PhaseFive& p5 = *phaseFive;
-    SkewHeap& queue = p4.skewHeap;
     VcdDump* const dump = vcdDump;
     TimingCapture* const timing = timingCapture;
     for (;;) {
@@ -113,9 +112,9 @@ void runPasses() {
         }
         // 5. TIME LINE
         if (displayTimeFlag)
-            p5.windexPointer->drawTimeAndQueue(p4.time, queue.getLength(), stallLevel);
+            p5.windexPointer->drawTimeAndQueue(p4.time, p4.queuedEvents(), stallLevel);
         // 6. IDLE: nothing queued, nothing to evaluate, no script line to carry out
-        if (p3.activation.numberActivated == 0 && queue.isEmpty() &&
+        if (p3.activation.numberActivated == 0 && p4.nothingQueued() &&
             !(testScript && testScript->pending())) {
             if (!waitWhileIdle()) break;
             continue;
@@ -138,31 +137,25 @@ void runPasses() {
         // 9. TEST-SCRIPT HOOK: the lines due before the next event; a press is
         //    taken in a pass of its own, as its effects may come before the
         //    next line
-        if (testScript && testScript->carryOutDue(queue.isEmpty(),
-                                                  queue.isEmpty() ? 0 : queue.root->time, p4.time))
+        if (testScript &&
+            testScript->carryOutDue(p4.nothingQueued(), p4.nothingQueued() ? 0 : p4.nextEventTime(),
+                                    p4.time))
             continue;
         // Without a display nothing else can happen once the script is done,
         // even when a clock keeps the queue busy: the run ends here.
         if (testScript && testScript->done() && !p5.windexPointer->hasDisplay()) break;
 
-        // 10. APPLY EVERY EVENT DUE AT THE NEXT TIME (DUMP AND TIMING HOOKS:
-        //     each change that is applied)
-        if (!queue.isEmpty()) {
-            const unsigned long now = queue.root->time;
-            p4.time = now;
-            do {
-                const Event& e = *queue.root;
-                const int s = e.signalSerialNumber;
-                if (e.sigValue != p3.currentSignals[s]) {
-                    p3.currentSignals[s] = e.sigValue;
-                    p4.eventsApplied++;
-                    if (dump) dump->change(now, s, e.sigValue);
-                    if (timing) timing->change(now, s, e.sigValue);
-                    p3.activation.activateList(p3.activationList[s], p3.lengthOfActivationList[s]);
-                }
-                queue.removeMin();
-            } while (!queue.isEmpty() && queue.root->time == now);
-        }
+        // 10. APPLY EVERY EVENT DUE AT THE NEXT TIME, WAKING THE READERS OF
+        //     EACH WIRE IT CHANGES (DUMP AND TIMING HOOKS: each change applied)
+        //     Without either the loop is laid out without the hooks: it runs
+        //     for every event of the run.
+        if (dump || timing)
+            p4.applyNextTime([dump, timing](unsigned long now, int s, SignalValue level) {
+                if (dump) dump->change(now, s, level);
+                if (timing) timing->change(now, s, level);
+            });
+        else
+            p4.applyNextTime([](unsigned long, int, SignalValue) {});
 
         // 11. POLL THE WINDOW EVERY SECOND PASS; the timing window follows
         if (checkEventCountDown > 0) {
@@ -179,7 +172,7 @@ void runPasses() {
                 msWait();
                 while (anyWindowEvents())
                     if (displayTimeFlag)
-                        p5.windexPointer->drawTimeAndQueue(p4.time, queue.getLength(), stallLevel);
+                        p5.windexPointer->drawTimeAndQueue(p4.time, p4.queuedEvents(), stallLevel);
                 if (done || reStart || stopSignal) break;
             }
         }

@@ -5,7 +5,6 @@
 #include "driver/SimSteps.h"
 
 #include "capture/CapturePhase.h"
-#include "components/LargerEvaluators.h"
 #include "config/CommandLine.h"
 #include "display/DisplayPhase.h"
 #include "display/SchematicSvg.h"
@@ -52,7 +51,6 @@ void createRunPhases() {
     // 6-8. CLOCK AND QUEUE, DISPLAY, INITIAL ZOOM
     phaseFour = new PhaseFour;
     phaseFive = new PhaseFive;
-    phaseFive->multiplexerEvaluator = mux;
     if (zFlagSet) phaseFive->windexPointer->reviseView(zSetXa, zSetYa, zSetXb, zSetYb);
 }
 

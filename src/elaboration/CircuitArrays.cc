@@ -4,13 +4,9 @@
 
 #include <cassert>
 #include <cstring>
-#include <iostream>
 
 #include "capture/CapturePhase.h"
 #include "capture/Text.h"
-
-using std::cerr;
-using std::endl;
 
 // Takes over what a record owns, leaving the record without it.
 template <typename T> static T* take(T*& owned) {
@@ -30,11 +26,10 @@ void PhaseTwo::listsToArrays() {
     const int n = numberOfComponents;
 
     // 2. ALLOCATION
+    kind.allocate(n);
     logicEvaluate.allocate(n);
-    secondaryEvaluate.allocate(n);
     drawDynamic.allocate(n);
     xEventTriggered.allocate(n);
-    heapQueueEventTriggered.allocate(n);
     iconArrays.allocate(n);
     state.allocate(n);
     tile.allocate(n);
@@ -49,20 +44,8 @@ void PhaseTwo::listsToArrays() {
     controlInputs.allocate(n);
     numberOfOutputs.allocate(n);
     outputs.allocate(n);
-    numberOfPointerParameters.allocate(n);
-    pointerParameters.allocate(n);
-    numberOfNameParameters.allocate(n);
-    nameParameters.allocate(n);
     numberOfIntegerParameters.allocate(n);
     integerParameters.allocate(n);
-    numberOfByteParameters.allocate(n);
-    byteParameters.allocate(n);
-    numberOfInternal32BitVariables.allocate(n);
-    internal32BitVariables.allocate(n);
-    numberOfInternal16BitVariables.allocate(n);
-    internal16BitVariables.allocate(n);
-    numberOfInternal8BitVariables.allocate(n);
-    internal8BitVariables.allocate(n);
     activationsFromWindow.allocate(numberOfSwitches);
     signalInitializations.allocate(numberOfSignals);
     signalNames.allocate(numberOfSignals);
@@ -75,7 +58,7 @@ void PhaseTwo::listsToArrays() {
     //    an evaluator finds all its wires on one or two cache lines.
     ComponentList& components = phaseOne->componentList;
     long wires = 0;
-    for (ComponentNode* c = components.start; c; c = c->ptr)
+    for (ComponentNode* c = components.start; c; c = c->next)
         wires += c->numberOfDataInputs + c->numberOfControlInputs + c->numberOfOutputs;
     connectionBlock.allocate(static_cast<size_t>(wires));
     int* free = connectionBlock;
@@ -93,11 +76,10 @@ void PhaseTwo::listsToArrays() {
     };
     int i = 0;
     for (ComponentNode* c = components.start; c; i++) {
+        kind[i] = c->kind;
         logicEvaluate[i] = c->logicEvaluate;
-        secondaryEvaluate[i] = c->secondaryEvaluate;
         drawDynamic[i] = c->drawDynamic;
         xEventTriggered[i] = c->xEventTriggered;
-        heapQueueEventTriggered[i] = c->heapQueueEventTriggered;
         iconArrays[i] = c->iconArray;
         outputOverloadable[i] = c->outputOverloadable;
         selfActivating[i] = c->selfActivating;
@@ -113,21 +95,7 @@ void PhaseTwo::listsToArrays() {
         outputs[i] = place(c->outputs, c->numberOfOutputs);
         numberOfIntegerParameters[i] = c->numberOfIntegerParameters;
         integerParameters[i] = take(c->integerParameters);
-        numberOfByteParameters[i] = c->numberOfByteParameters;
-        byteParameters[i] = take(c->byteParameters);
-        numberOfInternal32BitVariables[i] = c->numberOfInternal32BitVariables;
-        internal32BitVariables[i] = c->numberOfInternal32BitVariables > 0
-                                        ? new unsigned int[c->numberOfInternal32BitVariables]
-                                        : nullptr;
-        numberOfInternal16BitVariables[i] = c->numberOfInternal16BitVariables;
-        internal16BitVariables[i] = c->numberOfInternal16BitVariables > 0
-                                        ? new unsigned short[c->numberOfInternal16BitVariables]
-                                        : nullptr;
-        numberOfInternal8BitVariables[i] = c->numberOfInternal8BitVariables;
-        internal8BitVariables[i] = c->numberOfInternal8BitVariables > 0
-                                       ? new unsigned char[c->numberOfInternal8BitVariables]
-                                       : nullptr;
-        ComponentNode* next = c->ptr;
+        ComponentNode* next = c->next;
         delete c;
         c = next;
     }
@@ -152,31 +120,8 @@ void PhaseTwo::listsToArrays() {
 
     // 5. KEYS
     int j = 0;
-    for (SwitchNode* k = phaseOne->switchList.start; k; k = k->ptr, j++) {
-        activationsFromWindow[j][0] = static_cast<signed char>(k->keyChar);
-        activationsFromWindow[j][1] = k->componentNumber;
-        activationsFromWindow[j][2] = k->signalSerialNumber;
-    }
-}
-
-void PhaseTwo::dumpFromArrays() {
-    cerr << "dumpFromArrays():" << endl;
-    for (int i = 0; i < numberOfSignals; i++)
-        cerr << "Signal " << i << "  Init = " << static_cast<int>(signalInitializations[i])
-             << " constSignal = " << constSignals[i] << "  Name = " << signalNames[i] << endl;
-    for (int i = 0; i < numberOfSwitches; i++)
-        cerr << "Switch " << i << "  keyChar = " << static_cast<char>(activationsFromWindow[i][0])
-             << "  CompNumber = " << activationsFromWindow[i][1]
-             << "  SignalSerialNumber = " << activationsFromWindow[i][2] << endl;
-    for (int i = 0; i < numberOfComponents; i++) {
-        cerr << "Comp " << i << " eval() at " << reinterpret_cast<void*>(logicEvaluate[i])
-             << "  iconArray at " << static_cast<const void*>(iconArrays[i])
-             << "  overLoadable = " << outputOverloadable[i] << endl;
-        cerr << "   rcpos =  " << rcpos[i] << "  decal = " << decal[i] << " " << endl;
-        cerr << "   Inputs[" << numberOfDataInputs[i] << "]:";
-        for (int k = 0; k < numberOfDataInputs[i]; k++) cerr << " " << dataInputs[i][k];
-        cerr << "  Outputs[" << numberOfOutputs[i] << "]:";
-        for (int k = 0; k < numberOfOutputs[i]; k++) cerr << " " << outputs[i][k];
-        cerr << endl;
+    for (SwitchNode* k = phaseOne->switchList.start; k; k = k->next, j++) {
+        activationsFromWindow[j] = {static_cast<signed char>(k->keyChar), k->componentNumber,
+                                    k->signalSerialNumber};
     }
 }

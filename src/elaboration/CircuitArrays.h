@@ -4,9 +4,9 @@
 #ifndef TESSAREL_ELABORATION_CIRCUIT_ARRAYS_H
 #define TESSAREL_ELABORATION_CIRCUIT_ARRAYS_H
 
-#include "SecEvTyp.h"
-#include "elaboration/OwnedArray.h"
 #include "Signal.h"
+#include "capture/ComponentKind.h"
+#include "elaboration/OwnedArray.h"
 
 // A component's rectangle in schematic space, one per component, filled by
 // the display's layout (componentTiling) before anything is drawn.
@@ -16,8 +16,12 @@ public:
     ScreenTile() : x(0), y(0), w(0), h(0) {}
 };
 
-// One row of the key table: key character, component number, wire.
-typedef int KeyBinding[3];
+// One row of the key table: a key bound to a switch or pulser.
+struct KeyBinding {
+    int keyChar;    // the key, as a signed char widened
+    int component;  // the component it operates
+    int wire;       // the wire that component drives
+};
 
 class PhaseTwo {
 public:
@@ -29,11 +33,10 @@ public:
     int maxGraphicDisplayLevel;  // deepest graphicLevel of any component, at least 1
     // PER COMPONENT. Every table is owned here, allocated once by
     // listsToArrays and released with the phase; each entry starts at 0 or null.
+    OwnedArray<ComponentKind> kind;  // the constructor that made it
     OwnedArray<functionPointer> logicEvaluate;
-    OwnedArray<SecondaryEvaluatePointer> secondaryEvaluate;
     OwnedArray<functionPointer> drawDynamic;
     OwnedArray<functionPointer> xEventTriggered;
-    OwnedArray<functionPointer> heapQueueEventTriggered;
     OwnedArray<const int*> iconArrays;
     OwnedArray<int> state;        // evaluator's own state; 0 at every start and restart
     OwnedArray<ScreenTile> tile;  // set by the layout
@@ -48,21 +51,9 @@ public:
     OwnedArray<int*> controlInputs;
     OwnedArray<int> numberOfOutputs;
     OwnedArray<int*> outputs;
-    OwnedArray<int> numberOfPointerParameters;  // reserved
-    OwnedArray<void*> pointerParameters;        // reserved
-    OwnedArray<int> numberOfNameParameters;     // reserved
-    OwnedArray<char*> nameParameters;           // reserved
     OwnedArray<int> numberOfIntegerParameters;
     OwnedRows<int> integerParameters;
-    OwnedArray<int> numberOfByteParameters;
-    OwnedRows<unsigned char> byteParameters;
-    OwnedArray<int> numberOfInternal32BitVariables;
-    OwnedRows<unsigned int> internal32BitVariables;
-    OwnedArray<int> numberOfInternal16BitVariables;
-    OwnedRows<unsigned short> internal16BitVariables;
-    OwnedArray<int> numberOfInternal8BitVariables;
-    OwnedRows<unsigned char> internal8BitVariables;
-    // PER KEY BINDING: key character, component number, wire
+    // PER KEY BINDING
     OwnedArray<KeyBinding> activationsFromWindow;
     // PER SIGNAL
     OwnedArray<SignalValue> signalInitializations;
@@ -79,7 +70,6 @@ public:
     PhaseTwo();
     // Copies the capture phase's lists; called once, while it still exists.
     void listsToArrays();
-    void dumpFromArrays();
 };
 
 extern PhaseTwo* phaseTwo;

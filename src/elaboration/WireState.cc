@@ -2,6 +2,7 @@
 
 #include "elaboration/WireState.h"
 
+#include <cassert>
 #include <iostream>
 
 #include "elaboration/CircuitArrays.h"
@@ -15,7 +16,6 @@ PhaseThree::PhaseThree() {
     const int ns = phaseTwo->numberOfSignals;
     const int nc = phaseTwo->numberOfComponents;
     currentSignals = new SignalValue[ns];
-    signalChangeMarks = new int[ns]();
     lengthOfActivationList = new int[ns]();
     activationList = new int*[ns]();
     activationBlock = nullptr;
@@ -32,7 +32,6 @@ PhaseThree::PhaseThree() {
 PhaseThree::~PhaseThree() {
     delete[] activationBlock;
     delete[] currentSignals;
-    delete[] signalChangeMarks;
     delete[] lengthOfActivationList;
     delete[] activationList;
     delete[] scheduledSignals;
@@ -139,9 +138,8 @@ void PhaseThree::formActivationLists() {
 
     // 4. BOTH PASSES APPLY THE SAME RULE
     for (int s = 0; s < ns; s++)
-        if (stored[s] != lengthOfActivationList[s])
-            cerr << "ActivationList -- Error " << lengthOfActivationList[s] << " " << stored[s]
-                 << endl;
+        assert(stored[s] == lengthOfActivationList[s] &&
+               "the filling pass stores as many readers as the counting pass counted");
     delete[] stored;
     delete[] lastCounted;
 }

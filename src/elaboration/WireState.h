@@ -9,7 +9,6 @@
 class PhaseThree {
 public:
     SignalValue* currentSignals;    // per wire: present level, read by evaluators
-    int* signalChangeMarks;         // per wire: reserved
     int* lengthOfActivationList;    // per wire
     int** activationList;           // per wire: components a change activates, increasing
     int* activationBlock;           // holds every wire's list, one after another

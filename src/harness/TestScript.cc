@@ -13,7 +13,6 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "components/BasicEvaluators.h"
 #include "config/CommandLine.h"
 #include "display/SchematicSvg.h"
 #include "display/SvgSurface.h"
@@ -333,16 +332,18 @@ bool TestScript::bindNames(string& error) {
     const std::vector<string> names = uniqueWireNames();
     for (size_t s = 0; s < names.size(); s++) named[names[s]] = {static_cast<int>(s)};
     for (int c = p2.numberOfComponents - 1; c >= 0; c--)
-        if (p2.drawDynamic[c] == probe && p2.numberOfDataInputs[c] >= 1)
+        if ((p2.kind[c] == ComponentKind::Probe || p2.kind[c] == ComponentKind::ProbeH) &&
+            p2.numberOfDataInputs[c] >= 1)
             named[p2.decal[c]].assign(p2.dataInputs[c],
                                       p2.dataInputs[c] + p2.numberOfDataInputs[c]);
     // The switch that drives each wire, and the keys that something binds.
     std::unordered_map<int, int> switchOn;
     std::unordered_map<int, bool> boundKeys;
     for (int j = 0; j < p2.numberOfSwitches; j++) {
-        const int cmp = p2.activationsFromWindow[j][1];
-        boundKeys[p2.activationsFromWindow[j][0]] = true;
-        if (p2.xEventTriggered[cmp] == toggleSwitch) switchOn[p2.activationsFromWindow[j][2]] = cmp;
+        const KeyBinding& binding = p2.activationsFromWindow[j];
+        boundKeys[binding.keyChar] = true;
+        if (p2.kind[binding.component] == ComponentKind::Switch)
+            switchOn[binding.wire] = binding.component;
     }
     for (ScriptLine& line : lines) {
         const string where = file + ":" + std::to_string(line.lineNumber) + ": ";

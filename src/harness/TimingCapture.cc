@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "components/BasicEvaluators.h"
 #include "config/CommandLine.h"
 #include "config/Version.h"
 #include "display/DisplayPhase.h"
@@ -16,14 +15,13 @@
 
 TimingCapture* timingCapture = nullptr;
 
-// A probe is a component drawn by one of the probe drawings; its lane is
+// A probe is a component made by one of the probe constructors; its lane is
 // named by its label (which is its wire's name when it was given none).
 TimingCapture::TimingCapture(bool keepWholeRun, bool withWindow)
     : record(keepWholeRun), window(nullptr) {
     const PhaseTwo& p2 = *phaseTwo;
     for (int c = 0; c < p2.numberOfComponents; c++) {
-        const auto draw = p2.drawDynamic[c];
-        if (draw != probe && draw != probebyte && draw != probebyteh) continue;
+        if (!isProbe(p2.kind[c])) continue;
         const int n = p2.numberOfDataInputs[c];
         if (n < 1 || n > maxLaneWires) continue;
         std::vector<int> wires(p2.dataInputs[c], p2.dataInputs[c] + n);

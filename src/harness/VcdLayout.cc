@@ -150,7 +150,7 @@ VcdScope vcdLayout(const std::string& module) {
         v.level = p2.graphicLevel[c];
         v.position = p2.rcpos[c] ? p2.rcpos[c] : "";
         v.label = p2.decal[c] ? p2.decal[c] : "";
-        v.macroBox = !p2.logicEvaluate[c] && p2.outputOverloadable[c];
+        v.macroBox = p2.kind[c] == ComponentKind::Module;
         v.outputs.assign(p2.outputs[c],
                          p2.outputs[c] + (p2.outputs[c] ? p2.numberOfOutputs[c] : 0));
     }

@@ -24,8 +24,8 @@ static int lastPanY = 0;
 void keyCharacter(int c) {
     const PhaseTwo& p2 = *phaseTwo;
     for (int j = 0; j < p2.numberOfSwitches; j++) {
-        if (p2.activationsFromWindow[j][0] != c) continue;
-        const int cmp = p2.activationsFromWindow[j][1];
+        if (p2.activationsFromWindow[j].keyChar != c) continue;
+        const int cmp = p2.activationsFromWindow[j].component;
         if (p2.xEventTriggered[cmp])
             p2.xEventTriggered[cmp](cmp);
         else

@@ -1,4 +1,5 @@
-// Event -- one scheduled change of one wire; while queued, also a heap node.
+// Event -- one scheduled change of one wire; while queued, also a heap node,
+// and while free, a link of the queue's list of free nodes.
 #ifndef TESSAREL_KERNEL_EVENT_H
 #define TESSAREL_KERNEL_EVENT_H
 
@@ -8,7 +9,7 @@ enum EventType { signalChange = 0 };
 
 class Event {
 public:
-    Event* lptr;             // left child while in the heap; null otherwise
+    Event* lptr;             // left child while in the heap; the next free node while free
     Event* rptr;             // right child while in the heap; null otherwise
     unsigned long time;      // when the change takes effect; the heap key
     int eventType;           // always signalChange
@@ -19,11 +20,6 @@ public:
     Event(unsigned long time, EventType eventType, int signalSerialNumber, SignalValue sigValue)
         : lptr(nullptr), rptr(nullptr), time(time), eventType(eventType),
           signalSerialNumber(signalSerialNumber), sigValue(sigValue) {}
-    Event* getLeft() const { return lptr; }
-    Event* getRight() const { return rptr; }
-    void putLeft(Event* e) { lptr = e; }
-    void putRight(Event* e) { rptr = e; }
-    unsigned long getValue() const { return time; }
     void printEvent() const;  // one event on standard error
 };
 

@@ -9,7 +9,6 @@
 
 #include <cassert>
 #include <iostream>
-#include <map>
 
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
@@ -20,11 +19,9 @@ PhaseFour::~PhaseFour() {}
 
 void PhaseFour::runInitialize() {
     // 1. EMPTY THE QUEUE
-    while (!skewHeap.isEmpty()) {
-        skewHeap.min();
-        skewHeap.removeMin();
-    }
+    while (!skewHeap.isEmpty()) skewHeap.removeMin();
     time = 0;
+    tristateOwners.clear();
     // 2. START LEVELS: constants their value, every other wire UNINITIALIZED
     PhaseThree& p3 = *phaseThree;
     for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
@@ -47,9 +44,6 @@ using std::endl;
 
 static const int defaultQuickTimeDelta = 4;
 static const int defaultLazyTimeDelta = 9;
-
-// Tri-state owner table: wire -> the buffer that may drive it. Never cleared.
-static std::map<int, int> m;
 
 // clang-format off
 const TransitionStep transitionTable[5][5] = {
@@ -133,6 +127,7 @@ void PhaseFour::reportTimeWarp(unsigned long eventTime, int s, SignalValue sigVa
 // something other than a buffer) is taken by the buffer that asks.
 void PhaseFour::tsbSignalTransition(int cind, int signalSerialNumber, SignalValue newSignalValue,
                                     int quickTime, int lazyTime) {
+    std::unordered_map<int, int>& m = tristateOwners;
     SignalValue oldSignalValue = phaseThree->scheduledSignals[signalSerialNumber];
     switch (oldSignalValue) {
     case UNINITIALIZED:

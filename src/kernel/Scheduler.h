@@ -1,10 +1,12 @@
 // Scheduler -- the simulated clock, the event queue and the level requests,
-// the only way an evaluator changes a wire. Created by Sim after elaboration;
-// the driver's run loop takes the events out again.
+// the only way an evaluator changes a wire; and the act that applies the
+// events of the next time and wakes the components that read their wires.
+// Created by Sim after elaboration; the driver's run loop calls it.
 #ifndef TESSAREL_KERNEL_SCHEDULER_H
 #define TESSAREL_KERNEL_SCHEDULER_H
 
 #include <climits>
+#include <unordered_map>
 
 #include "elaboration/WireState.h"
 #include "kernel/Event.h"
@@ -28,9 +30,22 @@ public:
 
     PhaseFour();
     ~PhaseFour();
-    // Start state: empty queue, time 0, wires at their start levels, every
-    // component activated with state 0.
+    // Start state: empty queue, time 0, wires at their start levels, no
+    // tri-state owners, every component activated with state 0.
     void runInitialize();
+
+    // THE QUEUE, as the run loop sees it.
+    bool nothingQueued() const { return skewHeap.isEmpty(); }
+    int queuedEvents() const { return skewHeap.getLength(); }
+    // The time of the earliest queued event; the queue is not empty.
+    unsigned long nextEventTime() const { return skewHeap.min().time; }
+    // Moves the clock to the time of the earliest queued event and takes
+    // every event due then out of the queue, in queue order. An event that
+    // changes its wire's present level sets it, counts as applied, goes to
+    // onChange(time, wire, level) (the dump's and the timing capture's hook)
+    // and activates the wire's readers for the next pass. Nothing happens
+    // when the queue is empty.
+    template <typename OnChange> void applyNextTime(OnChange onChange);
 
     // LEVEL REQUESTS (the only way an evaluator changes a wire)
     // Queues XXX and/or the new level against the wire's last scheduled level.
@@ -47,6 +62,9 @@ public:
     }
 
 private:
+    // Shared wire -> the tri-state buffer that may drive it (see
+    // tsbSignalTransition). Emptied by every start and restart.
+    std::unordered_map<int, int> tristateOwners;
     // The part of signalTransition after its first test, out of line.
     void queueTransition(int signalSerialNumber, SignalValue newSignalValue, int quickTime,
                          int lazyTime);
@@ -96,6 +114,24 @@ inline void PhaseFour::queueEvent(unsigned long eventTime, int s, SignalValue si
     p3.scheduledTimes[s] = eventTime;
     p3.whenScheduled[s] = time;
     skewHeap.add(eventTime, signalChange, s, sigValue);
+}
+
+template <typename OnChange> inline void PhaseFour::applyNextTime(OnChange onChange) {
+    if (skewHeap.isEmpty()) return;
+    PhaseThree& p3 = *phaseThree;
+    const unsigned long now = skewHeap.root->time;
+    time = now;
+    do {
+        const Event& e = *skewHeap.root;
+        const int s = e.signalSerialNumber;
+        if (e.sigValue != p3.currentSignals[s]) {
+            p3.currentSignals[s] = e.sigValue;
+            eventsApplied++;
+            onChange(now, s, e.sigValue);
+            p3.activation.activateList(p3.activationList[s], p3.lengthOfActivationList[s]);
+        }
+        skewHeap.removeMin();
+    } while (!skewHeap.isEmpty() && skewHeap.root->time == now);
 }
 
 #endif

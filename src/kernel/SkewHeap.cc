@@ -1,5 +1,6 @@
-// SkewHeap -- a self-adjusting heap of individually allocated events.
-// The merge is a loop, so a queue of millions of events needs no deep stack.
+// SkewHeap -- a self-adjusting heap of events whose nodes come from blocks
+// of many and are reused. The merge is a loop, so a queue of millions of
+// events needs no deep stack.
 
 #include "kernel/SkewHeap.h"
 

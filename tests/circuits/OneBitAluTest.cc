@@ -7,8 +7,9 @@
 
 #include "Sim.h"
 #include "driver/SimSteps.h"
-#include "components/BasicEvaluators.h"
-#include "components/LargerEvaluators.h"
+#include "components/Gates.h"
+#include "components/Stimuli.h"
+#include "components/Selectors.h"
 #include "config/CommandLine.h"
 #include "driver/RunLoop.h"
 #include "elaboration/CircuitArrays.h"
@@ -119,10 +120,13 @@ TEST(Alu, ComponentsInRegistrationOrder) {
 
 TEST(Alu, KeysBindTheFiveSwitches) {
     setUpAlu();
-    const int keys[5][3] = {{'c', 0, 2}, {'a', 1, 3}, {'b', 2, 4}, {'1', 3, 5}, {'0', 4, 6}};
-    for (int i = 0; i < 5; ++i)
-        for (int j = 0; j < 3; ++j)
-            EXPECT_EQ(phaseTwo->activationsFromWindow[i][j], keys[i][j]) << "key " << i;
+    const KeyBinding keys[5] = {{'c', 0, 2}, {'a', 1, 3}, {'b', 2, 4}, {'1', 3, 5}, {'0', 4, 6}};
+    for (int i = 0; i < 5; ++i) {
+        const KeyBinding& k = phaseTwo->activationsFromWindow[i];
+        EXPECT_EQ(k.keyChar, keys[i].keyChar) << "key " << i;
+        EXPECT_EQ(k.component, keys[i].component) << "key " << i;
+        EXPECT_EQ(k.wire, keys[i].wire) << "key " << i;
+    }
 }
 
 TEST(Alu, TilesFollowThePositions) {

@@ -40,7 +40,7 @@ const SignalValue Z = ZERO, U = UNINITIALIZED, X = XXX, H = HIZ, O = ONE;
 
 }  // namespace
 
-TEST(RunTimeSupport, ComplementSwapsBinaryAndUnknownLevels) {
+TEST(LevelHelpers, ComplementSwapsBinaryAndUnknownLevels) {
     EXPECT_EQ(complement(ZERO), ONE);
     EXPECT_EQ(complement(ONE), ZERO);
     EXPECT_EQ(complement(UNINITIALIZED), XXX);
@@ -50,7 +50,7 @@ TEST(RunTimeSupport, ComplementSwapsBinaryAndUnknownLevels) {
     for (SignalValue v : {Z, U, X, H, O}) EXPECT_EQ(complement(complement(v)), v);
 }
 
-TEST(RunTimeSupport, IntegerFromSignalsReadsBinaryWiresLowestFirst) {
+TEST(LevelHelpers, IntegerFromSignalsReadsBinaryWiresLowestFirst) {
     const struct {
         std::vector<SignalValue> levels;
         int expected;
@@ -74,7 +74,7 @@ TEST(RunTimeSupport, IntegerFromSignalsReadsBinaryWiresLowestFirst) {
     EXPECT_EQ(integerFromSignals(2, w.data()), 1);
 }
 
-TEST(RunTimeSupport, PackingPutsSixteenWiresInAWordFromTheLowestBits) {
+TEST(LevelHelpers, PackingPutsSixteenWiresInAWordFromTheLowestBits) {
     // Codes: UNINITIALIZED 0, ZERO 1, ONE 2, XXX 3.
     std::vector<int> w = wiresHolding({Z, O, X, U});
     unsigned int words[2] = {0xFFFFFFFFu, 0xA5A5A5A5u};
@@ -98,7 +98,7 @@ TEST(RunTimeSupport, PackingPutsSixteenWiresInAWordFromTheLowestBits) {
     EXPECT_EQ(none[1], 0xFFFFFFFFu);
 }
 
-TEST(RunTimeSupport, HizPacksAsXXXWithoutDisturbingItsNeighbours) {
+TEST(LevelHelpers, HizPacksAsXXXWithoutDisturbingItsNeighbours) {
     std::vector<int> w = wiresHolding({O, H, Z});
     unsigned int word = 0;
     packSignals(3, w.data(), &word);
@@ -110,7 +110,7 @@ TEST(RunTimeSupport, HizPacksAsXXXWithoutDisturbingItsNeighbours) {
     EXPECT_EQ(back[2], ZERO);
 }
 
-TEST(RunTimeSupport, UnpackingGivesBackWhatWasPacked) {
+TEST(LevelHelpers, UnpackingGivesBackWhatWasPacked) {
     const SignalValue cycle[] = {Z, O, X, U};
     std::vector<SignalValue> levels;
     for (int i = 0; i < 35; ++i) levels.push_back(cycle[(i * 7) % 4]);

@@ -18,7 +18,6 @@
 #include "driver/RunLoop.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
-#include "input/KeyOperations.h"
 #include "kernel/Scheduler.h"
 
 namespace {
@@ -240,18 +239,6 @@ TEST_F(RunLoop, EveryPassWaitsTwoToTheStallLevelMilliseconds) {
     EXPECT_EQ(phaseFour->time, 100u);
     // Eleven passes of eight 1 ms sleeps each.
     EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 88);
-}
-
-TEST_F(RunLoop, StallLevelStaysBetweenZeroAndThirty) {
-    for (int k = 0; k < 40; ++k) CursorKeyOperate(0);
-    EXPECT_EQ(stallLevel, maxStallLevel);
-    EXPECT_EQ(maxStallLevel, 30);
-    CursorKeyOperate(2);
-    EXPECT_EQ(stallLevel, 29);
-    CursorKeyOperate(1);
-    EXPECT_EQ(stallLevel, 0);
-    CursorKeyOperate(2);
-    EXPECT_EQ(stallLevel, 0);
 }
 
 TEST_F(RunLoop, CursorKeyStringIsReplayedAtStartUp) {

@@ -12,7 +12,8 @@
 #include "addStCmp.h"
 #include "capture/CapturePhase.h"
 #include "capture/ComponentList.h"
-#include "components/BasicEvaluators.h"
+#include "components/Gates.h"
+#include "components/Stimuli.h"
 #include "elaboration/CircuitArrays.h"
 #include "ssiPh1.h"
 
@@ -71,7 +72,7 @@ std::vector<int> ints(const int* p, int n) {
 
 }  // namespace
 
-TEST(PhaseTwo, CountsAndTheCaptureReport) {
+TEST(CircuitArrays, CountsAndTheCaptureReport) {
     elaborate();
     ASSERT_NE(phaseTwo, nullptr);
     EXPECT_EQ(phaseTwo->numberOfComponents, 10);
@@ -84,7 +85,7 @@ TEST(PhaseTwo, CountsAndTheCaptureReport) {
     EXPECT_EQ(captureReport.substr(0, head.size()), head);
 }
 
-TEST(PhaseTwo, SignalArraysHoldNamesValuesAndConstness) {
+TEST(CircuitArrays, SignalArraysHoldNamesValuesAndConstness) {
     elaborate();
     const PhaseTwo& p = *phaseTwo;
     EXPECT_STREQ(p.signalNames[0], "Zero[0]");
@@ -102,7 +103,7 @@ TEST(PhaseTwo, SignalArraysHoldNamesValuesAndConstness) {
     EXPECT_EQ(p.constSignals[whz], 0);
 }
 
-TEST(PhaseTwo, LabelsComeFromTheDesignationOrTheKind) {
+TEST(CircuitArrays, LabelsComeFromTheDesignationOrTheKind) {
     elaborate();
     const PhaseTwo& p = *phaseTwo;
     const char* expected[] = {"And", "Cin", "Or", "p:sw", "a:k[0]", "a:k[0]", "a:k[0]",
@@ -114,7 +115,7 @@ TEST(PhaseTwo, LabelsComeFromTheDesignationOrTheKind) {
     EXPECT_EQ(p.graphicLevel[8], 3);
 }
 
-TEST(PhaseTwo, IconIsLeftOutOnlyWhileInvisible) {
+TEST(CircuitArrays, IconIsLeftOutOnlyWhileInvisible) {
     elaborate();
     const PhaseTwo& p = *phaseTwo;
     EXPECT_NE(p.iconArrays[0], nullptr);
@@ -123,7 +124,7 @@ TEST(PhaseTwo, IconIsLeftOutOnlyWhileInvisible) {
     EXPECT_NE(p.iconArrays[3], nullptr);
 }
 
-TEST(PhaseTwo, ConnectionsInBundleOrderAndEmptyOnesAreNull) {
+TEST(CircuitArrays, ConnectionsInBundleOrderAndEmptyOnesAreNull) {
     elaborate();
     const PhaseTwo& p = *phaseTwo;
     EXPECT_EQ(ints(p.dataInputs[0], p.numberOfDataInputs[0]), (std::vector<int>{wa0, wa1}));
@@ -145,7 +146,7 @@ TEST(PhaseTwo, ConnectionsInBundleOrderAndEmptyOnesAreNull) {
     EXPECT_EQ(ints(p.controlInputs[9], p.numberOfControlInputs[9]), (std::vector<int>{0}));
 }
 
-TEST(PhaseTwo, FlagsHandlersAndParametersAreCopied) {
+TEST(CircuitArrays, FlagsHandlersAndParametersAreCopied) {
     elaborate();
     const PhaseTwo& p = *phaseTwo;
     EXPECT_EQ(p.selfActivating[3], 1);
@@ -163,33 +164,32 @@ TEST(PhaseTwo, FlagsHandlersAndParametersAreCopied) {
     EXPECT_EQ(ints(p.integerParameters[5], p.numberOfIntegerParameters[5]), (std::vector<int>{1}));
     EXPECT_EQ(p.numberOfIntegerParameters[0], 0);
     EXPECT_EQ(p.integerParameters[0], nullptr);
-    EXPECT_EQ(p.byteParameters[0], nullptr);
 
     EXPECT_EQ(ints(p.integerParameters[9], p.numberOfIntegerParameters[9]),
               (std::vector<int>{5, -6, 7}));
     EXPECT_NE(p.integerParameters[9], rawIntegers);  // a private copy
-    ASSERT_EQ(p.numberOfByteParameters[9], 2);
-    ASSERT_NE(p.byteParameters[9], nullptr);
-    EXPECT_NE(p.byteParameters[9], rawBytes);
-    EXPECT_EQ(p.byteParameters[9][0], 9);
-    EXPECT_EQ(p.byteParameters[9][1], 8);
-    EXPECT_EQ(p.numberOfInternal32BitVariables[9], 2);
-    EXPECT_NE(p.internal32BitVariables[9], nullptr);
-    EXPECT_EQ(p.numberOfInternal16BitVariables[9], 0);
-    EXPECT_EQ(p.internal16BitVariables[9], nullptr);
-    EXPECT_EQ(p.numberOfInternal8BitVariables[9], 3);
-    EXPECT_NE(p.internal8BitVariables[9], nullptr);
-    EXPECT_EQ(p.internal32BitVariables[0], nullptr);
+
+    // Each component knows the constructor that made it; the public form
+    // registers a kind written outside the library.
+    EXPECT_EQ(p.kind[0], ComponentKind::And);
+    EXPECT_EQ(p.kind[2], ComponentKind::Or);
+    EXPECT_EQ(p.kind[3], ComponentKind::Switch);
+    EXPECT_EQ(p.kind[7], ComponentKind::Switch);
+    EXPECT_EQ(p.kind[8], ComponentKind::Iand);
+    EXPECT_EQ(p.kind[9], ComponentKind::Outside);
 }
 
-TEST(PhaseTwo, KeyTableListsBindingsInOrder) {
+TEST(CircuitArrays, KeyTableListsBindingsInOrder) {
     elaborate();
     const PhaseTwo& p = *phaseTwo;
-    const int expected[5][3] = {
+    const KeyBinding expected[5] = {
         {'p', 3, wp}, {'a', 4, wk[3]}, {'b', 5, wk[2]}, {'c', 6, wk[1]}, {'d', 7, wk[0]}};
-    for (int i = 0; i < 5; ++i)
-        for (int j = 0; j < 3; ++j)
-            EXPECT_EQ(p.activationsFromWindow[i][j], expected[i][j]) << "entry " << i << "." << j;
+    for (int i = 0; i < 5; ++i) {
+        const KeyBinding& k = p.activationsFromWindow[i];
+        EXPECT_EQ(k.keyChar, expected[i].keyChar) << "entry " << i;
+        EXPECT_EQ(k.component, expected[i].component) << "entry " << i;
+        EXPECT_EQ(k.wire, expected[i].wire) << "entry " << i;
+    }
 }
 
 TEST(ComponentList, NumbersRecordsInOrderAndReportsTheCount) {
@@ -199,22 +199,22 @@ TEST(ComponentList, NumbersRecordsInOrderAndReportsTheCount) {
         EXPECT_EQ(list.numberOfComponents, 0);
         ComponentNode* first = new ComponentNode{};
         ComponentNode* second = new ComponentNode{};
-        second->ptr = first;  // cleared on adding
+        second->next = first;  // cleared on adding
         list.add(first);
         list.add(second);
         EXPECT_EQ(first->componentIndex, 0);
         EXPECT_EQ(second->componentIndex, 1);
         EXPECT_EQ(list.start, first);
         EXPECT_EQ(list.end, second);
-        EXPECT_EQ(first->ptr, second);
-        EXPECT_EQ(second->ptr, nullptr);
+        EXPECT_EQ(first->next, second);
+        EXPECT_EQ(second->next, nullptr);
         EXPECT_EQ(list.numberOfComponents, 2);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "There are 2 components.\n");
 }
 
 // The cases below need a process of their own: a capture happens once.
-TEST(PhaseTwoDeathTest, EmptyDescriptionStillHasLevelOne) {
+TEST(CircuitArraysDeathTest, EmptyDescriptionStillHasLevelOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -226,7 +226,7 @@ TEST(PhaseTwoDeathTest, EmptyDescriptionStillHasLevelOne) {
         testing::ExitedWithCode(0), exactly("There are 0 components.\nThere are 2 signals.\n"));
 }
 
-TEST(PhaseTwoDeathTest, FatalDiagnosticsStopAfterTheConversion) {
+TEST(CircuitArraysDeathTest, FatalDiagnosticsStopAfterTheConversion) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(captureAndElaborate([] {
                     Signal w(1, "w");

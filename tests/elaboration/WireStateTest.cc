@@ -50,7 +50,7 @@ std::vector<int> listOf(int wire) {
 
 }  // namespace
 
-TEST(PhaseThree, WiresStartAtTheirStartLevelsWithNothingActivated) {
+TEST(WireState, WiresStartAtTheirStartLevelsWithNothingActivated) {
     elaborate();
     const PhaseThree& p = *phaseThree;
     EXPECT_EQ(p.currentSignals[0], ZERO);
@@ -66,7 +66,7 @@ TEST(PhaseThree, WiresStartAtTheirStartLevelsWithNothingActivated) {
     EXPECT_EQ(p.activation.numberActivated, 0);
 }
 
-TEST(PhaseThree, ConnectivityReportNamesEveryUndrivenInput) {
+TEST(WireState, ConnectivityReportNamesEveryUndrivenInput) {
     elaborate();
     // Constants, wires driven only by a macro box and wires driven by any
     // output count as driven; one undriven wire on two inputs counts twice.
@@ -83,7 +83,7 @@ TEST(PhaseThree, ConnectivityReportNamesEveryUndrivenInput) {
               "There are 3 inputUnconnectedWarnings\n");
 }
 
-TEST(PhaseThree, ActivationListsNameEachReaderOnceInIncreasingOrder) {
+TEST(WireState, ActivationListsNameEachReaderOnceInIncreasingOrder) {
     elaborate();
     const struct {
         const char* what;
@@ -106,7 +106,7 @@ TEST(PhaseThree, ActivationListsNameEachReaderOnceInIncreasingOrder) {
     for (const auto& c : cases) EXPECT_EQ(listOf(c.wire), c.components) << c.what;
 }
 
-TEST(PhaseThree, ActivatedComponentsAreTakenOnceInIncreasingNumber) {
+TEST(WireState, ActivatedComponentsAreTakenOnceInIncreasingNumber) {
     elaborate();
     PhaseThree& p = *phaseThree;
     const int n = phaseTwo->numberOfComponents;

@@ -1,5 +1,6 @@
 // Level requests becoming queued events: the transition table, the per-wire
-// bookkeeping, TIME WARP and the tri-state ownership rules.
+// bookkeeping, TIME WARP and the tri-state ownership rules; and the events of
+// the next time applied, waking their readers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,7 @@ namespace {
 
 int firstWire;  // twelve free wires w[0..11]
 int busA, busB; // two components standing in for tri-state buffers
+int reader;     // the one component that reads w[8]
 
 void description() {
     Signal w(12, "w");
@@ -25,6 +27,8 @@ void description() {
     And(SD("2a", 0), One, w[10]);
     busB = 1;
     And(SD("3b", 0), One, w[11]);
+    reader = 2;
+    Not(SD("4c", 0), w[8], w[9]);
 }
 
 void setUpCircuit() {
@@ -62,7 +66,7 @@ void lastScheduled(int wire, SignalValue level, unsigned long at, unsigned long 
 
 }  // namespace
 
-TEST(Transit, EveryLastLevelAgainstEveryRequest) {
+TEST(Scheduler, EveryLastLevelAgainstEveryRequest) {
     setUpCircuit();
     const int w = firstWire;
     const SignalValue levels[] = {ZERO, ONE, UNINITIALIZED, XXX, HIZ};
@@ -106,7 +110,7 @@ TEST(Transit, EveryLastLevelAgainstEveryRequest) {
     }
 }
 
-TEST(Transit, RequestsWorkAgainstTheScheduledLevelNotThePresentOne) {
+TEST(Scheduler, RequestsWorkAgainstTheScheduledLevelNotThePresentOne) {
     setUpCircuit();
     const int w = firstWire + 1;
     phaseThree->currentSignals[w] = ONE;  // present level differs; only the schedule counts
@@ -115,7 +119,7 @@ TEST(Transit, RequestsWorkAgainstTheScheduledLevelNotThePresentOne) {
     EXPECT_TRUE(phaseFour->skewHeap.isEmpty());
 }
 
-TEST(Transit, ALaterRequestLandsOnTheLastScheduledTimeWithoutAReport) {
+TEST(Scheduler, ALaterRequestLandsOnTheLastScheduledTimeWithoutAReport) {
     setUpCircuit();
     const int w = firstWire + 2;
     lastScheduled(w, ZERO, 0, 0);
@@ -138,7 +142,7 @@ TEST(Transit, ALaterRequestLandsOnTheLastScheduledTimeWithoutAReport) {
     EXPECT_EQ(phaseThree->whenScheduled[w], 103u);
 }
 
-TEST(Transit, DefiniteLevelBeforeTheLastScheduledChangeIsATimeWarp) {
+TEST(Scheduler, DefiniteLevelBeforeTheLastScheduledChangeIsATimeWarp) {
     setUpCircuit();
     const int w = firstWire + 3;
     lastScheduled(w, XXX, 20, 3);
@@ -156,7 +160,7 @@ TEST(Transit, DefiniteLevelBeforeTheLastScheduledChangeIsATimeWarp) {
     EXPECT_EQ(phaseThree->whenScheduled[w], 5u);
 }
 
-TEST(Transit, UnknownLevelsAreMovedSilentlyOtherLevelsWithAReport) {
+TEST(Scheduler, UnknownLevelsAreMovedSilentlyOtherLevelsWithAReport) {
     setUpCircuit();
     const int w = firstWire + 4;
     const struct {
@@ -184,7 +188,7 @@ TEST(Transit, UnknownLevelsAreMovedSilentlyOtherLevelsWithAReport) {
     EXPECT_EQ(drain(w), (std::vector<Queued>{{51, XXX}}));
 }
 
-TEST(Transit, TimedStimuliAddFourAndNineToTheirDelay) {
+TEST(Scheduler, TimedStimuliAddFourAndNineToTheirDelay) {
     setUpCircuit();
     const int w = firstWire + 5;
     lastScheduled(w, ZERO, 0, 0);
@@ -196,7 +200,7 @@ TEST(Transit, TimedStimuliAddFourAndNineToTheirDelay) {
 // Times never wrap: a request whose change would land beyond the largest
 // time, or before now, queues nothing, is reported once and ends the run;
 // one that lands exactly on the largest time is queued as any other.
-TEST(Transit, ChangesBeyondTheLargestTimeEndTheRun) {
+TEST(Scheduler, ChangesBeyondTheLargestTimeEndTheRun) {
     setUpCircuit();
     const int w = firstWire + 6;
     const unsigned long top = 18446744073709551615ul;  // 2^64 - 1
@@ -257,7 +261,7 @@ TEST(Transit, ChangesBeyondTheLargestTimeEndTheRun) {
     phaseFour->timeRanOut = false;
 }
 
-TEST(Transit, OnlyTheBufferThatTookAFloatingWireMayDriveIt) {
+TEST(Scheduler, OnlyTheBufferThatTookAFloatingWireMayDriveIt) {
     setUpCircuit();
     const int w = firstWire + 6;
     auto request = [&](int cind, SignalValue v) {
@@ -291,7 +295,7 @@ TEST(Transit, OnlyTheBufferThatTookAFloatingWireMayDriveIt) {
     EXPECT_TRUE(phaseFour->skewHeap.isEmpty());
 }
 
-TEST(Transit, UnknownScheduledLevelsPassAnyBufferThrough) {
+TEST(Scheduler, UnknownScheduledLevelsPassAnyBufferThrough) {
     setUpCircuit();
     const int w = firstWire + 7;
     for (SignalValue last : {UNINITIALIZED, XXX}) {
@@ -302,4 +306,61 @@ TEST(Transit, UnknownScheduledLevelsPassAnyBufferThrough) {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(phaseThree->scheduledSignals[w], ZERO) << last;
     }
+}
+
+TEST(Scheduler, ARestartForgetsWhichBufferOwnedAWire) {
+    setUpCircuit();
+    const int w = firstWire + 7;
+    lastScheduled(w, HIZ, 0, 0);
+    phaseFour->tsbSignalTransition(busA, w, ONE, 7, 10);  // A takes the wire
+    phaseFour->runInitialize();
+    // After the restart the wire is at ONE without a buffer's help: the
+    // first buffer that asks takes it, as on a first run.
+    lastScheduled(w, ONE, 0, 0);
+    testing::internal::CaptureStdout();
+    phaseFour->tsbSignalTransition(busB, w, ZERO, 7, 10);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(drain(w), (std::vector<Queued>{{7, XXX}, {10, ZERO}}));
+}
+
+TEST(Scheduler, TheNextTimeIsAppliedWholeAndWakesTheReadersOfWhatChanged) {
+    setUpCircuit();
+    phaseThree->activation.takeActivated([](int) {});
+    const int in = firstWire + 8, out = firstWire + 9;
+    const unsigned long appliedBefore = phaseFour->eventsApplied;
+    SkewHeap& queue = phaseFour->skewHeap;
+    queue.add(Event(5, signalChange, out, ZERO));
+    queue.add(Event(8, signalChange, in, ZERO));
+    queue.add(Event(5, signalChange, in, ONE));
+    queue.add(Event(5, signalChange, in, ONE));  // no change once the first is applied
+    ASSERT_EQ(phaseFour->nextEventTime(), 5u);
+
+    struct Change {
+        unsigned long time;
+        int wire;
+        SignalValue level;
+    };
+    std::vector<Change> changes;
+    phaseFour->applyNextTime([&changes](unsigned long t, int s, SignalValue v) {
+        changes.push_back({t, s, v});
+    });
+    EXPECT_EQ(phaseFour->time, 5u);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].wire, out);  // queue order among equal times
+    EXPECT_EQ(changes[0].level, ZERO);
+    EXPECT_EQ(changes[1].wire, in);
+    EXPECT_EQ(changes[1].level, ONE);
+    EXPECT_EQ(changes[1].time, 5u);
+    EXPECT_EQ(phaseThree->currentSignals[in], ONE);
+    EXPECT_EQ(phaseFour->eventsApplied, appliedBefore + 2);
+    // Only the reader of the input is woken: nothing reads the output.
+    EXPECT_EQ(phaseThree->activation.numberActivated, 1);
+    EXPECT_EQ(phaseThree->activation.componentsActivated[reader], 1);
+    // The later event waits for the next call.
+    EXPECT_EQ(phaseFour->queuedEvents(), 1);
+    EXPECT_EQ(phaseFour->nextEventTime(), 8u);
+
+    phaseFour->runInitialize();
+    phaseFour->applyNextTime([](unsigned long, int, SignalValue) { FAIL() << "nothing queued"; });
+    EXPECT_EQ(phaseFour->time, 0u);
 }

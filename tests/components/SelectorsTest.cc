@@ -11,7 +11,7 @@
 #include "driver/SimSteps.h"
 #include "TestSupport.h"
 #include "capture/CapturePhase.h"
-#include "components/LargerEvaluators.h"
+#include "components/Selectors.h"
 #include "config/CommandLine.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"

@@ -11,7 +11,7 @@
 #include "Sim.h"
 #include "TestSupport.h"
 #include "capture/CapturePhase.h"
-#include "components/BasicEvaluators.h"
+#include "components/Gates.h"
 #include "config/CommandLine.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"

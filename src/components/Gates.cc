@@ -1,18 +1,20 @@
-// BasicEvaluators -- evaluators and handlers of the basic components. They read the
-// present levels and request new ones with delays 7 (XXX) and 10 (level).
+// Gates -- the logic gates: constructors and evaluators. A gate requests its output
+// with delays 7 (XXX) and 10 (level).
 
-#include "components/BasicEvaluators.h"
+#include "components/Gates.h"
 
 #include <cassert>
-#include <cstdlib>
-#include <iostream>
+#include <string>
 
+#include "ssiPh1.h"
+#include "capture/Registration.h"
+#include "components/ConstructorChecks.h"
 #include "components/LevelHelpers.h"
-#include "display/DisplayPhase.h"
-#include "display/Panes.h"
+#include "display/IconShapes.h"
 #include "elaboration/CircuitArrays.h"
-#include "elaboration/WireState.h"
 #include "kernel/Scheduler.h"
+
+using std::string;
 
 static const int quickTime = 7;
 static const int lazyTime = 10;
@@ -33,6 +35,147 @@ static inline SignalValue inverse(SignalValue sv) {
 }
 
 // =============================================================================
+// Constructors
+
+// One gate kind: its evaluator, icon and label.
+struct GateKind {
+    ComponentKind kind;
+    const char* name;
+    void (*evaluate)(int);
+    const int* icon;
+};
+
+static const GateKind andKind = {ComponentKind::And, "And", and_, andIcon};
+static const GateKind orKind = {ComponentKind::Or, "Or", or_, orIcon};
+
+// Registers one gate driving out[0] from the wires of in; an empty out
+// would leave the evaluator nothing to drive.
+static void placeGate(const GateKind& kind, const SD& sd, const Signal& in, const Signal& out) {
+    if (out.length == 0)
+        lengthError(string("ERROR -- ") + kind.name + " at " + sd.graphicPosition +
+                    " length error: " + lengths("in.length", in.length, "out.length", 0));
+    registerComponent(kind.kind, kind.evaluate, kind.icon, kind.name, sd, in, noWires(), out);
+}
+
+// And and Or: one gate per output wire; output wire i combines the i-th
+// group of in.length / out.length consecutive inputs.
+static void placeVectorGate(const GateKind& kind, const SD& sd, const Signal& in,
+                            const Signal& out) {
+    if (out.length == 1) {
+        registerComponent(kind.kind, kind.evaluate, kind.icon, kind.name, sd, in, noWires(), out);
+    } else if (out.length >= 2) {
+        if (in.length % out.length != 0)
+            lengthError(
+                string("ERROR -- ") + kind.name +
+                " (vector) with inputs not divisible over outputs at " + sd.graphicPosition +
+                " length error: " + lengths("in.length", in.length, "out.length", out.length));
+        const int n = in.length / out.length;
+        for (int i = out.length - 1; i >= 0; i--)
+            placeVectorGate(kind, sd, in.sub(i * n, (i + 1) * n - 1), out[i]);
+    } else {
+        lengthError(string("ERROR -- ") + kind.name + " with out.length == 0 at " +
+                    sd.graphicPosition +
+                    "  length error: " + lengths("in.length", in.length, "out.length", out.length));
+    }
+}
+
+// And and Or over two bundles: a row of two-input gates; a one-wire bundle
+// is shared by every gate of the row.
+static void placeGateRow(const GateKind& kind, const SD& sd, const Signal& in1, const Signal& in2,
+                         const Signal& out) {
+    const int n = out.length;
+    if (in1.length == in2.length && in1.length == n) {
+        for (int i = n - 1; i >= 0; i--) placeVectorGate(kind, sd, (in1[i], in2[i]), out[i]);
+    } else if (in1.length != in2.length && in1.length == 1 && in2.length == n) {
+        for (int i = n - 1; i >= 0; i--) placeVectorGate(kind, sd, (in1, in2[i]), out[i]);
+    } else if (in1.length != in2.length && in1.length != 1 && in2.length == 1 && in1.length == n) {
+        for (int i = n - 1; i >= 0; i--) placeVectorGate(kind, sd, (in1[i], in2), out[i]);
+    } else {
+        lengthError(string("ERROR -- ") + kind.name + " (vector) component at " +
+                    sd.graphicPosition +
+                    " length error: " + " in1.length = " + std::to_string(in1.length) +
+                    lengths("in2.length", in2.length, "out.length", out.length));
+    }
+}
+
+void And(const SD& sd, const Signals& in, const Signal& out) {
+    placeVectorGate(andKind, sd, in, out);
+}
+void And(const SD& sd, const Signals& in1, const Signals& in2, const Signals& out) {
+    placeGateRow(andKind, sd, in1, in2, out);
+}
+void Or(const SD& sd, const Signals& in, const Signal& out) {
+    placeVectorGate(orKind, sd, in, out);
+}
+void Or(const SD& sd, const Signals& in1, const Signals& in2, const Signals& out) {
+    placeGateRow(orKind, sd, in1, in2, out);
+}
+
+void Not(const SD& sd, const Signals& in, const Signals& out) {
+    if (in.length == 1 && out.length == 1) {
+        registerComponent(ComponentKind::Not, not_, notIcon, "Not", sd, in, noWires(), out);
+    } else if (out.length >= 2 && in.length == out.length) {
+        for (int i = out.length - 1; i >= 0; i--) Not(sd, in[i], out[i]);
+    } else {
+        lengthError(string("ERROR -- Not (vector) at ") + sd.graphicPosition +
+                    " length error: " + lengths("in.length", in.length, "out.length", out.length));
+    }
+}
+
+void Nand(const SD& sd, const Signals& in, const Signal& out) {
+    placeGate({ComponentKind::Nand, "Nand", nand, nandIcon}, sd, in, out);
+}
+void Nor(const SD& sd, const Signals& in, const Signal& out) {
+    placeGate({ComponentKind::Nor, "Nor", nor, norIcon}, sd, in, out);
+}
+void Xor(const SD& sd, const Signals& in, const Signal& out) {
+    placeGate({ComponentKind::Xor, "Xor", xor_, xorIcon}, sd, in, out);
+}
+void Xnor(const SD& sd, const Signals& in, const Signal& out) {
+    placeGate({ComponentKind::Xnor, "Xnor", xnor, xnorIcon}, sd, in, out);
+}
+
+// Compares its first two inputs, so it needs two.
+void MultiLevelCompare(const SD& sd, const Signals& in, const Signal& out) {
+    if (in.length < 2 || out.length == 0)
+        lengthError(string("ERROR -- MultiLevelCompare at ") + sd.graphicPosition +
+                    " length error: " + lengths("in.length", in.length, "out.length", out.length));
+    registerComponent(ComponentKind::MultiLevelCompare, multiLevelCompare, rectIcon, "mLevCmp", sd,
+                      in, noWires(), out);
+}
+
+// The complemented bundle is registered as the data inputs, the true bundle
+// as the control inputs.
+static void placeComplementedGate(const GateKind& kind, const SD& sd, const Signal& inTrue,
+                                  const Signal& inComplement, const Signal& out) {
+    if (out.length == 0)
+        lengthError(string("ERROR -- ") + kind.name + " at " + sd.graphicPosition +
+                    " length error:  inTrue.length = " + std::to_string(inTrue.length) +
+                    lengths("inComplement.length", inComplement.length, "out.length", 0));
+    registerComponent(kind.kind, kind.evaluate, kind.icon, kind.name, sd, inComplement, inTrue,
+                      out);
+}
+
+void Iand(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
+    placeComplementedGate({ComponentKind::Iand, "Iand", iand, iAndIcon}, sd, inTrue, inComplement,
+                          out);
+}
+void Inand(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
+    placeComplementedGate({ComponentKind::Inand, "Inand", inand, iNandIcon}, sd, inTrue,
+                          inComplement, out);
+}
+void CiOr(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
+    placeComplementedGate({ComponentKind::CiOr, "CiOr", cior, CiOrIcon}, sd, inTrue, inComplement,
+                          out);
+}
+void CiNor(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
+    placeComplementedGate({ComponentKind::CiNor, "CiNor", cinor, CiNorIcon}, sd, inTrue,
+                          inComplement, out);
+}
+
+// =============================================================================
+// Evaluators
+
 // Gates. With the level order ZERO < UNINITIALIZED < XXX < HIZ < ONE:
 //   and   minimum of the inputs             (no inputs: ONE)
 //   or    maximum of the inputs             (no inputs: ZERO)
@@ -226,168 +369,4 @@ void cior(int cind) { drive(cind, complementedMaximum(cind)); }
 void cinor(int cind) { drive(cind, complement(complementedMaximum(cind))); }
 void multiLevelCompare(int cind) {
     drive(cind, dataLevel(cind, 0) == dataLevel(cind, 1) ? ONE : ZERO);
-}
-
-// =============================================================================
-// Tri-state buffer: it never requests XXX or UNINITIALIZED.
-//   control  data                     requested
-//   ONE      ONE                      ONE
-//   ONE      ZERO                     ZERO
-//   ONE      UNINITIALIZED/XXX/HIZ    HIZ
-//   other    any                      HIZ
-
-void tsb(int cind) {
-    const SignalValue d = dataLevel(cind, 0), c = controlLevel(cind, 0);
-    const SignalValue sv = c == ONE && (d == ONE || d == ZERO) ? d : HIZ;
-    phaseFour->tsbSignalTransition(cind, phaseTwo->outputs[cind][0], sv, quickTime, lazyTime);
-}
-
-// =============================================================================
-// Stimuli and control. The init level is the present level of the constant
-// wire whose serial number is the last integer parameter.
-
-static SignalValue initLevel(int cind, int parameter) {
-    return level(phaseTwo->integerParameters[cind][parameter]);
-}
-
-// state 0 -> drive init, state 1;  state 1 -> drive complement, state 0
-void toggleSwitch(int cind) {
-    int& state = phaseTwo->state[cind];
-    SignalValue init = initLevel(cind, 0);
-    if (state == 0) {
-        drive(cind, init);
-        state = 1;
-    } else if (state == 1) {
-        drive(cind, complement(init));
-        state = 0;
-    }
-}
-
-void switchPane(int cind) {
-    const ScreenTile& t = phaseTwo->tile[cind];
-    drawPane(t.x, t.y, t.w, t.h, level(phaseTwo->outputs[cind][0]), false, 0.25f);
-}
-
-// state 0 -> drive init, state 1 (the start)
-// state 1 -> drive the complement, and init again after duration (a pulse)
-void togglePulser(int cind) {
-    int& state = phaseTwo->state[cind];
-    const int duration = phaseTwo->integerParameters[cind][0];
-    SignalValue init = initLevel(cind, 1);
-    if (state == 0) {
-        drive(cind, init);
-        state = 1;
-    } else if (state == 1) {
-        drive(cind, complement(init));
-        phaseFour->altSignalTransition(phaseTwo->outputs[cind][0], init, duration);
-    }
-}
-
-// Once per run: init from time 10, the complement from time + 9.
-void powerOn(int cind) {
-    int& state = phaseTwo->state[cind];
-    if (state != 0) return;
-    const int time = phaseTwo->integerParameters[cind][0];
-    SignalValue init = initLevel(cind, 1);
-    drive(cind, init);
-    phaseFour->altSignalTransition(phaseTwo->outputs[cind][0], complement(init), time);
-    state = 1;
-}
-
-// off = init level, on = its complement; each step waits for the previous
-// level to settle on the output:
-//   0 -> drive off                                    -> 1 (and go on to 1)
-//   1 + output off -> on after offset                 -> 2
-//   2 + output on  -> off after duration              -> 3
-//   3 + output off -> on after period - duration      -> 2
-void clock(int cind) {
-    int& state = phaseTwo->state[cind];
-    const int* parameter = phaseTwo->integerParameters[cind];
-    const int duration = parameter[0], offset = parameter[1], period = parameter[2];
-    const int out = phaseTwo->outputs[cind][0];
-    SignalValue off = initLevel(cind, 3), on = complement(off);
-    SignalValue now = level(out);
-    switch (state) {
-    case 0:  // start: settle at off first, then as in state 1
-        drive(cind, off);
-        state = 1;
-        [[fallthrough]];
-    case 1:  // waiting for off
-        if (now == off) {
-            phaseFour->altSignalTransition(out, on, offset);
-            state = 2;
-        }
-        break;
-    case 2:  // on phase: back to off after duration
-        if (now == on) {
-            phaseFour->altSignalTransition(out, off, duration);
-            state = 3;
-        }
-        break;
-    case 3:  // off phase: on again after period - duration
-        if (now == off) {
-            phaseFour->altSignalTransition(out, on, period - duration);
-            state = 2;
-        }
-        break;
-    }
-}
-
-void stop(int cind) {
-    if (dataLevel(cind, 0) == ONE) done = 1;
-}
-
-// =============================================================================
-// Probes
-
-void probe(int cind) {
-    const SignalValue sv = dataLevel(cind, 0);
-    if (phaseFive->windexPointer->hasDisplay()) {
-        const ScreenTile& t = phaseTwo->tile[cind];
-        drawPane(t.x, t.y, t.w, t.h, sv, true, 0.25f);
-    } else {
-        std::cerr << "Time = " << phaseFour->time << "  Probe for " << phaseTwo->decal[cind]
-                  << " at " << phaseTwo->rcpos[cind] << "  Value = " << signalValueName(sv)
-                  << std::endl;
-    }
-}
-
-// The eight levels, data wire 0 last, so it is drawn at the bottom (or right).
-// The constructors let only eight-wire bundles through.
-static void byteLevels(int cind, SignalValue sv[8]) {
-    assert(phaseTwo->numberOfDataInputs[cind] == 8 && "a byte probe watches eight wires");
-    for (int i = 0; i < 8; i++) sv[7 - i] = dataLevel(cind, i);
-}
-
-// Without a display a byte probe writes one line like the one-wire probe's,
-// its eight levels as the letters that test scripts use, data wire 7 first:
-// "Value = 0010ZUX1".
-static void reportByte(int cind, const SignalValue sv[8]) {
-    char letters[9];
-    for (int i = 0; i < 8; i++) letters[i] = "0UXZ1"[sv[i]];  // in the order of SignalValue
-    letters[8] = '\0';
-    std::cerr << "Time = " << phaseFour->time << "  Probe for " << phaseTwo->decal[cind] << " at "
-              << phaseTwo->rcpos[cind] << "  Value = " << letters << std::endl;
-}
-
-void probebyte(int cind) {
-    SignalValue sv[8];
-    byteLevels(cind, sv);
-    if (phaseFive->windexPointer->hasDisplay()) {
-        const ScreenTile& t = phaseTwo->tile[cind];
-        drawPane_byte(t.x, t.y, t.w, t.h, sv, true, 0.25f);
-    } else {
-        reportByte(cind, sv);
-    }
-}
-
-void probebyteh(int cind) {
-    SignalValue sv[8];
-    byteLevels(cind, sv);
-    if (phaseFive->windexPointer->hasDisplay()) {
-        const ScreenTile& t = phaseTwo->tile[cind];
-        drawPane_byte_h(t.x, t.y, t.w, t.h, sv, true, 0.25f);
-    } else {
-        reportByte(cind, sv);
-    }
 }

@@ -1,0 +1,9 @@
+// Probes -- the probes, their constructors and drawings.
+#ifndef TESSAREL_COMPONENTS_PROBES_H
+#define TESSAREL_COMPONENTS_PROBES_H
+
+void probe(int cind);
+void probebyte(int cind);
+void probebyteh(int cind);
+
+#endif

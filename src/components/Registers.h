@@ -1,0 +1,8 @@
+// Registers -- the enabled register and the bit-addressable register.
+#ifndef TESSAREL_COMPONENTS_REGISTERS_H
+#define TESSAREL_COMPONENTS_REGISTERS_H
+
+void enabledRegister(int cind);
+void bitAddressibleRegister(int cind);
+
+#endif

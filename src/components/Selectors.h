@@ -1,0 +1,9 @@
+// Selectors -- the multiplexer, the decoder and the encoder.
+#ifndef TESSAREL_COMPONENTS_SELECTORS_H
+#define TESSAREL_COMPONENTS_SELECTORS_H
+
+void mux(int cind);
+void decoder(int cind);
+void encoder(int cind);
+
+#endif

@@ -1,0 +1,7 @@
+// TriState -- the tri-state buffer, its constructor and evaluator.
+#ifndef TESSAREL_COMPONENTS_TRI_STATE_H
+#define TESSAREL_COMPONENTS_TRI_STATE_H
+
+void tsb(int cind);
+
+#endif
