@@ -34,6 +34,7 @@
 #include "driver/RunLoop.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
+#include "harness/WireNames.h"
 #include "kernel/Scheduler.h"
 #include "ssiPh1.h"
 
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     phaseOne = nullptr;
     const double arrays = since(t);
     phaseThree = new PhaseThree;
-    phaseThree->checkConnectivity();
+    phaseThree->checkConnectivity(componentKind);
     const double check = since(t);
     phaseThree->formActivationLists();
     const double activation = since(t);

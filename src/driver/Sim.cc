@@ -17,6 +17,7 @@
 #include "harness/TestScript.h"
 #include "harness/TimingCapture.h"
 #include "harness/VcdDump.h"
+#include "harness/WireNames.h"
 #include "kernel/RunFlags.h"
 #include "kernel/Scheduler.h"
 
@@ -44,7 +45,7 @@ void captureAndElaborate(void (*build)()) {
     phaseOne = nullptr;
     // 5. RUN-TIME WIRES, CONNECTIVITY, ACTIVATION LISTS
     phaseThree = new PhaseThree;
-    phaseThree->checkConnectivity();
+    phaseThree->checkConnectivity(componentKind);
     phaseThree->formActivationLists();
 }
 

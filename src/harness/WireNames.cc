@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "components/BasicEvaluators.h"
+#include "components/LargerEvaluators.h"
 #include "elaboration/CircuitArrays.h"
 #include "support/UniqueName.h"
 
@@ -63,4 +65,39 @@ std::vector<ConstructedBundle> constructedBundles() {
     makeUnique(names);
     for (size_t k = 0; k < bundles.size(); k++) bundles[k].name = names[k];
     return bundles;
+}
+
+// =============================================================================
+// Component kinds
+
+// Registration records no kind of its own, but every kind of the library
+// registers a function of its own: its evaluator, or for switches, pulsers
+// and probes their key handler or drawing.
+const char* componentKind(int c) {
+    typedef void (*Function)(int);
+    // clang-format off
+    static const struct {
+        Function function;
+        const char* kind;
+    } kinds[] = {
+        {and_, "And"}, {or_, "Or"}, {not_, "Not"}, {nand, "Nand"}, {nor, "Nor"},
+        {xor_, "Xor"}, {xnor, "Xnor"}, {iand, "Iand"}, {inand, "Inand"}, {cior, "CiOr"},
+        {cinor, "CiNor"}, {multiLevelCompare, "MultiLevelCompare"}, {tsb, "Tsb"},
+        {toggleSwitch, "Switch"}, {togglePulser, "Pulser"}, {powerOn, "PowerOn"},
+        {clock, "Clock"}, {stop, "Stop"}, {probe, "Probe"}, {probebyte, "ProbeByte"},
+        {probebyteh, "ProbeByteH"}, {mux, "Mux"}, {decoder, "Decoder"}, {encoder, "Encoder"},
+        {adder, "Adder"}, {increment, "Increment"}, {counter, "Counter"}, {dff, "Dff"},
+        {jkff, "Jkff"}, {gate, "Gate"}, {enabledRegister, "Register"},
+        {bitAddressibleRegister, "BitAddressibleRegister"}, {_stderr, "Stderr"},
+        {intOut, "IntOut"}, {hexOut, "HexOut"}};
+    // clang-format on
+    const PhaseTwo& p2 = *phaseTwo;
+    for (const Function f : {p2.logicEvaluate[c], p2.xEventTriggered[c], p2.drawDynamic[c]})
+        for (const auto& k : kinds)
+            if (f && f == k.function) return k.kind;
+    // Nothing of its own to run: a macro's box drives the wires its contents
+    // drive; a space only takes a cell.
+    if (!p2.logicEvaluate[c] && !p2.xEventTriggered[c] && !p2.drawDynamic[c])
+        return p2.outputOverloadable[c] ? "Module" : "Space";
+    return p2.decal[c];
 }

@@ -10,6 +10,7 @@
 #include "driver/SimSteps.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
+#include "harness/WireNames.h"
 #include "ssiPh1.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST(PhaseThree, ConnectivityReportNamesEveryUndrivenInput) {
     // output count as driven; one undriven wire on two inputs counts twice.
     const std::string u = std::to_string(wu), t = std::to_string(wt);
     testing::internal::CaptureStderr();
-    phaseThree->checkConnectivity();
+    phaseThree->checkConnectivity(componentKind);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Warning -- signal[" + u + "] u[0] has no driver, cmp = 0 And at 1a has unconnected "
               "DATA input, position = 0\n"
