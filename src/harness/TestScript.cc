@@ -323,27 +323,59 @@ bool TestScript::read(std::istream& in, string& error) {
     return true;
 }
 
+// One thing a name can stand for in a script: a probe label, a wire or a
+// constructed bundle, with its wires, element 0 first.
+struct Meaning {
+    const char* what;  // "the probe label", "the wire" or "the bundle"
+    std::vector<int> wires;
+};
+
+// The wires' unique names, joined for a message.
+static string wireList(const std::vector<int>& wires, const std::vector<string>& names) {
+    string list;
+    for (size_t k = 0; k < wires.size(); k++)
+        list += (k ? ", " : "") + names[static_cast<size_t>(wires[k])];
+    return list;
+}
+
+// The components whose outputs drive each wire, in component order; a macro
+// box only stands for what its contents drive and is left out.
+static std::vector<std::vector<int>> driversOfWires() {
+    const PhaseTwo& p2 = *phaseTwo;
+    std::vector<std::vector<int>> drivers(static_cast<size_t>(p2.numberOfSignals));
+    for (int c = 0; c < p2.numberOfComponents; c++)
+        if (std::strcmp(componentKind(c), "Module") != 0)
+            for (int k = 0; k < p2.numberOfOutputs[c]; k++)
+                drivers[static_cast<size_t>(p2.outputs[c][k])].push_back(c);
+    return drivers;
+}
+
 bool TestScript::bindNames(string& error) {
     const PhaseTwo& p2 = *phaseTwo;
-    std::unordered_map<string, std::vector<int>> named;
-    // Bundles first, then wires, then probe labels: a later kind takes the
-    // name from an earlier one.
-    for (const ConstructedBundle& b : constructedBundles())
-        for (int k = 0; k < b.width; k++) named[b.name].push_back(b.firstWire + k);
-    const std::vector<string> names = uniqueWireNames();
-    for (size_t s = 0; s < names.size(); s++) named[names[s]] = {static_cast<int>(s)};
+    // Every meaning of every name. Probe registers one component per wire,
+    // from the most significant down, so taking the components that share a
+    // label from the last back gives their wires in the order of the bundle
+    // they probe.
+    std::unordered_map<string, std::vector<Meaning>> named;
+    std::unordered_map<string, Meaning> labels;
     for (int c = p2.numberOfComponents - 1; c >= 0; c--)
-        if (p2.drawDynamic[c] == probe && p2.numberOfDataInputs[c] >= 1)
-            named[p2.decal[c]].assign(p2.dataInputs[c],
-                                      p2.dataInputs[c] + p2.numberOfDataInputs[c]);
-    // The switch that drives each wire, and the keys that something binds.
-    std::unordered_map<int, int> switchOn;
-    std::unordered_map<int, bool> boundKeys;
-    for (int j = 0; j < p2.numberOfSwitches; j++) {
-        const int cmp = p2.activationsFromWindow[j][1];
-        boundKeys[p2.activationsFromWindow[j][0]] = true;
-        if (p2.xEventTriggered[cmp] == toggleSwitch) switchOn[p2.activationsFromWindow[j][2]] = cmp;
+        if (p2.drawDynamic[c] == probe && p2.numberOfDataInputs[c] >= 1) {
+            Meaning& m = labels.emplace(p2.decal[c], Meaning{"the probe label", {}}).first->second;
+            m.wires.insert(m.wires.end(), p2.dataInputs[c],
+                           p2.dataInputs[c] + p2.numberOfDataInputs[c]);
+        }
+    for (auto& l : labels) named[l.first].push_back(std::move(l.second));
+    const std::vector<string> names = uniqueWireNames();
+    for (size_t s = 0; s < names.size(); s++)
+        named[names[s]].push_back({"the wire", {static_cast<int>(s)}});
+    for (const ConstructedBundle& b : constructedBundles()) {
+        Meaning m{"the bundle", {}};
+        for (int k = 0; k < b.width; k++) m.wires.push_back(b.firstWire + k);
+        named[b.name].push_back(m);
     }
+    const std::vector<std::vector<int>> drivers = driversOfWires();
+    std::unordered_map<int, bool> boundKeys;
+    for (int j = 0; j < p2.numberOfSwitches; j++) boundKeys[p2.activationsFromWindow[j][0]] = true;
     for (ScriptLine& line : lines) {
         const string where = file + ":" + std::to_string(line.lineNumber) + ": ";
         if (line.kind == ScriptLine::press) {
@@ -370,7 +402,17 @@ bool TestScript::bindNames(string& error) {
             error = where + "no probe, wire or bundle named '" + shown(line.name) + "'";
             return false;
         }
-        line.wires = found->second;
+        // A name never stands silently for one of two different sets of wires.
+        const std::vector<Meaning>& meanings = found->second;
+        for (const Meaning& m : meanings)
+            if (m.wires != meanings[0].wires) {
+                const string name = "'" + shown(line.name) + "'";
+                error = where + name + " means two things: " + meanings[0].what + " " + name +
+                        " (" + wireList(meanings[0].wires, names) + ") and " + m.what + " " + name +
+                        " (" + wireList(m.wires, names) + ")";
+                return false;
+            }
+        line.wires = meanings[0].wires;
         string what;
         if (!valueLevels(line.value, line.wires.size(), line.levels, what)) {
             error = where + what;
@@ -378,10 +420,21 @@ bool TestScript::bindNames(string& error) {
         }
         if (line.kind != ScriptLine::set) continue;
         for (size_t k = 0; k < line.wires.size(); k++) {
-            const auto sw = switchOn.find(line.wires[k]);
-            if (sw == switchOn.end()) {
-                error = where + "no switch drives '" + names[line.wires[k]] + "' of '" + line.name +
-                        "'";
+            // A press turns a switch that nothing else drives: with a second
+            // driver the wire need not follow it, and with two switches no
+            // one key sets it.
+            const std::vector<int>& d = drivers[static_cast<size_t>(line.wires[k])];
+            const string wire =
+                "'" + names[static_cast<size_t>(line.wires[k])] + "' of '" + shown(line.name) + "'";
+            if (d.empty()) {
+                error = where + "no switch drives " + wire;
+                return false;
+            }
+            if (d.size() > 1 || std::strcmp(componentKind(d[0]), "Switch") != 0) {
+                string list;
+                for (size_t j = 0; j < d.size(); j++)
+                    list += string(j ? ", " : "") + componentKind(d[j]) + " at " + p2.rcpos[d[j]];
+                error = where + wire + " is driven by " + list + ", not by one switch alone";
                 return false;
             }
             if (line.levels[k] != ZERO && line.levels[k] != ONE) {
@@ -389,7 +442,7 @@ bool TestScript::bindNames(string& error) {
                         signalValueName(line.levels[k]);
                 return false;
             }
-            line.keys.push_back(sw->second);
+            line.keys.push_back(d[0]);
         }
     }
     return true;

@@ -11,8 +11,9 @@
 //                           often as needed for them to drive VALUE
 //   TIME snapshot FILE.svg  the schematic as the window shows it, as SVG; a
 //                           relative FILE is taken from the script's folder
-// TIMEs never decrease. NAME is a probe's label, a wire's unique name or a
-// constructed bundle's unique name. For one wire, VALUE is a level: ZERO ONE
+// TIMEs never decrease. NAME is a probe's label (all the probes that have
+// it, as one bundle), a wire's unique name or a constructed bundle's unique
+// name. For one wire, VALUE is a level: ZERO ONE
 // XXX HIZ UNINITIALIZED, or 0 1 X Z U. For a bundle of several wires it is a
 // number, decimal (5), hexadecimal (0x5) or binary (0b0101, most significant
 // digit first, where a digit may also be X, Z or U for that wire's level);
@@ -78,12 +79,14 @@ public:
 
     // Reads every line; false with "FILE:LINE: what is wrong" in `error`.
     bool read(std::istream& in, std::string& error);
-    // Binds each name to its wires: a probe's label first (the lowest-numbered
-    // probe), then a wire's unique name, then a constructed bundle's; reads
-    // each value against the width it found; checks that a set names wires
-    // that switches drive to levels they can reach, and that a pressed
-    // character is bound to a switch or pulser. False with "FILE:LINE: what
-    // is wrong" for the first line that fails.
+    // Binds each name to its wires: a probe label (every probe that has it,
+    // as one bundle in the order of the bundle they probe), a wire's unique
+    // name or a constructed bundle's; a name with two of these meanings over
+    // different wires is an error naming both. Reads each value against the
+    // width it found; checks that a set names wires that each one switch
+    // and nothing else drives, to levels a switch can reach, and that a
+    // pressed character is bound to a switch or pulser. False with
+    // "FILE:LINE: what is wrong" for the first line that fails.
     bool bindNames(std::string& error);
     // Whether a line remains that the run can reach (none beyond -T's time).
     bool pending() const;
