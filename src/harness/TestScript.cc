@@ -469,7 +469,7 @@ bool TestScript::carryOutDue(bool queueEmpty, unsigned long nextEventTime, unsig
             const string what = "expect " + line.name + " " + line.value;
             const string found =
                 got.size() == 1 ? string(signalValueName(got[0])) : valueText(line.value, got);
-            results.push_back({line.lineNumber, line.time, what, got == line.levels, found});
+            results.push_back({line.lineNumber, line.time, what, got == line.levels, found, ""});
             if (got == line.levels) {
                 passed++;
                 cerr << "PASS " << line.time << " " << line.name << " " << expected(line) << at
@@ -494,7 +494,10 @@ bool TestScript::carryOutDue(bool queueEmpty, unsigned long nextEventTime, unsig
             string error;
             if (!writeSchematicSvg(line.name.c_str(), error)) {
                 snapshotFailed = true;
-                cerr << file << ":" << line.lineNumber << ": " << error << endl;
+                const string message = file + ":" + std::to_string(line.lineNumber) + ": " + error;
+                results.push_back(
+                    {line.lineNumber, line.time, "snapshot " + line.name, false, "", message});
+                cerr << message << endl;
             }
             continue;
         }
@@ -516,7 +519,7 @@ int TestScript::finish() {
         if (line.kind != ScriptLine::expect) continue;
         failed++;
         results.push_back(
-            {line.lineNumber, line.time, "expect " + line.name + " " + line.value, false, ""});
+            {line.lineNumber, line.time, "expect " + line.name + " " + line.value, false, "", ""});
         cerr << "FAIL " << line.time << " " << line.name << " expected " << expected(line)
              << " not reached at " << file << ":" << line.lineNumber << endl;
     }
@@ -582,24 +585,32 @@ static string xmlEscaped(const string& text) {
 }
 
 bool writeJUnitReport(const TestScript& script, double seconds, const string& path, string& error) {
-    int failures = 0;
-    for (const ExpectationResult& r : script.results) failures += r.passed ? 0 : 1;
+    int failures = 0, errors = 0;
+    for (const ExpectationResult& r : script.results) {
+        errors += r.error.empty() ? 0 : 1;
+        failures += r.passed || !r.error.empty() ? 0 : 1;
+    }
     const string tests = std::to_string(script.results.size());
     char duration[32];
     std::snprintf(duration, sizeof duration, "%.3f", seconds);
     const string suite = xmlEscaped(script.file);
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<testsuites tests=\"" << tests << "\" failures=\"" << failures << "\" time=\""
-        << duration << "\">\n"
+        << "<testsuites tests=\"" << tests << "\" failures=\"" << failures << "\" errors=\""
+        << errors << "\" time=\"" << duration << "\">\n"
         << "  <testsuite name=\"" << suite << "\" tests=\"" << tests << "\" failures=\"" << failures
-        << "\" errors=\"0\" skipped=\"0\" time=\"" << duration << "\">\n";
+        << "\" errors=\"" << errors << "\" skipped=\"0\" time=\"" << duration << "\">\n";
     for (const ExpectationResult& r : script.results) {
         const string name =
             xmlEscaped(script.file + ":" + std::to_string(r.lineNumber) + " " + r.what);
         xml << "    <testcase classname=\"" << suite << "\" name=\"" << name << "\" time=\"0\"";
         if (r.passed) {
             xml << "/>\n";
+            continue;
+        }
+        if (!r.error.empty()) {
+            xml << ">\n      <error type=\"run time\" message=\"" << xmlEscaped(r.error) << "\">"
+                << xmlEscaped(r.error) << "</error>\n    </testcase>\n";
             continue;
         }
         const string message =

@@ -58,13 +58,15 @@ bool valueLevels(const std::string& value, size_t width, std::vector<SignalValue
 bool parseScriptLine(const std::string& text, ScriptLine& line, bool& isCommand,
                      std::string& error);
 
-// What became of one expectation, for the report.
+// What became of one expectation, or of a line that failed at run time,
+// for the report.
 struct ExpectationResult {
     int lineNumber;
     unsigned long time;
-    std::string what;  // "expect NAME VALUE"
+    std::string what;  // "expect NAME VALUE", or "snapshot FILE"
     bool passed;
     std::string found;  // what the wires held; empty when the run ended first
+    std::string error;  // a line that failed at run time: "FILE:LINE: what went wrong"
 };
 
 class TestScript {
@@ -75,7 +77,7 @@ public:
     int passed = 0;
     int failed = 0;
     bool snapshotFailed = false;             // a snapshot could not be written
-    std::vector<ExpectationResult> results;  // in the order they were decided
+    std::vector<ExpectationResult> results;  // in the order they were decided or failed
 
     // Reads every line; false with "FILE:LINE: what is wrong" in `error`.
     bool read(std::istream& in, std::string& error);
@@ -119,7 +121,9 @@ int finishTestScript();
 
 // Writes the results as a JUnit XML report: one testsuite named after the
 // script, one testcase per expectation named "FILE:LINE expect NAME VALUE",
-// a failure element for each that did not hold. Written to a temporary file
+// a failure element for each that did not hold; one testcase with an error
+// element for each line that failed at run time (a snapshot that could not be
+// written), which the errors attributes count. Written to a temporary file
 // beside `path` and renamed into place, so that no half report is ever left;
 // false with the reason in `error`.
 bool writeJUnitReport(const TestScript& script, double seconds, const std::string& path,
