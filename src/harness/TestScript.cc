@@ -24,6 +24,7 @@
 #include "harness/WireNames.h"
 #include "input/InputDispatch.h"
 #include "input/KeyOperations.h"
+#include "kernel/RunFlags.h"
 #include "kernel/Scheduler.h"
 
 using std::cerr;
@@ -459,6 +460,9 @@ static string expected(const ScriptLine& line) {
 
 bool TestScript::carryOutDue(bool queueEmpty, unsigned long nextEventTime, unsigned long& clock) {
     while (pending() && (queueEmpty || lines[next].time < nextEventTime)) {
+        // Thousands of lines may fall due at one time: a signal that asks the
+        // run to end is taken between them, not after the last.
+        if (stopSignal) return true;
         const ScriptLine& line = lines[next++];
         if (line.time > clock) clock = line.time;
         const string at = " at " + file + ":" + std::to_string(line.lineNumber);

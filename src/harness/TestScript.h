@@ -98,7 +98,8 @@ public:
     // when nothing is queued), moving the clock on to each line's time: an
     // expectation is checked, a press is handled like the key typed in the
     // window.
-    // Returns true after a press, whose effects the run must take first.
+    // Returns true after a press, whose effects the run must take first, and
+    // when a signal has asked the run to end (looked at before each line).
     bool carryOutDue(bool queueEmpty, unsigned long nextEventTime, unsigned long& clock);
     // Reports the expectations the run did not reach, then "N passed, M
     // failed". Returns the exit status: 0 when all held, 2 when a snapshot
