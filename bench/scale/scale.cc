@@ -34,6 +34,7 @@
 #include "driver/RunLoop.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
+#include "harness/WireNames.h"
 #include "kernel/Scheduler.h"
 #include "ssiPh1.h"
 

@@ -16,6 +16,7 @@
 #include "harness/TestScript.h"
 #include "harness/TimingCapture.h"
 #include "harness/VcdDump.h"
+#include "harness/WireNames.h"
 #include "kernel/RunFlags.h"
 #include "kernel/Scheduler.h"
 

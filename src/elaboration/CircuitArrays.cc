@@ -125,3 +125,8 @@ void PhaseTwo::listsToArrays() {
                                     k->signalSerialNumber};
     }
 }
+
+const char* PhaseTwo::kindName(int c) const {
+    const char* name = ::kindName(kind[c]);
+    return name ? name : decal[c];
+}

@@ -70,6 +70,10 @@ public:
     PhaseTwo();
     // Copies the capture phase's lists; called once, while it still exists.
     void listsToArrays();
+    // Component c's kind as a description names its constructor ("Not",
+    // "Dff"), which its label does not change; a kind written outside the
+    // library gives its label.
+    const char* kindName(int c) const;
 };
 
 extern PhaseTwo* phaseTwo;

@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <iostream>
+#include <vector>
 
 #include "elaboration/CircuitArrays.h"
 
@@ -43,6 +44,7 @@ PhaseThree::~PhaseThree() {
 // Connectivity
 
 // A wire is driven when it is constant or any component has it as an output.
+// Then the wires that several outputs drive.
 void PhaseThree::checkConnectivity() {
     const PhaseTwo& p2 = *phaseTwo;
     // Drive count per wire, started at the wire's constness: an overloadable
@@ -82,6 +84,29 @@ void PhaseThree::checkConnectivity() {
     if (inputUnconnectedWarnings > 0)
         cerr << "There are " << inputUnconnectedWarnings << " inputUnconnectedWarnings" << endl;
     delete[] driven;
+    warnOfShortCircuits();
+}
+
+// Two outputs on one wire fight, and the wire takes whichever request came
+// last: a mistake the run would otherwise hide. Tri-state buffers and macro
+// boxes may share their wires (their outputs are overloadable) and are left
+// out. Only warns: the run goes on as before.
+void PhaseThree::warnOfShortCircuits() {
+    const PhaseTwo& p2 = *phaseTwo;
+    std::vector<std::vector<int>> drivers(static_cast<size_t>(p2.numberOfSignals));
+    for (int c = 0; c < p2.numberOfComponents; c++)
+        if (!p2.outputOverloadable[c])
+            for (int k = 0; k < p2.numberOfOutputs[c]; k++)
+                drivers[static_cast<size_t>(p2.outputs[c][k])].push_back(c);
+    for (int w = 0; w < p2.numberOfSignals; w++) {
+        const std::vector<int>& d = drivers[static_cast<size_t>(w)];
+        if (d.size() < 2) continue;
+        cerr << "Warning -- wire " << p2.signalNames[w] << " is driven by " << d.size()
+             << " outputs: ";
+        for (size_t k = 0; k < d.size(); k++)
+            cerr << (k ? ", " : "") << p2.kindName(d[k]) << " at " << p2.rcpos[d[k]];
+        cerr << endl;
+    }
 }
 
 // =============================================================================

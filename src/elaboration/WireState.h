@@ -1,5 +1,6 @@
 // WireState -- run-time wire state and the activation lists (fan-out) of every wire.
-// Sized from the array phase; checkConnectivity reports undriven inputs.
+// Sized from the array phase; checkConnectivity reports undriven inputs and
+// wires that several outputs drive.
 #ifndef TESSAREL_ELABORATION_WIRE_STATE_H
 #define TESSAREL_ELABORATION_WIRE_STATE_H
 
@@ -20,8 +21,13 @@ public:
     // their value, all others UNINITIALIZED) and nothing is activated.
     PhaseThree();
     ~PhaseThree();  // tear-down releases the arrays
-    // Warns about every input that no component drives; never ends the process.
+    // Warns about every input that no component drives, then about every
+    // wire that more than one output drives (short circuits), naming each
+    // driver by its kind and position; never ends the process.
     void checkConnectivity();
+    // The short-circuit half of checkConnectivity: one line per wire driven
+    // by more than one output that is not overloadable, in serial order.
+    void warnOfShortCircuits();
     // Fills lengthOfActivationList and activationList.
     void formActivationLists();
 };

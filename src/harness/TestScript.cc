@@ -23,6 +23,7 @@
 #include "harness/WireNames.h"
 #include "input/InputDispatch.h"
 #include "input/KeyOperations.h"
+#include "kernel/RunFlags.h"
 #include "kernel/Scheduler.h"
 
 using std::cerr;
@@ -322,29 +323,59 @@ bool TestScript::read(std::istream& in, string& error) {
     return true;
 }
 
+// One thing a name can stand for in a script: a probe label, a wire or a
+// constructed bundle, with its wires, element 0 first.
+struct Meaning {
+    const char* what;  // "the probe label", "the wire" or "the bundle"
+    std::vector<int> wires;
+};
+
+// The wires' unique names, joined for a message.
+static string wireList(const std::vector<int>& wires, const std::vector<string>& names) {
+    string list;
+    for (size_t k = 0; k < wires.size(); k++)
+        list += (k ? ", " : "") + names[static_cast<size_t>(wires[k])];
+    return list;
+}
+
+// The components whose outputs drive each wire, in component order; a macro
+// box only stands for what its contents drive and is left out.
+static std::vector<std::vector<int>> driversOfWires() {
+    const PhaseTwo& p2 = *phaseTwo;
+    std::vector<std::vector<int>> drivers(static_cast<size_t>(p2.numberOfSignals));
+    for (int c = 0; c < p2.numberOfComponents; c++)
+        if (p2.kind[c] != ComponentKind::Module)
+            for (int k = 0; k < p2.numberOfOutputs[c]; k++)
+                drivers[static_cast<size_t>(p2.outputs[c][k])].push_back(c);
+    return drivers;
+}
+
 bool TestScript::bindNames(string& error) {
     const PhaseTwo& p2 = *phaseTwo;
-    std::unordered_map<string, std::vector<int>> named;
-    // Bundles first, then wires, then probe labels: a later kind takes the
-    // name from an earlier one.
-    for (const ConstructedBundle& b : constructedBundles())
-        for (int k = 0; k < b.width; k++) named[b.name].push_back(b.firstWire + k);
-    const std::vector<string> names = uniqueWireNames();
-    for (size_t s = 0; s < names.size(); s++) named[names[s]] = {static_cast<int>(s)};
+    // Every meaning of every name. Probe registers one component per wire,
+    // from the most significant down, so taking the components that share a
+    // label from the last back gives their wires in the order of the bundle
+    // they probe.
+    std::unordered_map<string, std::vector<Meaning>> named;
+    std::unordered_map<string, Meaning> labels;
     for (int c = p2.numberOfComponents - 1; c >= 0; c--)
-        if ((p2.kind[c] == ComponentKind::Probe || p2.kind[c] == ComponentKind::ProbeH) &&
-            p2.numberOfDataInputs[c] >= 1)
-            named[p2.decal[c]].assign(p2.dataInputs[c],
-                                      p2.dataInputs[c] + p2.numberOfDataInputs[c]);
-    // The switch that drives each wire, and the keys that something binds.
-    std::unordered_map<int, int> switchOn;
-    std::unordered_map<int, bool> boundKeys;
-    for (int j = 0; j < p2.numberOfSwitches; j++) {
-        const KeyBinding& binding = p2.activationsFromWindow[j];
-        boundKeys[binding.keyChar] = true;
-        if (p2.kind[binding.component] == ComponentKind::Switch)
-            switchOn[binding.wire] = binding.component;
+        if ((p2.kind[c] == ComponentKind::Probe || p2.kind[c] == ComponentKind::ProbeH) && p2.numberOfDataInputs[c] >= 1) {
+            Meaning& m = labels.emplace(p2.decal[c], Meaning{"the probe label", {}}).first->second;
+            m.wires.insert(m.wires.end(), p2.dataInputs[c],
+                           p2.dataInputs[c] + p2.numberOfDataInputs[c]);
+        }
+    for (auto& l : labels) named[l.first].push_back(std::move(l.second));
+    const std::vector<string> names = uniqueWireNames();
+    for (size_t s = 0; s < names.size(); s++)
+        named[names[s]].push_back({"the wire", {static_cast<int>(s)}});
+    for (const ConstructedBundle& b : constructedBundles()) {
+        Meaning m{"the bundle", {}};
+        for (int k = 0; k < b.width; k++) m.wires.push_back(b.firstWire + k);
+        named[b.name].push_back(m);
     }
+    const std::vector<std::vector<int>> drivers = driversOfWires();
+    std::unordered_map<int, bool> boundKeys;
+    for (int j = 0; j < p2.numberOfSwitches; j++) boundKeys[p2.activationsFromWindow[j].keyChar] = true;
     for (ScriptLine& line : lines) {
         const string where = file + ":" + std::to_string(line.lineNumber) + ": ";
         if (line.kind == ScriptLine::press) {
@@ -371,7 +402,17 @@ bool TestScript::bindNames(string& error) {
             error = where + "no probe, wire or bundle named '" + shown(line.name) + "'";
             return false;
         }
-        line.wires = found->second;
+        // A name never stands silently for one of two different sets of wires.
+        const std::vector<Meaning>& meanings = found->second;
+        for (const Meaning& m : meanings)
+            if (m.wires != meanings[0].wires) {
+                const string name = "'" + shown(line.name) + "'";
+                error = where + name + " means two things: " + meanings[0].what + " " + name +
+                        " (" + wireList(meanings[0].wires, names) + ") and " + m.what + " " + name +
+                        " (" + wireList(m.wires, names) + ")";
+                return false;
+            }
+        line.wires = meanings[0].wires;
         string what;
         if (!valueLevels(line.value, line.wires.size(), line.levels, what)) {
             error = where + what;
@@ -379,10 +420,21 @@ bool TestScript::bindNames(string& error) {
         }
         if (line.kind != ScriptLine::set) continue;
         for (size_t k = 0; k < line.wires.size(); k++) {
-            const auto sw = switchOn.find(line.wires[k]);
-            if (sw == switchOn.end()) {
-                error = where + "no switch drives '" + names[line.wires[k]] + "' of '" + line.name +
-                        "'";
+            // A press turns a switch that nothing else drives: with a second
+            // driver the wire need not follow it, and with two switches no
+            // one key sets it.
+            const std::vector<int>& d = drivers[static_cast<size_t>(line.wires[k])];
+            const string wire =
+                "'" + names[static_cast<size_t>(line.wires[k])] + "' of '" + shown(line.name) + "'";
+            if (d.empty()) {
+                error = where + "no switch drives " + wire;
+                return false;
+            }
+            if (d.size() > 1 || p2.kind[d[0]] != ComponentKind::Switch) {
+                string list;
+                for (size_t j = 0; j < d.size(); j++)
+                    list += string(j ? ", " : "") + p2.kindName(d[j]) + " at " + p2.rcpos[d[j]];
+                error = where + wire + " is driven by " + list + ", not by one switch alone";
                 return false;
             }
             if (line.levels[k] != ZERO && line.levels[k] != ONE) {
@@ -390,7 +442,7 @@ bool TestScript::bindNames(string& error) {
                         signalValueName(line.levels[k]);
                 return false;
             }
-            line.keys.push_back(sw->second);
+            line.keys.push_back(d[0]);
         }
     }
     return true;
@@ -407,6 +459,9 @@ static string expected(const ScriptLine& line) {
 
 bool TestScript::carryOutDue(bool queueEmpty, unsigned long nextEventTime, unsigned long& clock) {
     while (pending() && (queueEmpty || lines[next].time < nextEventTime)) {
+        // Thousands of lines may fall due at one time: a signal that asks the
+        // run to end is taken between them, not after the last.
+        if (stopSignal) return true;
         const ScriptLine& line = lines[next++];
         if (line.time > clock) clock = line.time;
         const string at = " at " + file + ":" + std::to_string(line.lineNumber);
@@ -417,7 +472,7 @@ bool TestScript::carryOutDue(bool queueEmpty, unsigned long nextEventTime, unsig
             const string what = "expect " + line.name + " " + line.value;
             const string found =
                 got.size() == 1 ? string(signalValueName(got[0])) : valueText(line.value, got);
-            results.push_back({line.lineNumber, line.time, what, got == line.levels, found});
+            results.push_back({line.lineNumber, line.time, what, got == line.levels, found, ""});
             if (got == line.levels) {
                 passed++;
                 cerr << "PASS " << line.time << " " << line.name << " " << expected(line) << at
@@ -442,7 +497,10 @@ bool TestScript::carryOutDue(bool queueEmpty, unsigned long nextEventTime, unsig
             string error;
             if (!writeSchematicSvg(line.name.c_str(), error)) {
                 snapshotFailed = true;
-                cerr << file << ":" << line.lineNumber << ": " << error << endl;
+                const string message = file + ":" + std::to_string(line.lineNumber) + ": " + error;
+                results.push_back(
+                    {line.lineNumber, line.time, "snapshot " + line.name, false, "", message});
+                cerr << message << endl;
             }
             continue;
         }
@@ -464,7 +522,7 @@ int TestScript::finish() {
         if (line.kind != ScriptLine::expect) continue;
         failed++;
         results.push_back(
-            {line.lineNumber, line.time, "expect " + line.name + " " + line.value, false, ""});
+            {line.lineNumber, line.time, "expect " + line.name + " " + line.value, false, "", ""});
         cerr << "FAIL " << line.time << " " << line.name << " expected " << expected(line)
              << " not reached at " << file << ":" << line.lineNumber << endl;
     }
@@ -530,24 +588,32 @@ static string xmlEscaped(const string& text) {
 }
 
 bool writeJUnitReport(const TestScript& script, double seconds, const string& path, string& error) {
-    int failures = 0;
-    for (const ExpectationResult& r : script.results) failures += r.passed ? 0 : 1;
+    int failures = 0, errors = 0;
+    for (const ExpectationResult& r : script.results) {
+        errors += r.error.empty() ? 0 : 1;
+        failures += r.passed || !r.error.empty() ? 0 : 1;
+    }
     const string tests = std::to_string(script.results.size());
     char duration[32];
     std::snprintf(duration, sizeof duration, "%.3f", seconds);
     const string suite = xmlEscaped(script.file);
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<testsuites tests=\"" << tests << "\" failures=\"" << failures << "\" time=\""
-        << duration << "\">\n"
+        << "<testsuites tests=\"" << tests << "\" failures=\"" << failures << "\" errors=\""
+        << errors << "\" time=\"" << duration << "\">\n"
         << "  <testsuite name=\"" << suite << "\" tests=\"" << tests << "\" failures=\"" << failures
-        << "\" errors=\"0\" skipped=\"0\" time=\"" << duration << "\">\n";
+        << "\" errors=\"" << errors << "\" skipped=\"0\" time=\"" << duration << "\">\n";
     for (const ExpectationResult& r : script.results) {
         const string name =
             xmlEscaped(script.file + ":" + std::to_string(r.lineNumber) + " " + r.what);
         xml << "    <testcase classname=\"" << suite << "\" name=\"" << name << "\" time=\"0\"";
         if (r.passed) {
             xml << "/>\n";
+            continue;
+        }
+        if (!r.error.empty()) {
+            xml << ">\n      <error type=\"run time\" message=\"" << xmlEscaped(r.error) << "\">"
+                << xmlEscaped(r.error) << "</error>\n    </testcase>\n";
             continue;
         }
         const string message =

@@ -11,8 +11,9 @@
 //                           often as needed for them to drive VALUE
 //   TIME snapshot FILE.svg  the schematic as the window shows it, as SVG; a
 //                           relative FILE is taken from the script's folder
-// TIMEs never decrease. NAME is a probe's label, a wire's unique name or a
-// constructed bundle's unique name. For one wire, VALUE is a level: ZERO ONE
+// TIMEs never decrease. NAME is a probe's label (all the probes that have
+// it, as one bundle), a wire's unique name or a constructed bundle's unique
+// name. For one wire, VALUE is a level: ZERO ONE
 // XXX HIZ UNINITIALIZED, or 0 1 X Z U. For a bundle of several wires it is a
 // number, decimal (5), hexadecimal (0x5) or binary (0b0101, most significant
 // digit first, where a digit may also be X, Z or U for that wire's level);
@@ -57,13 +58,15 @@ bool valueLevels(const std::string& value, size_t width, std::vector<SignalValue
 bool parseScriptLine(const std::string& text, ScriptLine& line, bool& isCommand,
                      std::string& error);
 
-// What became of one expectation, for the report.
+// What became of one expectation, or of a line that failed at run time,
+// for the report.
 struct ExpectationResult {
     int lineNumber;
     unsigned long time;
-    std::string what;  // "expect NAME VALUE"
+    std::string what;  // "expect NAME VALUE", or "snapshot FILE"
     bool passed;
     std::string found;  // what the wires held; empty when the run ended first
+    std::string error;  // a line that failed at run time: "FILE:LINE: what went wrong"
 };
 
 class TestScript {
@@ -74,16 +77,18 @@ public:
     int passed = 0;
     int failed = 0;
     bool snapshotFailed = false;             // a snapshot could not be written
-    std::vector<ExpectationResult> results;  // in the order they were decided
+    std::vector<ExpectationResult> results;  // in the order they were decided or failed
 
     // Reads every line; false with "FILE:LINE: what is wrong" in `error`.
     bool read(std::istream& in, std::string& error);
-    // Binds each name to its wires: a probe's label first (the lowest-numbered
-    // probe), then a wire's unique name, then a constructed bundle's; reads
-    // each value against the width it found; checks that a set names wires
-    // that switches drive to levels they can reach, and that a pressed
-    // character is bound to a switch or pulser. False with "FILE:LINE: what
-    // is wrong" for the first line that fails.
+    // Binds each name to its wires: a probe label (every probe that has it,
+    // as one bundle in the order of the bundle they probe), a wire's unique
+    // name or a constructed bundle's; a name with two of these meanings over
+    // different wires is an error naming both. Reads each value against the
+    // width it found; checks that a set names wires that each one switch
+    // and nothing else drives, to levels a switch can reach, and that a
+    // pressed character is bound to a switch or pulser. False with
+    // "FILE:LINE: what is wrong" for the first line that fails.
     bool bindNames(std::string& error);
     // Whether a line remains that the run can reach (none beyond -T's time).
     bool pending() const;
@@ -93,7 +98,8 @@ public:
     // when nothing is queued), moving the clock on to each line's time: an
     // expectation is checked, a press is handled like the key typed in the
     // window.
-    // Returns true after a press, whose effects the run must take first.
+    // Returns true after a press, whose effects the run must take first, and
+    // when a signal has asked the run to end (looked at before each line).
     bool carryOutDue(bool queueEmpty, unsigned long nextEventTime, unsigned long& clock);
     // Reports the expectations the run did not reach, then "N passed, M
     // failed". Returns the exit status: 0 when all held, 2 when a snapshot
@@ -116,7 +122,9 @@ int finishTestScript();
 
 // Writes the results as a JUnit XML report: one testsuite named after the
 // script, one testcase per expectation named "FILE:LINE expect NAME VALUE",
-// a failure element for each that did not hold. Written to a temporary file
+// a failure element for each that did not hold; one testcase with an error
+// element for each line that failed at run time (a snapshot that could not be
+// written), which the errors attributes count. Written to a temporary file
 // beside `path` and renamed into place, so that no half report is ever left;
 // false with the reason in `error`.
 bool writeJUnitReport(const TestScript& script, double seconds, const std::string& path,

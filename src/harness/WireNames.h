@@ -1,6 +1,7 @@
 // WireNames -- one name per wire that tells it apart from every other, for
 // listings that need it (value change dumps, test scripts). Descriptions
-// often repeat a name (every full adder has its own "x[0]").
+// often repeat a name (every full adder has its own "x[0]"). Also the kind
+// of each component, for messages that name a wire's drivers.
 #ifndef TESSAREL_HARNESS_WIRE_NAMES_H
 #define TESSAREL_HARNESS_WIRE_NAMES_H
 
@@ -25,5 +26,6 @@ struct ConstructedBundle {
 // a run of wires named NAME[0], NAME[1], ... in serial order. Bundles built
 // by the operators make no wires and are not listed. Reads the array phase.
 std::vector<ConstructedBundle> constructedBundles();
+
 
 #endif

@@ -10,6 +10,7 @@
 #include "driver/SimSteps.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
+#include "harness/WireNames.h"
 #include "ssiPh1.h"
 
 namespace {

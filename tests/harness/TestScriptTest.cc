@@ -2,12 +2,14 @@
 // not, and every way a line can be malformed.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness/TestScript.h"
+#include "kernel/RunFlags.h"
 #include "harness/VcdDump.h"
 
 TEST(TestScriptLine, WellFormedLines) {
@@ -78,8 +80,8 @@ TEST(TestScriptValue, BundleValuesInEveryRadix) {
         {"5", 4, {O, Z, O, Z}},
         {"0x5", 4, {O, Z, O, Z}},
         {"0b0101", 4, {O, Z, O, Z}},
-        {"0b101", 4, {O, Z, O, Z}},          // fewer digits: the top wires are ZERO
-        {"0b00101", 4, {O, Z, O, Z}},        // a leading ZERO beyond the width fits
+        {"0b101", 4, {O, Z, O, Z}},    // fewer digits: the top wires are ZERO
+        {"0b00101", 4, {O, Z, O, Z}},  // a leading ZERO beyond the width fits
         {"0", 3, {Z, Z, Z}},
         {"15", 4, {O, O, O, O}},
         {"0xF", 4, {O, O, O, O}},
@@ -186,14 +188,13 @@ TEST(TestScriptLine, MalformedLinesSayWhatIsWrong) {
 }
 
 TEST(TestScriptRead, KeepsTheCommandsWithTheirLineNumbers) {
-    std::istringstream in(
-        "# ALU\n"
-        "\n"
-        "0 expect z U\n"
-        "100 press a\n"
-        "100 expect z ZERO\n"
-        "   # later\n"
-        "200 expect z ONE\n");
+    std::istringstream in("# ALU\n"
+                          "\n"
+                          "0 expect z U\n"
+                          "100 press a\n"
+                          "100 expect z ZERO\n"
+                          "   # later\n"
+                          "200 expect z ONE\n");
     TestScript script;
     script.file = "alu.test";
     std::string error;
@@ -213,8 +214,7 @@ TEST(TestScriptRead, ReportsTheFirstFaultWithFileAndLine) {
         const char* error;
     } cases[] = {
         {"10 press a\n\n20 expect z\n30 oops\n", "t.test:3: expect needs a name and a level"},
-        {"10 press a\n# x\n5 expect z 1\n",
-         "t.test:3: time 5 is before the time of line 1 (10)"},
+        {"10 press a\n# x\n5 expect z 1\n", "t.test:3: time 5 is before the time of line 1 (10)"},
         {"10 press a\n10 press b\n9 press c\n",
          "t.test:3: time 9 is before the time of line 2 (10)"},
     };
@@ -243,12 +243,17 @@ TEST(TestScriptRead, BoundsLinesAndShowsOddBytes) {
         {"10 press a\n#" + std::string(4095, 'x') + "\n20 press b\n", "", 2},
         {"10 press a\n#" + std::string(4096, 'x') + "\n20 press b\n",
          "t.test:2: the line is longer than 4096 characters", 0},
-        {"10 press a" + std::string(4087, ' ') + "\n", "t.test:1: the line is longer than 4096 characters",
-         0},
+        {"10 press a" + std::string(4087, ' ') + "\n",
+         "t.test:1: the line is longer than 4096 characters", 0},
         {std::string(100000, '\0'), "t.test:1: the line is longer than 4096 characters", 0},
-        {"\xEF\xBB\xBF" "100 press a\n200 expect z 1\n", "", 2},
-        {"\xEF\xBB\xBF" "# a comment first\n100 press a\n", "", 1},
-        {"10 press a\n\xEF\xBB\xBF" "20 press b\n",
+        {"\xEF\xBB\xBF"
+         "100 press a\n200 expect z 1\n",
+         "", 2},
+        {"\xEF\xBB\xBF"
+         "# a comment first\n100 press a\n",
+         "", 1},
+        {"10 press a\n\xEF\xBB\xBF"
+         "20 press b\n",
          "t.test:2: '\\xef\\xbb\\xbf20' is not a time (a whole number of time units)", 0},
         {std::string("10 expect z O\0NE\n", 17), "t.test:1: unknown level 'O\\x00NE'" + level, 0},
         {"10 press \x01\n",
@@ -281,4 +286,31 @@ TEST(VcdIdentifiers, AreShortPrintableAndDistinct) {
         ASSERT_LE(id.size(), n < 94 ? 1u : n < 94 * 94 ? 2u : 3u) << n;
         ASSERT_TRUE(seen.insert(id).second) << n;
     }
+}
+
+// A batch of lines due at one time stops at the first line after a signal
+// asked the run to end, however many remain. Expectations of no wires hold
+// without a circuit.
+TEST(TestScriptRun, ASignalStopsTheLinesDueAtOneTime) {
+    TestScript script;
+    script.file = "batch.test";
+    ScriptLine line{};
+    line.kind = ScriptLine::expect;
+    line.time = 5;
+    script.lines.assign(20000, line);
+    unsigned long clock = 0;
+    testing::internal::CaptureStderr();
+    stopSignal = SIGINT;
+    const bool stopped = script.carryOutDue(true, 0, clock);
+    stopSignal = 0;
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(script.next, 0u);
+    EXPECT_FALSE(script.done());
+    // Without the signal the whole batch is carried out.
+    testing::internal::CaptureStderr();
+    script.carryOutDue(true, 0, clock);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.passed, 20000);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # report-test.sh ALU -- the JUnit report of a test script (--report=FILE):
 # well-formed, valid against tests/tools/junit.xsd, with the counts and the
-# failure of the run; an unwritable report is status 2 with the file's name;
+# failure of the run; a line that fails at run time (a snapshot that cannot
+# be written) is an error in it; an unwritable report is status 2 with the file's name;
 # a run that fails before its end leaves an earlier report as it was.
 set -u
 alu=$1
@@ -53,7 +54,26 @@ cp "$work/report.xml" "$work/before.xml"
 (cd "$work" && "$alu" -X --test=missing.test --report=report.xml >/dev/null 2>/dev/null)
 cmp -s "$work/before.xml" "$work/report.xml" || complain "a failed run changed the earlier report"
 
-# 4. --report without a script is a usage error.
+# 4. A snapshot that cannot be written: every expectation holds, yet the
+#    report must not say that all passed. The line is an error, counted.
+printf '100 expect z ZERO\n150 snapshot /dev/full\n160 snapshot no/such/dir/s.svg\n' >"$work/snap.test"
+(cd "$work" && "$alu" -X --test=snap.test --report=report.xml >/dev/null 2>err)
+status=$?
+[ $status = 2 ] || complain "an unwritable snapshot with --report: status $status, not 2"
+xmllint --noout --schema "$here/junit.xsd" "$work/report.xml" 2>"$work/lint" ||
+    { complain "the report is not valid JUnit XML:"; cat "$work/lint"; }
+expect_xpath 'string(/testsuites/testsuite/@tests)' '3'
+expect_xpath 'string(/testsuites/testsuite/@failures)' '0'
+expect_xpath 'string(/testsuites/testsuite/@errors)' '2'
+expect_xpath 'string(/testsuites/@errors)' '2'
+expect_xpath 'count(//testcase[1]/*)' '0'
+expect_xpath 'string(//testcase[2]/@name)' 'snap.test:2 snapshot /dev/full'
+expect_xpath 'string(//testcase[3]/@name)' 'snap.test:3 snapshot no/such/dir/s.svg'
+message=$(grep '^snap.test:3: ' "$work/err")
+[ -n "$message" ] || complain "no FILE:LINE message for the snapshot at line 3"
+expect_xpath 'string(//testcase[3]/error/@message)' "$message"
+
+# 5. --report without a script is a usage error.
 (cd "$work" && "$alu" -X --report=lonely.xml >/dev/null 2>err)
 status=$?
 [ $status = 2 ] && grep -qx -- '--report=lonely.xml needs a test script (--test=FILE)' "$work/err" ||
