@@ -36,9 +36,9 @@ void WebDrawing::size(int w, int h) {
     numbers('S', v, 2);
 }
 
-void WebDrawing::palette(const char* const colours[numberOfPaints], unsigned long subWindowXor) {
+void WebDrawing::palette(const char* const colours[numberOfWebPaints], unsigned long subWindowXor) {
     text += 'P';
-    for (int i = 0; i < numberOfPaints; i++) {
+    for (int i = 0; i < numberOfWebPaints; i++) {
         text += ' ';
         text += colours[i];
     }
