@@ -2,10 +2,11 @@
 
 BUILD     ?= build
 SAN_BUILD ?= build-sanitize
+NOX_BUILD ?= build-no-x11
 JOBS      ?= 2
 CMAKE_CONFIGURE = cmake -S . -B
 
-.PHONY: all configure build run test test-plain test-sanitize deps bench format clean
+.PHONY: all configure build run test test-plain test-no-x11 test-sanitize deps bench format clean
 
 all: build
 
@@ -22,8 +23,10 @@ run: configure
 	$(BUILD)/circuits/1-bit-ALU
 
 # Installs what the tests need, builds everything and runs every test, then
-# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: deps test-plain test-sanitize
+# builds without the X window (the web view only) and runs the tests of what
+# that changes, then the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+test: deps test-plain test-no-x11 test-sanitize
 
 deps:
 	@tools/install-deps
@@ -32,6 +35,13 @@ test-plain:
 	@$(CMAKE_CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAREL_REQUIRE_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A library without the X window, as on a machine without libx11-dev: the
+# tests labelled "variant" (tests/CMakeLists.txt) cover what differs.
+test-no-x11:
+	@$(CMAKE_CONFIGURE) $(NOX_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAREL_X11=OFF -DTESSAREL_WEB=ON -DTESSAREL_REQUIRE_TESTS=ON >/dev/null
+	@cmake --build $(NOX_BUILD) -j $(JOBS)
+	cd $(NOX_BUILD) && ctest --output-on-failure -j $(JOBS) -L variant
 
 test-sanitize:
 	@$(CMAKE_CONFIGURE) $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSAREL_SANITIZE=ON -DTESSAREL_REQUIRE_TESTS=ON >/dev/null
@@ -52,4 +62,4 @@ format:
 	    'bench/*.h' 'bench/*.cc' 'examples/*.h' 'examples/*.cc' | xargs -0 clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(NOX_BUILD)

@@ -26,7 +26,12 @@ install(FILES ${PROJECT_BINARY_DIR}/TessarelConfig.cmake
         DESTINATION ${TESSAREL_CMAKE_DIR})
 
 # The .pc file finds the prefix from its own place, wherever the tree lies.
-# The web view's library follows X11 only in a library built with it.
+# Xlib and the web view's libraries follow only in a library built with them.
+if(TESSAREL_X11_ENABLED)
+  set(TESSAREL_PC_X11_LIBS " -lX11")
+else()
+  set(TESSAREL_PC_X11_LIBS "")
+endif()
 if(TESSAREL_WEB_ENABLED)
   set(TESSAREL_PC_WEB_LIBS " -lcivetweb -lpthread")
 else()

@@ -9,14 +9,17 @@
 // With "draw" after N, and a display, it also opens the window and times one
 // full drawing at the most detail (every gate's icon, its tabs and the
 // interconnect lines), up to the moment the X server has drawn it all; the
-// row then ends with that time in milliseconds.
+// row then ends with that time in milliseconds. A library built without the
+// X window has nothing to draw on.
 //
 // The circuit: W = 1024 gates per layer, N / W layers. Gate j of a layer is
 // a Nand of gates j and (j * 7 + 3) mod W of the layer before; the first
 // layer reads 16 clocks. Every gate has its own cell: a block per 1024
 // gates ("ab"), a cell per gate inside it ("cd"), two levels deep.
 
+#ifdef BENCH_SCALE_DRAW
 #include <X11/Xlib.h>
+#endif
 #include <sys/resource.h>
 
 #include <chrono>
@@ -111,6 +114,10 @@ int main(int argc, char** argv) {
 
     double drawing = -1;
     if (draw) {
+#ifndef BENCH_SCALE_DRAW
+        std::fprintf(stdout, "bench-scale: built without the X window: nothing to draw on\n");
+        return 1;
+#else
         Windex& window = *phaseFive->windexPointer;
         if (!window.display) {
             std::fprintf(stdout, "bench-scale: no display to draw on\n");
@@ -122,6 +129,7 @@ int main(int argc, char** argv) {
         window.repaint();
         XSync(window.display, False);
         drawing = since(t);
+#endif
     }
 
     struct rusage usage;

@@ -5,7 +5,8 @@
 // a picture put in its place for a while; without a surface they do
 // nothing, so the rest of the system runs unchanged without a display.
 // Owned by the display phase. Xlib itself stays inside the window units
-// (WindowConnection.cc, WindowEvents.cc, XSurface) and the timing window.
+// (WindowConnection.cc, WindowEvents.cc, XSurface) and the timing window; a
+// library built without the X window has WindowNoX.cc in their place.
 #ifndef TESSAREL_DISPLAY_WINDOW_H
 #define TESSAREL_DISPLAY_WINDOW_H
 
@@ -71,11 +72,13 @@ public:
     static const int cursor_shape[10];  // cursor-font glyphs by sub-window region
 
     // Opens the display and the window titled labelString followed by the -W
-    // text; without -X, or when the display cannot be opened (reported as
-    // "Unable to open X Window"), the object has no display. The size is the
-    // -g geometry's, with or without a display, so that a picture drawn
-    // without one has the size the window would have; a -g size with a width
-    // or height of 0 is reported on standard error and the default taken.
+    // text; with -X, or when the display cannot be opened (reported as
+    // "Unable to open X Window"), the object has no display. A library built
+    // without the X window never has one: a run that asks for one (no -X) is
+    // told so in one line and goes on as with -X. The size is the -g
+    // geometry's, with or without a display, so that a picture drawn without
+    // one has the size the window would have; a -g size with a width or
+    // height of 0 is reported on standard error and the default taken.
     // The first drawing never waits for the window to be shown: what is drawn
     // before it shows is drawn again by its first exposure.
     explicit Windex(const char* labelString);

@@ -2,7 +2,6 @@
 // the window, the palette and the window's surface, the cursors, and losing
 // the display. Without a display, only the size that -g gives is taken.
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <iostream>
 
 #include "config/CommandLine.h"
+#include "display/Geometry.h"
 #include "display/TimingWindow.h"
 #include "display/Window.h"
 #include "display/WindowX.h"
@@ -92,30 +92,6 @@ static void connectionLost(Display* d, void* data) {
 // =============================================================================
 // Opening
 
-// The -g text that the window is made from, in `usable`: the user's, except
-// that a size with a width or height of 0 (which X refuses: no window would
-// be made, and nothing drawn) is reported and left out, so the default size
-// stands; a position is kept. Sets *width and *height to the size the text
-// gives, or the default.
-static void windowGeometry(char* usable, size_t size, int* width, int* height) {
-    int gx, gy;
-    unsigned gw = 0, gh = 0;
-    const int mask = XParseGeometry(XW_geometry, &gx, &gy, &gw, &gh);
-    const bool noWidth = (mask & WidthValue) && gw == 0;
-    const bool noHeight = (mask & HeightValue) && gh == 0;
-    const char* kept = XW_geometry;
-    if (noWidth || noHeight) {
-        cerr << program_invocation_name << ": window size of -g " << XW_geometry
-             << " has a side of 0 -- ignored" << endl;
-        kept = std::strpbrk(XW_geometry, "+-");
-        if (!kept) kept = "";
-    }
-    std::snprintf(usable, size, "%s", kept);
-    const int given = noWidth || noHeight ? 0 : mask;
-    *width = (given & WidthValue) ? static_cast<int>(gw) : defaultWindowWidth;
-    *height = (given & HeightValue) ? static_cast<int>(gh) : defaultWindowHeight;
-}
-
 // A colour channel of 0-255 as an X intensity: shifted, so 255 gives 65280.
 static unsigned short channel(int value) { return static_cast<unsigned short>(value << 8); }
 
@@ -150,7 +126,7 @@ Windex::Windex(const char* labelString)
 
     // Without a display the view still works, on the size -g gives.
     char geometry[sizeof XW_geometry];
-    windowGeometry(geometry, sizeof geometry, &xPixels, &yPixels);
+    windowGeometry(XW_geometry, geometry, sizeof geometry, &xPixels, &yPixels);
     setSubWin();
 
     // 3-4. THE DISPLAY

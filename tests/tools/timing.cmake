@@ -12,11 +12,13 @@ add_test(NAME tools.timing-svg
 set_tests_properties(tools.timing-svg PROPERTIES TIMEOUT 60)
 
 # The live timing window (--timing) on a private Xvfb server.
-add_test(NAME display.timing-window
-         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/display/display-test.sh timing-window
-                 $<TARGET_FILE:1-bit-ALU> $<TARGET_FILE:xprobe>)
-set_tests_properties(display.timing-window PROPERTIES TIMEOUT 120)
-add_test(NAME display.timing-window-destroyed
-         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/display/display-test.sh timing-window-destroyed
-                 $<TARGET_FILE:1-bit-ALU> $<TARGET_FILE:xprobe>)
-set_tests_properties(display.timing-window-destroyed PROPERTIES TIMEOUT 120)
+if(TESSAREL_X11_ENABLED)
+  add_test(NAME display.timing-window
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/display/display-test.sh timing-window
+                   $<TARGET_FILE:1-bit-ALU> $<TARGET_FILE:xprobe>)
+  set_tests_properties(display.timing-window PROPERTIES TIMEOUT 120)
+  add_test(NAME display.timing-window-destroyed
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/display/display-test.sh timing-window-destroyed
+                   $<TARGET_FILE:1-bit-ALU> $<TARGET_FILE:xprobe>)
+  set_tests_properties(display.timing-window-destroyed PROPERTIES TIMEOUT 120)
+endif()

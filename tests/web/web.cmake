@@ -12,10 +12,13 @@ add_test(NAME web.protocol COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/
 set_tests_properties(web.protocol PROPERTIES TIMEOUT 180)
 
 # The same drawing drawn by Xlib on a private Xvfb server, the reference the
-# browser test holds the canvas against pixel for pixel.
-add_executable(web-x-reference ${CMAKE_CURRENT_SOURCE_DIR}/web/x-reference.cc)
-target_link_libraries(web-x-reference PRIVATE ${X11_LIBRARIES})
-set_target_properties(web-x-reference PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/web)
-add_test(NAME web.browser COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/web/browser-test.sh
-                                  $<TARGET_FILE:web-fake-run> $<TARGET_FILE:web-x-reference>)
-set_tests_properties(web.browser PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+# browser test holds the canvas against pixel for pixel: built wherever Xlib
+# is, even for a library built without the X window.
+if(TESSAREL_X11_TOOLS)
+  add_executable(web-x-reference ${CMAKE_CURRENT_SOURCE_DIR}/web/x-reference.cc)
+  target_link_libraries(web-x-reference PRIVATE ${X11_LIBRARIES})
+  set_target_properties(web-x-reference PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/web)
+  add_test(NAME web.browser COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/web/browser-test.sh
+                                    $<TARGET_FILE:web-fake-run> $<TARGET_FILE:web-x-reference>)
+  set_tests_properties(web.browser PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+endif()
