@@ -359,7 +359,8 @@ bool TestScript::bindNames(string& error) {
     std::unordered_map<string, std::vector<Meaning>> named;
     std::unordered_map<string, Meaning> labels;
     for (int c = p2.numberOfComponents - 1; c >= 0; c--)
-        if ((p2.kind[c] == ComponentKind::Probe || p2.kind[c] == ComponentKind::ProbeH) && p2.numberOfDataInputs[c] >= 1) {
+        if ((p2.kind[c] == ComponentKind::Probe || p2.kind[c] == ComponentKind::ProbeH) &&
+            p2.numberOfDataInputs[c] >= 1) {
             Meaning& m = labels.emplace(p2.decal[c], Meaning{"the probe label", {}}).first->second;
             m.wires.insert(m.wires.end(), p2.dataInputs[c],
                            p2.dataInputs[c] + p2.numberOfDataInputs[c]);
@@ -375,7 +376,8 @@ bool TestScript::bindNames(string& error) {
     }
     const std::vector<std::vector<int>> drivers = driversOfWires();
     std::unordered_map<int, bool> boundKeys;
-    for (int j = 0; j < p2.numberOfSwitches; j++) boundKeys[p2.activationsFromWindow[j].keyChar] = true;
+    for (int j = 0; j < p2.numberOfSwitches; j++)
+        boundKeys[p2.activationsFromWindow[j].keyChar] = true;
     for (ScriptLine& line : lines) {
         const string where = file + ":" + std::to_string(line.lineNumber) + ": ";
         if (line.kind == ScriptLine::press) {

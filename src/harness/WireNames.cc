@@ -64,4 +64,3 @@ std::vector<ConstructedBundle> constructedBundles() {
     for (size_t k = 0; k < bundles.size(); k++) bundles[k].name = names[k];
     return bundles;
 }
-

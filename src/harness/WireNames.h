@@ -27,5 +27,4 @@ struct ConstructedBundle {
 // by the operators make no wires and are not listed. Reads the array phase.
 std::vector<ConstructedBundle> constructedBundles();
 
-
 #endif
