@@ -215,15 +215,26 @@
   function drawPending() {
     const batch = pending; pending = []; pendingBytes = 0;
     for (const m of batch) draw(m);
+    // The title above the canvas may have taken room from it.
+    sendSize();
   }
 
   // ---- the socket; a page that loses it tries again ----
   function send(message) { if (socket && socket.readyState === 1) socket.send(message); }
-  function sendSize() { send("s " + Math.max(1, window.innerWidth) + " " + Math.max(1, window.innerHeight - canvas.offsetTop)); }
+  // The room the page has for the drawing, sent when it changes: the run
+  // draws everything anew at that size.
+  let sentSize = "";
+  function sendSize(always) {
+    const size = Math.max(1, document.documentElement.clientWidth) + " " +
+                 Math.max(1, window.innerHeight - canvas.offsetTop);
+    if (size === sentSize && always !== true) return;
+    sentSize = size;
+    send("s " + size);
+  }
   function connect() {
     const scheme = location.protocol === "https:" ? "wss://" : "ws://";
     socket = new WebSocket(scheme + location.host + "/socket?token=" + encodeURIComponent(token));
-    socket.onopen = () => { status.textContent = "connected"; sendSize(); };
+    socket.onopen = () => { status.textContent = "connected"; sendSize(true); };
     // A whole drawing makes everything before it useless; a page that cannot
     // draw (a hidden tab gets no animation frames) drops what waits once it
     // passes pendingLimit and asks for a whole drawing instead.

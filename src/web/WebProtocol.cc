@@ -26,7 +26,9 @@ void WebDrawing::withText(char command, const char* s, const int* values, int co
     text.back() = ' ';
     for (const char* p = s; *p; p++) {
         const unsigned char c = static_cast<unsigned char>(*p);
-        text += c < 32 || c == 127 ? ' ' : static_cast<char>(c);
+        // A byte above 127 would not be UTF-8, which a text frame must be,
+        // and the page's font has no glyph for it: it leaves a blank cell.
+        text += c < 32 || c >= 127 ? ' ' : static_cast<char>(c);
     }
     text += '\n';
 }
@@ -36,9 +38,9 @@ void WebDrawing::size(int w, int h) {
     numbers('S', v, 2);
 }
 
-void WebDrawing::palette(const char* const colours[numberOfPaints], unsigned long subWindowXor) {
+void WebDrawing::palette(const char* const colours[numberOfWebPaints], unsigned long subWindowXor) {
     text += 'P';
-    for (int i = 0; i < numberOfPaints; i++) {
+    for (int i = 0; i < numberOfWebPaints; i++) {
         text += ' ';
         text += colours[i];
     }

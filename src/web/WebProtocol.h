@@ -12,14 +12,14 @@
 // The paints a fill, a pie or a palette entry names, in the order of the
 // palette command.
 enum WebPaint {
-    paintForeground = 0,
-    paintBackground = 1,
-    paintONE = 2,
-    paintZERO = 3,
-    paintUNINITIALIZED = 4,
-    paintXXX = 5,
-    paintHIZ = 6,
-    numberOfPaints = 7,
+    webForeground = 0,
+    webBackground = 1,
+    webONE = 2,
+    webZERO = 3,
+    webUNINITIALIZED = 4,
+    webXXX = 5,
+    webHIZ = 6,
+    numberOfWebPaints = 7,
 };
 
 // The longest message a page may send; a longer one closes its connection.
@@ -37,7 +37,7 @@ public:
     // The colours, "#RRGGBB" each, indexed by WebPaint, and the pixel value
     // the sub-window outline is exclusive-ored with (red xor background when
     // the background is white).
-    void palette(const char* const colours[numberOfPaints], unsigned long subWindowXor);
+    void palette(const char* const colours[numberOfWebPaints], unsigned long subWindowXor);
     void title(const char* s);                   // the window's title
     void clear();                                // everything to the background; clips do not apply
     void clearArea(int x, int y, int w, int h);  // likewise, one rectangle

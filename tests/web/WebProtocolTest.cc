@@ -11,7 +11,7 @@
 
 TEST(WebProtocol, eachPrimitiveIsOneLineOfItsLetterAndNumbers) {
     WebDrawing d;
-    static const char* const colours[numberOfPaints] = {"#000000", "#ffffff", "#ff0000", "#00ff00",
+    static const char* const colours[numberOfWebPaints] = {"#000000", "#ffffff", "#ff0000", "#00ff00",
                                                         "#0000ff", "#ffa500", "#808080"};
     d.size(1025, 825);
     d.palette(colours, 0x00ffff);
@@ -20,9 +20,9 @@ TEST(WebProtocol, eachPrimitiveIsOneLineOfItsLetterAndNumbers) {
     d.line(-5, 0, 7, 8);
     d.boldLine(1, 1, 2, 2);
     d.rectangle(0, 0, 10, 10);
-    d.fill(paintHIZ, 1, 2, 3, 4);
+    d.fill(webHIZ, 1, 2, 3, 4);
     d.arc(0, 0, 8, 8, 0, 23040);
-    d.pie(paintZERO, 0, 0, 8, 8, -5760, 11520);
+    d.pie(webZERO, 0, 0, 8, 8, -5760, 11520);
     const int clips[] = {0, 0, 5, 5, 10, 10, 2, 2};
     d.clip(clips, 2);
     d.unclip();

@@ -1,0 +1,36 @@
+// WebView -- the run's live view in web browsers (--web): the server, the
+// surface the window's drawing goes to in place of an X window, and the
+// run's part of it. Everything here runs on the run's own thread.
+//
+//   startWebView     the server listens; the address line on standard error
+//   attachWebView    the window draws on the pages' surface, and takes its
+//                    events from the pages
+//   webViewStep      once a pass: a whole drawing for the pages that want
+//                    one, the changes gathered since the last batch at most
+//                    once an animation frame
+//   webViewWait      the idle wait: until a page sends something, a signal
+//                    comes, or gathered changes fall due
+//   endWebView       the last changes sent, the server stopped
+#ifndef TESSAREL_WEB_WEB_VIEW_H
+#define TESSAREL_WEB_WEB_VIEW_H
+
+class Windex;
+
+// The least time between two batches of changes: one animation frame.
+const int webFrameMs = 16;
+
+// Listens on host:port and writes "Open URL in a web browser" on standard
+// error. False after the server has said on standard error why it cannot.
+bool startWebView(const char* host, int port);
+// The window draws on the web view's surface from now on (its pixel size
+// stays what -g gives until a page says its own), titled as the window would
+// be, with the window's colours; the pages' inputs become its events.
+void attachWebView(Windex& window, const char* title);
+void webViewStep();
+// Waits on the pages' wake and on stopFd (not when -1).
+void webViewWait(int stopFd);
+// Sends what was drawn last and stops serving; the pages stay open and say
+// that the run has ended. Safe to call without a view.
+void endWebView();
+
+#endif

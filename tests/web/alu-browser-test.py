@@ -1,0 +1,159 @@
+#!/usr/bin/python3
+"""The 1-bit ALU run with --web, driven in headless Chromium (Debian's, by
+selenium): the page loads with the token and not without it; the canvas has
+the size the page asked for, and at the centre of every pane of a picture
+(--svg) of the same state the colour of that pane; the key a turns z's pane
+ONE; F2 and Control-z change what is drawn; the mouse zooms; the toolbar's
+F10 ends the run with status 0. --web with -X is a usage error.
+Usage: alu-browser-test.py 1-BIT-ALU"""
+import os, re, subprocess, sys, tempfile, time, urllib.error, urllib.request
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+
+alu = sys.argv[1]
+failures = []
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what)
+
+work = tempfile.TemporaryDirectory()
+env = dict(os.environ)
+env.pop("DISPLAY", None)
+
+# The level colours as the window and the picture give them; UNINITIALIZED's
+# white is the background's as well, so its panes cannot be told from a
+# text's box and are left out.
+ZERO, ONE = "#f0fff0", "#008000"
+LEVELS = {"#f0fff0", "#ff8c00", "#ffebcd", "#008000"}
+
+def panes(width, height, script=None):
+    """The level-coloured rectangles of the picture of the run as -X draws
+    it at this size, each as (centre x, centre y, colour)."""
+    svg = os.path.join(work.name, "picture.svg")
+    args = [alu, "-X", "-g", "%dx%d" % (width, height), "--svg=" + svg]
+    if script:
+        path = os.path.join(work.name, "script.test")
+        open(path, "w").write(script)
+        args.append("--test=" + path)
+    subprocess.run(args, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60, check=True)
+    found = []
+    for m in re.finditer(r'<rect x="(-?\d+)" y="(-?\d+)" width="(\d+)" height="(\d+)" fill="(#[0-9A-Fa-f]{6})"',
+                         open(svg).read()):
+        x, y, w, h, colour = int(m[1]), int(m[2]), int(m[3]), int(m[4]), m[5].lower()
+        if colour in LEVELS and w >= 3 and h >= 3 and (w, h) != (width, height):
+            found.append((x + w // 2, y + h // 2, colour))
+    return found
+
+# --web WITH -X: status 2, nothing served
+both = subprocess.run([alu, "--web", "-X"], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                      text=True, timeout=30)
+check(both.returncode == 2 and "--web and -X" in both.stderr and "Open " not in both.stderr,
+      "--web with -X: %d %r" % (both.returncode, both.stderr))
+
+run = subprocess.Popen([alu, "--web"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE, text=True)
+first = run.stderr.readline()
+m = re.fullmatch(r"Open (http://127\.0\.0\.1:(\d+)/\?token=([0-9a-f]{32})) in a web browser\n", first)
+check(m is not None, "the address line: %r" % first)
+url, port, token = m[1], int(m[2]), m[3]
+
+def status(path):
+    try:
+        return urllib.request.urlopen("http://127.0.0.1:%d%s" % (port, path), timeout=10).status
+    except urllib.error.HTTPError as e:
+        return e.code
+check(status("/?token=" + token) == 200 and status("/") == 403, "the page wants its token")
+
+profile = tempfile.TemporaryDirectory()
+options = webdriver.ChromeOptions()
+options.binary_location = "/usr/bin/chromium"
+for flag in ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--user-data-dir=" + profile.name, "--window-size=900,700"]:
+    options.add_argument(flag)
+driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+READ = """
+    const c = document.getElementById('schematic');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const at = (x, y) => '#' + [0, 1, 2].map(i => d[4 * (y * c.width + x) + i]
+                                 .toString(16).padStart(2, '0')).join('');
+    let sum = 0;
+    for (let i = 0; i < d.length; i += 4) sum = (sum * 31 + d[i] * 7 + d[i + 1] * 3 + d[i + 2]) >>> 0;
+    return {size: [c.width, c.height], want: [window.innerWidth, window.innerHeight - c.offsetTop],
+            points: arguments[0].map(p => at(p[0], p[1])), sum: sum};
+"""
+def canvas(points=()):
+    return driver.execute_script(READ, [list(p[:2]) for p in points])
+
+def settled(points=(), until=lambda r: True):
+    """The canvas once it has stopped changing (and until() holds), or after 10 s."""
+    last, since = None, time.time()
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        r = canvas(points)
+        if last is None or r["sum"] != last["sum"] or r["size"] != last["size"]:
+            last, since = r, time.time()
+        elif time.time() - since > 0.4 and until(r):
+            return r
+        time.sleep(0.05)
+    return last
+
+def agree(expected, r, what):
+    wrong = [(p, got) for p, got in zip(expected, r["points"]) if got != p[2]]
+    check(expected and not wrong, "%s: %d panes, %d differ from the picture: %r"
+          % (what, len(expected), len(wrong), wrong[:6]))
+
+try:
+    driver.get(url)
+    r = settled(until=lambda r: r["size"] == r["want"])
+    check(r["size"] == r["want"], "the drawing has the page's size: %r, %r" % (r["size"], r["want"]))
+    check(driver.title.startswith("Tessarel"), "the title: %r" % driver.title)
+    width, height = r["size"]
+
+    # THE START: every pane of the picture of the same state, in its colour
+    start = panes(width, height)
+    agree(start, settled(start), "the start")
+
+    # THE KEY a: the picture after a press of a; z's pane among those now ONE
+    after = panes(width, height, "100 press a\n200 expect z ONE\n")
+    turned = [p for p in after if p[2] == ONE and (p[0], p[1], ZERO) in start]
+    check(turned, "a press of a turns z's pane from ZERO to ONE in the picture")
+    canvas_element = driver.find_element(By.ID, "schematic")
+    canvas_element.send_keys("a")
+    first = after.index(turned[0]) if turned else 0
+    agree(after, settled(after, until=lambda r: r["points"][first] == ONE),
+          "after the key a")
+
+    # F2 (the lines) AND Control-z (most detail) CHANGE WHAT IS DRAWN
+    for keys, what in [("\ue032", "F2"), ("\ue009z\ue009", "Control-z")]:
+        before = settled()["sum"]
+        canvas_element.send_keys(keys)
+        check(settled(until=lambda r: r["sum"] != before)["sum"] != before, what + " changes the drawing")
+
+    # THE MOUSE: in the windowing mode of the start, button 2 zooms to the
+    # sub-window; button 3 goes back to the whole schematic
+    def click(button):
+        driver.execute_script("""
+            const c = document.getElementById('schematic'), r = c.getBoundingClientRect();
+            for (const kind of ['mousedown', 'mouseup'])
+                c.dispatchEvent(new MouseEvent(kind, {button: arguments[0], bubbles: true,
+                                                      clientX: r.left + 20, clientY: r.top + 20}));
+        """, button)
+    whole = settled()["sum"]
+    click(1)
+    zoomed = settled(until=lambda r: r["sum"] != whole)["sum"]
+    check(zoomed != whole, "button 2 zooms to the sub-window")
+    click(2)
+    check(settled(until=lambda r: r["sum"] != zoomed)["sum"] != zoomed, "button 3 shows the whole again")
+
+    driver.find_element(By.XPATH, "//button[@data-send='f 10']").click()
+    check(run.wait(timeout=30) == 0, "the toolbar's F10 ends the run with status 0")
+finally:
+    driver.quit()
+    if run.poll() is None:
+        run.kill()
+print("%d failures" % len(failures))
+sys.exit(1 if failures else 0)
