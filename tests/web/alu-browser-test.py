@@ -3,10 +3,12 @@
 selenium): the page loads with the token and not without it; the canvas has
 the size the page asked for, and at the centre of every pane of a picture
 (--svg) of the same state the colour of that pane; the key a turns z's pane
-ONE; F2 and Control-z change what is drawn; the mouse zooms; the toolbar's
-F10 ends the run with status 0. --web with -X is a usage error.
+ONE; a reloaded page shows the run as it is; a second page (a WebSocket
+opened by hand) gets the whole drawing and its key reaches the run; F2 and
+Control-z change what is drawn; the mouse zooms; the toolbar's F10 ends the
+run with status 0. --web with -X is a usage error.
 Usage: alu-browser-test.py 1-BIT-ALU"""
-import os, re, subprocess, sys, tempfile, time, urllib.error, urllib.request
+import base64, os, re, socket, struct, subprocess, sys, tempfile, time, urllib.error, urllib.request
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
@@ -126,6 +128,38 @@ try:
     first = after.index(turned[0]) if turned else 0
     agree(after, settled(after, until=lambda r: r["points"][first] == ONE),
           "after the key a")
+
+    # A RELOAD: the page comes back to the run as it is now
+    driver.refresh()
+    agree(after, settled(after, until=lambda r: r["points"][first] == ONE), "after a reload")
+    canvas_element = driver.find_element(By.ID, "schematic")
+
+    # A SECOND PAGE: it gets the whole drawing, and its key b reaches the
+    # run, which the first page then shows: z = a xor b is ZERO again
+    second = socket.create_connection(("127.0.0.1", port), timeout=10)
+    second.sendall(("GET /socket?token=%s HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                    "Connection: Upgrade\r\nSec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n\r\n"
+                    % (token, base64.b64encode(os.urandom(16)).decode())).encode())
+    head = b""
+    while b"\r\n\r\n" not in head:
+        head += second.recv(1)
+    check(b" 101 " in head.split(b"\r\n")[0], "a second page opens its WebSocket: %r" % head[:40])
+    def receive():
+        def exactly(n):
+            data = b""
+            while len(data) < n:
+                data += second.recv(n - len(data))
+            return data
+        h = exactly(2)
+        n = h[1] & 127
+        n = struct.unpack(">H", exactly(2))[0] if n == 126 else struct.unpack(">Q", exactly(8))[0] if n == 127 else n
+        return exactly(n)
+    check(receive().startswith(b"S "), "the second page gets a whole drawing first")
+    mask = os.urandom(4)
+    second.sendall(bytes([0x81, 0x80 | 4]) + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(b"c 98")))
+    check(settled(after, until=lambda r: r["points"][first] == ZERO)["points"][first] == ZERO,
+          "the second page's key b reaches the run, and the first page shows it")
+    second.close()
 
     # F2 (the lines) AND Control-z (most detail) CHANGE WHAT IS DRAWN
     for keys, what in [("\ue032", "F2"), ("\ue009z\ue009", "Control-z")]:
