@@ -6,7 +6,9 @@ the size the page asked for, and at the centre of every pane of a picture
 ONE; a reloaded page shows the run as it is; a second page (a WebSocket
 opened by hand) gets the whole drawing and its key reaches the run; F2 and
 Control-z change what is drawn; the mouse zooms; the toolbar's F10 ends the
-run with status 0. --web with -X is a usage error.
+run with status 0; an idle run sleeps; a resized page gets the drawing at
+its new size, its panes where the picture of that size has them. --web with
+-X is a usage error.
 Usage: alu-browser-test.py 1-BIT-ALU"""
 import base64, os, re, socket, struct, subprocess, sys, tempfile, time, urllib.error, urllib.request
 from selenium import webdriver
@@ -182,6 +184,27 @@ try:
     check(zoomed != whole, "button 2 zooms to the sub-window")
     click(2)
     check(settled(until=lambda r: r["sum"] != zoomed)["sum"] != zoomed, "button 3 shows the whole again")
+
+    # AN IDLE RUN SLEEPS: well under a tenth of the CPU over two seconds
+    def cpu():
+        fields = open("/proc/%d/stat" % run.pid).read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    settled()
+    used = cpu()
+    time.sleep(2)
+    check(cpu() - used < 0.2, "an idle run waits without spinning: %.2f s of CPU in 2 s" % (cpu() - used))
+
+    # A RESIZE: the drawing at the page's new size, by the window's view
+    # arithmetic (the picture's at that size), after Control-a back to the
+    # least detail
+    canvas_element.send_keys("\ue009a\ue009")
+    driver.set_window_size(700, 560)
+    r = settled(until=lambda r: r["size"] == r["want"] and r["size"] != [width, height])
+    check(r["size"] == r["want"] and r["size"] != [width, height],
+          "a resized page gets a drawing of its new size: %r, %r" % (r["size"], r["want"]))
+    # a and b are ONE now (the second page pressed b)
+    resized = panes(r["size"][0], r["size"][1], "100 press a\n150 press b\n200 expect z ZERO\n")
+    agree(resized, settled(resized), "after a resize")
 
     driver.find_element(By.XPATH, "//button[@data-send='f 10']").click()
     check(run.wait(timeout=30) == 0, "the toolbar's F10 ends the run with status 0")
