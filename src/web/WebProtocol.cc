@@ -49,6 +49,8 @@ void WebDrawing::palette(const char* const colours[numberOfWebPaints], unsigned 
     text += mask;
 }
 
+void WebDrawing::select(int drawing) { numbers('V', &drawing, 1); }
+
 void WebDrawing::title(const char* s) { withText('W', s, nullptr, 0); }
 
 void WebDrawing::clear() { numbers('C', nullptr, 0); }
@@ -122,6 +124,8 @@ void WebDrawing::subWindow(int x, int y, int w, int h) {
 //   m X Y      the pointer dragged with button 1 held
 //   s W H      the page's drawing area: 1-16384 pixels each way
 //   w          the page fell behind and wants a whole drawing
+//   t N        a key of the timing lanes (LanesKey)
+//   u X Y      button 1 at pixel (X, Y) of the timing lanes
 
 // Reads count numbers from p to end; false unless each is " -?digits" of at
 // most 6 digits and nothing follows the last.
@@ -193,6 +197,22 @@ bool decodePageMessage(const char* data, std::size_t length, WebInput& in) {
         if (!readNumbers(data + 1, end, v, 2) || !within(v[0], 1, 16384) || !within(v[1], 1, 16384))
             return false;
         in.kind = pageResized;
+        in.word = 0;
+        in.x = v[0];
+        in.y = v[1];
+        return true;
+    case 't':  // a key of the timing lanes
+        if (!readNumbers(data + 1, end, v, 1) || !within(v[0], lanesZoomIn, lanesFollow))
+            return false;
+        in.kind = lanesKey;
+        in.word = v[0];
+        in.x = in.y = 0;
+        return true;
+    case 'u':  // button 1 in the timing lanes
+        if (!readNumbers(data + 1, end, v, 2) || !within(v[0], -pointerLimit, pointerLimit) ||
+            !within(v[1], -pointerLimit, pointerLimit))
+            return false;
+        in.kind = lanesButton;
         in.word = 0;
         in.x = v[0];
         in.y = v[1];

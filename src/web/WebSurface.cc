@@ -10,8 +10,8 @@ WebPaint webPaintOf(Paint paint) {
     case paintXXX: return webXXX;
     case paintHIZ: return webHIZ;
     case paintBackground: return webBackground;
-    case paintForeground:
-    case paintCursor: break;
+    case paintCursor: return webCursor;
+    case paintForeground: break;
     }
     return webForeground;
 }

@@ -37,8 +37,7 @@ private:
     WebDrawing* target;
 };
 
-// The page's paint for a surface's paint. The sub-window colour, which only
-// the timing diagram fills with, has none of its own: it is the foreground.
+// The page's paint for a surface's paint.
 WebPaint webPaintOf(Paint paint);
 
 #endif

@@ -7,8 +7,9 @@ ONE; a reloaded page shows the run as it is; a second page (a WebSocket
 opened by hand) gets the whole drawing and its key reaches the run; F2 and
 Control-z change what is drawn; the mouse zooms; the toolbar's F10 ends the
 run with status 0; an idle run sleeps; a resized page gets the drawing at
-its new size, its panes where the picture of that size has them. --web with
--X is a usage error.
+its new size, its panes where the picture of that size has them. With
+--timing the lanes show under the schematic, and their keys and button 1
+move their view. --web with -X is a usage error.
 Usage: alu-browser-test.py 1-BIT-ALU"""
 import base64, os, re, socket, struct, subprocess, sys, tempfile, time, urllib.error, urllib.request
 from selenium import webdriver
@@ -208,6 +209,41 @@ try:
 
     driver.find_element(By.XPATH, "//button[@data-send='f 10']").click()
     check(run.wait(timeout=30) == 0, "the toolbar's F10 ends the run with status 0")
+
+    # --timing: THE LANES under the schematic, with their zoom and cursor
+    run = subprocess.Popen([alu, "--web", "--timing"], env=env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    url = re.search(r"Open (\S+) in a web browser", run.stderr.readline()).group(1)
+    driver.get(url)
+    LANES = """
+        const l = document.getElementById('lanes'), s = document.getElementById('schematic');
+        const d = l.getContext('2d').getImageData(0, 0, l.width, l.height).data;
+        let sum = 0, dark = 0;
+        for (let i = 0; i < d.length; i += 4) {
+            sum = (sum * 31 + d[i] * 7 + d[i + 1] * 3 + d[i + 2]) >>> 0;
+            if (d[i] + d[i + 1] + d[i + 2] < 100) dark++;
+        }
+        return {shown: getComputedStyle(l).display !== 'none', size: [l.width, l.height], sum: sum,
+                dark: dark, total: s.height + l.height, want: window.innerHeight - s.offsetTop};
+    """
+    def lanes_until(ok):
+        deadline = time.time() + 10
+        while True:
+            r = driver.execute_script(LANES)
+            if ok(r) or time.time() > deadline:
+                return r
+            time.sleep(0.1)
+    r = lanes_until(lambda r: r["shown"] and r["dark"] > 200 and r["total"] == r["want"])
+    check(r["shown"] and r["size"][1] > 50 and r["dark"] > 200 and r["total"] == r["want"],
+          "the lanes show under the schematic, the two filling the page: %r" % r)
+    lanes = driver.find_element(By.ID, "lanes")
+    for action, what in [(lambda: lanes.click(), "button 1 puts a cursor"),
+                         (lambda: lanes.send_keys("+"), "the key + zooms the lanes")]:
+        before = lanes_until(lambda r: True)["sum"]
+        action()
+        check(lanes_until(lambda r: r["sum"] != before)["sum"] != before, what)
+    run.terminate()
+    check(run.wait(timeout=30) == 128 + 15, "a signal ends a --web run with 128 + n")
 finally:
     driver.quit()
     if run.poll() is None:

@@ -23,8 +23,8 @@
 // The drawing every page gets whole: a few commands of every kind, where the
 // browser test looks for them.
 static void wholeDrawing(WebDrawing& d) {
-    static const char* const colours[numberOfWebPaints] = {"#000000", "#ffffff", "#ff0000", "#00ff00",
-                                                        "#0000ff", "#ffa500", "#808080"};
+    static const char* const colours[numberOfWebPaints] = {
+        "#000000", "#ffffff", "#ff0000", "#00ff00", "#0000ff", "#ffa500", "#808080", "#ff00ff"};
     d.size(400, 240);
     d.palette(colours, 0xff0000 ^ 0xffffff);
     d.title("fake run -- web test");
