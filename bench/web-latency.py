@@ -59,6 +59,8 @@ def stop(run):
 
 rows = []
 env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+# Once to warm the browser up (its first page costs it more than any run).
+stop(start(alu, env)[0])
 run, first = start(alu, env)
 rows.append(("1-bit ALU (21 components)", first))
 

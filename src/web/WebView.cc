@@ -49,6 +49,7 @@ struct View {
     std::string colours[numberOfWebPaints];
     unsigned long subWindowXor = 0;
     long long lastBatchMs = 0;  // when the last batch of changes went out
+    long long pendingSinceMs = -1;  // when the step first found changes waiting; -1: none
     Lanes lanes;
 };
 
@@ -212,6 +213,7 @@ void sendChanges() {
     if (!view->changes.text.empty()) view->server.sendChanges(view->changes);
     view->changes.clearAll();
     view->lastBatchMs = nowMs();
+    view->pendingSinceMs = -1;
 }
 
 // Drawn into a drawing of its own, which only the pages that want it get;
@@ -268,22 +270,33 @@ void attachWebView(Windex& window, const char* title) {
     windowEventSource = pageEvent;
 }
 
+// While the run goes on, changes wait a frame, so that what a key sets off
+// goes out in one batch once the run waits (webViewWait), and a busy run
+// sends one batch a frame.
 void webViewStep() {
     if (!view || !view->window) return;
     refreshLanes(false);
     if (view->server.wholeDrawingWanted()) sendWholeDrawing();
-    if (!view->changes.text.empty() && nowMs() - view->lastBatchMs >= webFrameMs) sendChanges();
+    if (view->changes.text.empty()) return;
+    const long long now = nowMs();
+    if (view->pendingSinceMs < 0) view->pendingSinceMs = now;
+    if (now - view->lastBatchMs >= webFrameMs && now - view->pendingSinceMs >= webFrameMs)
+        sendChanges();
 }
 
 void webViewWait(int stopFd) {
     if (!view) return;
     // The run waits: the lanes hold the present levels to their edge.
     refreshLanes(true);
-    // Changes waiting for their frame set the longest wait.
+    // Nothing more is coming: what waits goes out now, or, within a frame
+    // of the last batch, when that frame is over.
     int timeout = -1;
     if (!view->changes.text.empty()) {
         const long long left = view->lastBatchMs + webFrameMs - nowMs();
-        timeout = left > 0 ? static_cast<int>(left) : 0;
+        if (left <= 0)
+            sendChanges();
+        else
+            timeout = static_cast<int>(left);
     }
     struct pollfd sources[2] = {{view->server.wakeFd(), POLLIN, 0}, {stopFd, POLLIN, 0}};
     poll(sources, stopFd >= 0 ? 2 : 1, timeout);

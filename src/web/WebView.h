@@ -5,11 +5,12 @@
 //   startWebView     the server listens; the address line on standard error
 //   attachWebView    the window draws on the pages' surface, and takes its
 //                    events from the pages
-//   webViewStep      once a pass: a whole drawing for the pages that want
-//                    one, the changes gathered since the last batch at most
-//                    once an animation frame
-//   webViewWait      the idle wait: until a page sends something, a signal
-//                    comes, or gathered changes fall due
+//   webViewStep      where the run polls the window: a whole drawing for
+//                    the pages that want one; changes once they have waited
+//                    a frame, and a frame after the last batch
+//   webViewWait      the idle wait: sends what waits (or waits until it
+//                    may), then sleeps until a page sends something or a
+//                    signal comes
 //   endWebView       the last changes sent, the server stopped
 #ifndef TESSAREL_WEB_WEB_VIEW_H
 #define TESSAREL_WEB_WEB_VIEW_H
