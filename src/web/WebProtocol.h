@@ -80,12 +80,12 @@ enum WebInputKind {
 
 // The timing lanes' keys, as the timing window takes them.
 enum LanesKey {
-    lanesZoomIn = 1,    // + or =
-    lanesZoomOut = 2,   // -
-    lanesLeft = 3,      // Left: a quarter of the view earlier
-    lanesRight = 4,     // Right: later (at the present it follows again)
-    lanesHome = 5,      // Home: the earliest time kept
-    lanesFollow = 6,    // End: follow the present
+    lanesZoomIn = 1,   // + or =
+    lanesZoomOut = 2,  // -
+    lanesLeft = 3,     // Left: a quarter of the view earlier
+    lanesRight = 4,    // Right: later (at the present it follows again)
+    lanesHome = 5,     // Home: the earliest time kept
+    lanesFollow = 6,   // End: follow the present
 };
 
 struct WebInput {

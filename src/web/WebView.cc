@@ -48,7 +48,7 @@ struct View {
     std::string title;
     std::string colours[numberOfWebPaints];
     unsigned long subWindowXor = 0;
-    long long lastBatchMs = 0;  // when the last batch of changes went out
+    long long lastBatchMs = 0;      // when the last batch of changes went out
     long long pendingSinceMs = -1;  // when the step first found changes waiting; -1: none
     Lanes lanes;
 };
@@ -70,7 +70,9 @@ std::string rgb(int r, int g, int b, const char* otherwise) {
     return text;
 }
 
-unsigned long pixelOf(const std::string& colour) { return std::stoul(colour.substr(1), nullptr, 16); }
+unsigned long pixelOf(const std::string& colour) {
+    return std::stoul(colour.substr(1), nullptr, 16);
+}
 
 long long nowMs();
 
@@ -168,8 +170,8 @@ void refreshLanes(bool idle) {
 void pageSize(Windex& w, int width, int height) {
     int lanesHeight = 0;
     if (timingCapture)
-        lanesHeight = std::min(TimingGeometry(timingCapture->record, width, false).height,
-                               height / 2);
+        lanesHeight =
+            std::min(TimingGeometry(timingCapture->record, width, false).height, height / 2);
     view->lanes.view.width = width;
     view->lanes.view.height = lanesHeight;
     view->lanes.changed = true;
