@@ -378,7 +378,7 @@ const char* optionNamingFile(const std::string& path) {
 }
 
 // --web, --web=PORT or --web=HOST:PORT; the host is what comes before the
-// last colon, so that a bracketed IPv6 address keeps its own. A port that is
+// last colon, so that an IPv6 address in brackets keeps its own. A port that is
 // no whole number of 0-65535 ends the process with status 2.
 static void webAddress(const char* programName, const char* option) {
     static std::string host;
@@ -389,6 +389,10 @@ static void webAddress(const char* programName, const char* option) {
         const size_t colon = value.rfind(':');
         const std::string port = colon == std::string::npos ? value : value.substr(colon + 1);
         if (colon != std::string::npos && colon > 0) host = value.substr(0, colon);
+        // [::1] is the address ::1, bracketed only to keep its colons apart
+        // from the port's.
+        if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+            host = host.substr(1, host.size() - 2);
         char* end = nullptr;
         errno = 0;
         const long n = std::strtol(port.c_str(), &end, 10);
