@@ -134,16 +134,22 @@
     // The outline ends where it began, and that pixel is drawn a second time:
     // when the dash is on there too, the two exclusive-ors cancel.
     path.push(x, y);
-    const img = ctx.getImageData(0, 0, canvas.width, canvas.height);
+    // Only the outline's box is read and written back: a drag draws it twice
+    // an event.
+    const x0 = Math.max(0, x), y0 = Math.max(0, y);
+    const x1 = Math.min(canvas.width - 1, x + w), y1 = Math.min(canvas.height - 1, y + h);
+    if (x1 < x0 || y1 < y0) return;
+    const bw = x1 - x0 + 1;
+    const img = ctx.getImageData(x0, y0, bw, y1 - y0 + 1);
     const r = (subWindowXor >> 16) & 255, g = (subWindowXor >> 8) & 255, b = subWindowXor & 255;
     for (let n = 0; n < path.length / 2; n++) {
       if (n % 8 >= 4) continue;
       const px = path[2 * n], py = path[2 * n + 1];
-      if (px < 0 || py < 0 || px >= canvas.width || py >= canvas.height || !insideClips(px, py)) continue;
-      const at = 4 * (py * canvas.width + px);
+      if (px < x0 || py < y0 || px > x1 || py > y1 || !insideClips(px, py)) continue;
+      const at = 4 * ((py - y0) * bw + (px - x0));
       img.data[at] ^= r; img.data[at + 1] ^= g; img.data[at + 2] ^= b;
     }
-    ctx.putImageData(img, 0, 0);
+    ctx.putImageData(img, x0, y0);
   }
   function insideClips(px, py) {
     if (!clips) return true;
