@@ -26,6 +26,7 @@
 
 #ifdef TESSAREL_WEB
 #include "config/Version.h"
+#include "input/InputDispatch.h"
 #include "web/WebView.h"
 #endif
 
@@ -46,7 +47,9 @@ static void attachWebViewIfAsked() {
 #ifdef TESSAREL_WEB
     if (!webHost) return;
     const std::string title = std::string(windowLabel) + WindowLabelString;
-    attachWebView(*phaseFive->windexPointer, title.c_str());
+    attachWebView(*phaseFive->windexPointer, title.c_str(),
+                  timingCapture ? &timingCapture->record : nullptr);
+    windowEventSource = webViewEvent;
     webStep = webViewStep;
     webIdleWait = webViewWait;
 #endif
@@ -124,6 +127,7 @@ static bool dumpStarted = false;
     // The pages keep the last picture and say that the run has ended.
     webStep = nullptr;
     webIdleWait = nullptr;
+    windowEventSource = nullptr;
     endWebView();
 #endif
     // A run that ran out of time has reported it; what it did so far is kept.
@@ -156,10 +160,10 @@ void Sim(int argc, char** argv, void (*build)()) {
     bindTestScript();
     endRunOnLostConnection = endRun;
     createRunPhases();
-    attachWebViewIfAsked();
     startVcdDump();
     dumpStarted = true;
     startTimingCapture();
+    attachWebViewIfAsked();
     stopSignalsEndTheRun();
     if (!earlyExitFlag) runSimulation();
     endRun();

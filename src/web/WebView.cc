@@ -13,8 +13,6 @@
 #include "config/CommandLine.h"
 #include "display/TimingDiagram.h"
 #include "display/Window.h"
-#include "harness/TimingCapture.h"
-#include "input/InputDispatch.h"
 #include "web/WebServer.h"
 #include "web/WebSurface.h"
 
@@ -51,6 +49,7 @@ struct View {
     long long lastBatchMs = 0;      // when the last batch of changes went out
     long long pendingSinceMs = -1;  // when the step first found changes waiting; -1: none
     Lanes lanes;
+    const TimingRecord* record = nullptr;  // the lanes' (--timing); null without them
 };
 
 View* view = nullptr;
@@ -73,8 +72,6 @@ std::string rgb(int r, int g, int b, const char* otherwise) {
 unsigned long pixelOf(const std::string& colour) {
     return std::stoul(colour.substr(1), nullptr, 16);
 }
-
-long long nowMs();
 
 // The lanes' view moves as the timing window's does.
 void Lanes::zoom(const TimingRecord& record, int steps) {
@@ -122,7 +119,7 @@ void Lanes::putCursor(const TimingRecord& record, int px) {
 void drawLanes(WebDrawing& into) {
     View& v = *view;
     Lanes& l = v.lanes;
-    const TimingRecord& record = timingCapture->record;
+    const TimingRecord& record = *view->record;
     if (l.following) {
         const double shown = l.span(record) * 0.9;
         l.view.start = static_cast<double>(record.now) > shown
@@ -147,7 +144,7 @@ void drawLanes(WebDrawing& into) {
     l.drawnAt = nowMs();
 }
 
-bool lanesShown() { return timingCapture && view->lanes.view.height > 0; }
+bool lanesShown() { return view->record && view->lanes.view.height > 0; }
 
 // As the timing window refreshes: when the record or the view changed, and
 // while the run goes on not within 40 ms of the last drawing. `idle`: the
@@ -155,7 +152,7 @@ bool lanesShown() { return timingCapture && view->lanes.view.height > 0; }
 void refreshLanes(bool idle) {
     if (!lanesShown()) return;
     Lanes& l = view->lanes;
-    const TimingRecord& record = timingCapture->record;
+    const TimingRecord& record = *view->record;
     const unsigned long until = idle ? ~0UL : 0;
     if (!l.changed && l.drawnNow == record.now && l.drawnChanges == record.changes &&
         l.view.until == until)
@@ -169,9 +166,8 @@ void refreshLanes(bool idle) {
 // of it, under the schematic, which takes the rest.
 void pageSize(Windex& w, int width, int height) {
     int lanesHeight = 0;
-    if (timingCapture)
-        lanesHeight =
-            std::min(TimingGeometry(timingCapture->record, width, false).height, height / 2);
+    if (view->record)
+        lanesHeight = std::min(TimingGeometry(*view->record, width, false).height, height / 2);
     view->lanes.view.width = width;
     view->lanes.view.height = lanesHeight;
     view->lanes.changed = true;
@@ -179,10 +175,12 @@ void pageSize(Windex& w, int width, int height) {
     w.yPixels = view->surface.height = std::max(1, height - lanesHeight);
 }
 
+}  // namespace
+
 // The pages' inputs as the window's events. A page's new size is the
 // window's new size: the view stays, its pixels change, and every page gets
 // the whole drawing anew; with several pages the latest size wins.
-void pageEvent(Windex& w, int& eventType, int& keyChar) {
+void webViewEvent(Windex& w, int& eventType, int& keyChar) {
     eventType = noWindowEvent;
     WebInput in;
     while (view->server.takeInput(in)) {
@@ -194,9 +192,9 @@ void pageEvent(Windex& w, int& eventType, int& keyChar) {
         if (in.kind == lanesKey || in.kind == lanesButton) {
             if (!lanesShown()) continue;
             if (in.kind == lanesKey)
-                view->lanes.key(timingCapture->record, in.word);
+                view->lanes.key(*view->record, in.word);
             else
-                view->lanes.putCursor(timingCapture->record, in.x);
+                view->lanes.putCursor(*view->record, in.x);
             drawLanes(view->changes);
             continue;
         }
@@ -210,6 +208,8 @@ void pageEvent(Windex& w, int& eventType, int& keyChar) {
         return;
     }
 }
+
+namespace {
 
 void sendChanges() {
     if (!view->changes.text.empty()) view->server.sendChanges(view->changes);
@@ -251,10 +251,11 @@ bool startWebView(const char* host, int port) {
     return true;
 }
 
-void attachWebView(Windex& window, const char* title) {
+void attachWebView(Windex& window, const char* title, const TimingRecord* lanes) {
     View& v = *view;
     v.window = &window;
     v.title = title;
+    v.record = lanes;
     v.colours[webForeground] = rgb(red_fg, green_fg, blue_fg, "#000000");
     v.colours[webBackground] = rgb(red_bg, green_bg, blue_bg, "#ffffff");
     v.colours[webONE] = levelColours[ONE];
@@ -269,7 +270,6 @@ void attachWebView(Windex& window, const char* title) {
     v.subWindowXor = pixelOf(v.colours[webCursor]) ^ pixelOf(v.colours[webBackground]);
     pageSize(window, window.xPixels, window.yPixels);
     window.surface = &v.surface;
-    windowEventSource = pageEvent;
 }
 
 // While the run goes on, changes wait a frame, so that what a key sets off
@@ -309,7 +309,6 @@ void endWebView() {
     if (view->window) {
         sendChanges();
         view->window->surface = nullptr;
-        windowEventSource = nullptr;
     }
     view->server.stop();
     delete view;

@@ -3,8 +3,9 @@
 // run's part of it. Everything here runs on the run's own thread.
 //
 //   startWebView     the server listens; the address line on standard error
-//   attachWebView    the window draws on the pages' surface, and takes its
-//                    events from the pages
+//   attachWebView    the window draws on the pages' surface
+//   webViewEvent     the pages' inputs as the window's events (the driver
+//                    makes it where the input dispatch takes them from)
 //   webViewStep      where the run polls the window: a whole drawing for
 //                    the pages that want one; changes once they have waited
 //                    a frame, and a frame after the last batch
@@ -16,6 +17,7 @@
 #define TESSAREL_WEB_WEB_VIEW_H
 
 class Windex;
+class TimingRecord;
 
 // The least time between two batches of changes: one animation frame.
 const int webFrameMs = 16;
@@ -25,8 +27,13 @@ const int webFrameMs = 16;
 bool startWebView(const char* host, int port);
 // The window draws on the web view's surface from now on (its pixel size
 // stays what -g gives until a page says its own), titled as the window would
-// be, with the window's colours; the pages' inputs become its events.
-void attachWebView(Windex& window, const char* title);
+// be, with the window's colours. `lanes`: the probes' record, shown as the
+// timing lanes under the schematic (--timing); null for none.
+void attachWebView(Windex& window, const char* title, const TimingRecord* lanes);
+// Takes at most one input of the pages without waiting, as
+// Windex::checkEvent takes one of the window (noWindowEvent when none); a
+// page's size and the lanes' own keys are handled here.
+void webViewEvent(Windex& window, int& eventType, int& keyChar);
 void webViewStep();
 // Waits on the pages' wake and on stopFd (not when -1).
 void webViewWait(int stopFd);
