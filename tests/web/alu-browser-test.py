@@ -207,6 +207,26 @@ try:
     resized = panes(r["size"][0], r["size"][1], "100 press a\n150 press b\n200 expect z ZERO\n")
     agree(resized, settled(resized), "after a resize")
 
+    # AFTER F9, THE CORNER ZOOM: button 1 marks a corner, button 3 zooms to
+    # the rectangle up to it; button 2 shows the whole again
+    def press(button, x, y):
+        driver.execute_script("""
+            const c = document.getElementById('schematic'), r = c.getBoundingClientRect();
+            for (const kind of ['mousedown', 'mouseup'])
+                c.dispatchEvent(new MouseEvent(kind, {button: arguments[0], bubbles: true,
+                    clientX: r.left + arguments[1], clientY: r.top + arguments[2]}));
+        """, button, x, y)
+    canvas_element = driver.find_element(By.ID, "schematic")
+    canvas_element.send_keys("\ue039")
+    whole = settled()["sum"]
+    press(0, 10, 10)
+    press(2, 300, 250)
+    zoomed = settled(until=lambda r: r["sum"] != whole)["sum"]
+    check(zoomed != whole, "after F9, buttons 1 and 3 zoom to the corners")
+    press(1, 20, 20)
+    check(settled(until=lambda r: r["sum"] == whole)["sum"] == whole,
+          "after F9, button 2 shows the whole schematic as before")
+
     driver.find_element(By.XPATH, "//button[@data-send='f 10']").click()
     check(run.wait(timeout=30) == 0, "the toolbar's F10 ends the run with status 0")
 
