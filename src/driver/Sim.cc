@@ -47,8 +47,9 @@ static void attachWebViewIfAsked() {
 #ifdef TESSAREL_WEB
     if (!webHost) return;
     const std::string title = std::string(windowLabel) + WindowLabelString;
+    // The lanes with --timing; --timing-svg alone records for its picture.
     attachWebView(*phaseFive->windexPointer, title.c_str(),
-                  timingCapture ? &timingCapture->record : nullptr);
+                  timingCapture && timingFlag ? &timingCapture->record : nullptr);
     windowEventSource = webViewEvent;
     webStep = webViewStep;
     webIdleWait = webViewWait;
