@@ -4,13 +4,26 @@
 // arrive and drawn once per animation frame. src/web/README.md has the format.
 "use strict";
 (function () {
-  const canvas = document.getElementById("schematic");
-  const ctx = canvas.getContext("2d", { willReadFrequently: true });
+  // The drawings the commands go to (V selects one): the schematic, and the
+  // timing lanes under it, shown once the run draws them. Each keeps its clip.
+  const drawings = ["schematic", "lanes"].map((id) => {
+    const c = document.getElementById(id);
+    return { canvas: c, ctx: c.getContext("2d", { willReadFrequently: true }), clips: null };
+  });
+  const schematic = drawings[0].canvas, lanes = drawings[1].canvas;
+  let current = drawings[0];
+  let canvas = current.canvas, ctx = current.ctx;
   const status = document.getElementById("status");
   const token = new URLSearchParams(location.search).get("token") || "";
-  let paints = ["#000000", "#ffffff", "#ff0000", "#00ff00", "#0000ff", "#ffa500", "#808080"];
+  let paints = ["#000000", "#ffffff", "#ff0000", "#00ff00", "#0000ff", "#ffa500", "#808080", "#ff0000"];
   let subWindowXor = 0xff0000 ^ 0xffffff;
   let clips = null;   // [x, y, w, h, ...] while drawing is clipped
+  function select(n) {
+    if (!drawings[n]) return;
+    current.clips = clips;
+    current = drawings[n];
+    canvas = current.canvas; ctx = current.ctx; clips = current.clips;
+  }
   let pending = [];   // messages not yet drawn
   let pendingBytes = 0;
   const pendingLimit = 32 << 20;
@@ -121,16 +134,22 @@
     // The outline ends where it began, and that pixel is drawn a second time:
     // when the dash is on there too, the two exclusive-ors cancel.
     path.push(x, y);
-    const img = ctx.getImageData(0, 0, canvas.width, canvas.height);
+    // Only the outline's box is read and written back: a drag draws it twice
+    // an event.
+    const x0 = Math.max(0, x), y0 = Math.max(0, y);
+    const x1 = Math.min(canvas.width - 1, x + w), y1 = Math.min(canvas.height - 1, y + h);
+    if (x1 < x0 || y1 < y0) return;
+    const bw = x1 - x0 + 1;
+    const img = ctx.getImageData(x0, y0, bw, y1 - y0 + 1);
     const r = (subWindowXor >> 16) & 255, g = (subWindowXor >> 8) & 255, b = subWindowXor & 255;
     for (let n = 0; n < path.length / 2; n++) {
       if (n % 8 >= 4) continue;
       const px = path[2 * n], py = path[2 * n + 1];
-      if (px < 0 || py < 0 || px >= canvas.width || py >= canvas.height || !insideClips(px, py)) continue;
-      const at = 4 * (py * canvas.width + px);
+      if (px < x0 || py < y0 || px > x1 || py > y1 || !insideClips(px, py)) continue;
+      const at = 4 * ((py - y0) * bw + (px - x0));
       img.data[at] ^= r; img.data[at + 1] ^= g; img.data[at + 2] ^= b;
     }
-    ctx.putImageData(img, 0, 0);
+    ctx.putImageData(img, x0, y0);
   }
   function insideClips(px, py) {
     if (!clips) return true;
@@ -172,6 +191,7 @@
 
   // ---- commands ----
   function draw(message) {
+    select(0);
     for (const line of message.split("\n")) {
       if (line === "") continue;
       const c = line[0];
@@ -183,8 +203,8 @@
       }
       if (c === "P") {
         const f = line.split(" ");
-        paints = f.slice(1, 8);
-        subWindowXor = parseInt(f[8].slice(1), 16);
+        paints = f.slice(1, 9);
+        subWindowXor = parseInt(f[9].slice(1), 16);
         continue;
       }
       const v = line.length > 1 ? line.slice(2).split(" ").map(Number) : [];
@@ -194,7 +214,12 @@
           ctx.restore();
           canvas.width = v[0]; canvas.height = v[1];  // resets the context
           ctx.save(); clips = null;
+          // A whole drawing starts with the schematic's size; the lanes
+          // show only when it has theirs too.
+          if (current === drawings[0]) lanes.style.display = "none";
+          else lanes.style.display = "block";
           break;
+        case "V": select(v[0]); break;
         case "C": clearArea(0, 0, canvas.width, canvas.height); break;
         case "A": clearArea(v[0], v[1], v[2], v[3]); break;
         case "L": thinLine(v[0], v[1], v[2], v[3]); break;
@@ -215,15 +240,26 @@
   function drawPending() {
     const batch = pending; pending = []; pendingBytes = 0;
     for (const m of batch) draw(m);
+    // The title above the canvas may have taken room from it.
+    sendSize();
   }
 
   // ---- the socket; a page that loses it tries again ----
   function send(message) { if (socket && socket.readyState === 1) socket.send(message); }
-  function sendSize() { send("s " + Math.max(1, window.innerWidth) + " " + Math.max(1, window.innerHeight - canvas.offsetTop)); }
+  // The room the page has for the drawing, sent when it changes: the run
+  // draws everything anew at that size.
+  let sentSize = "";
+  function sendSize(always) {
+    const size = Math.max(1, document.documentElement.clientWidth) + " " +
+                 Math.max(1, window.innerHeight - schematic.offsetTop);
+    if (size === sentSize && always !== true) return;
+    sentSize = size;
+    send("s " + size);
+  }
   function connect() {
     const scheme = location.protocol === "https:" ? "wss://" : "ws://";
     socket = new WebSocket(scheme + location.host + "/socket?token=" + encodeURIComponent(token));
-    socket.onopen = () => { status.textContent = "connected"; sendSize(); };
+    socket.onopen = () => { status.textContent = "connected"; sendSize(true); };
     // A whole drawing makes everything before it useless; a page that cannot
     // draw (a hidden tab gets no animation frames) drops what waits once it
     // passes pendingLimit and asks for a whole drawing instead.
@@ -236,14 +272,21 @@
     };
     socket.onclose = () => { status.textContent = "the run has ended or is out of reach"; socket = null; setTimeout(connect, 2000); };
   }
-  ctx.save();
+  for (const d of drawings) d.ctx.save();
   connect();
   window.addEventListener("resize", sendSize);
 
   // ---- keys: as the window reports them ----
   const cursorKeys = { Home: -1, ArrowLeft: 0, ArrowUp: 1, ArrowRight: 2, ArrowDown: 3, PageUp: 4, PageDown: 5, End: 6 };
+  // The timing lanes' own keys, while they have the focus (a click on them).
+  const laneKeys = { "+": 1, "=": 1, "-": 2, ArrowLeft: 3, ArrowRight: 4, Home: 5, End: 6 };
   window.addEventListener("keydown", (e) => {
     let m = null;
+    if (document.activeElement === lanes && e.key in laneKeys && !e.ctrlKey && !e.altKey) {
+      e.preventDefault();
+      send("t " + laneKeys[e.key]);
+      return;
+    }
     const f = /^F(\d+)$/.exec(e.key);
     if (f && +f[1] >= 1 && +f[1] <= 35) m = "f " + f[1];
     else if (e.key in cursorKeys) m = "a " + cursorKeys[e.key];
@@ -258,15 +301,31 @@
     send(m);
   });
   for (const b of document.querySelectorAll("#toolbar button"))
-    b.addEventListener("click", () => { send(b.dataset.send); canvas.focus(); });
+    b.addEventListener("click", () => { send(b.dataset.send); schematic.focus(); });
 
   // ---- the mouse: buttons 1-3 as X numbers them, drags with button 1 ----
-  function at(e) {
-    const r = canvas.getBoundingClientRect();
-    return Math.floor((e.clientX - r.left) * canvas.width / r.width) + " " + Math.floor((e.clientY - r.top) * canvas.height / r.height);
+  function at(e, c) {
+    c = c || drawings[0].canvas;
+    const r = c.getBoundingClientRect();
+    return Math.floor((e.clientX - r.left) * c.width / r.width) + " " + Math.floor((e.clientY - r.top) * c.height / r.height);
   }
-  canvas.addEventListener("mousedown", (e) => { e.preventDefault(); canvas.focus(); send("b " + (e.button + 1) + " " + at(e)); });
-  window.addEventListener("mouseup", (e) => { if (e.target === canvas || e.button === 0) send("r " + (e.button + 1) + " " + at(e)); });
-  window.addEventListener("mousemove", (e) => { if (e.buttons & 1) send("m " + at(e)); });
-  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  // A drag is the schematic's when it began there.
+  let dragging = false;
+  schematic.addEventListener("mousedown", (e) => {
+    e.preventDefault(); schematic.focus();
+    if (e.button === 0) dragging = true;
+    send("b " + (e.button + 1) + " " + at(e));
+  });
+  window.addEventListener("mouseup", (e) => {
+    if (e.target === schematic || (e.button === 0 && dragging)) send("r " + (e.button + 1) + " " + at(e));
+    if (e.button === 0) dragging = false;
+  });
+  window.addEventListener("mousemove", (e) => { if (dragging && (e.buttons & 1)) send("m " + at(e)); });
+  schematic.addEventListener("contextmenu", (e) => e.preventDefault());
+  // In the lanes, button 1 puts the cursor (in the name column it takes it away).
+  lanes.addEventListener("mousedown", (e) => {
+    e.preventDefault(); lanes.focus();
+    if (e.button === 0) send("u " + at(e, lanes));
+  });
+  lanes.addEventListener("contextmenu", (e) => e.preventDefault());
 })();

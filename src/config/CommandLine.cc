@@ -41,6 +41,8 @@ const char* reportFile;
 const char* svgFile;
 int timingFlag;
 const char* timingSvgFile;
+const char* webHost;
+int webPort;
 
 // The letter options; a colon follows each that takes a value.
 static const char optionLetters[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:";
@@ -117,6 +119,8 @@ static const char* const longOptionText[] = {
     "  --timing",
     " Timing diagram of the probes over the whole run as SVG when the run ends",
     "  --timing-svg=<file>",
+    " The live view in a web browser in place of the window (default 127.0.0.1, a free port)",
+    "  --web[=[<host>:]<port>]",
     " Help on standard output",
     "  --help",
     " Version on standard output",
@@ -263,6 +267,13 @@ void commandLine(int gargc, char** gargv) {
         default: break;  // '?': already reported
         }
     }
+    // The web view takes the window's place: asked for neither window nor
+    // view, the run would show nothing it was asked to show.
+    if (webHost && !useXDisplay) {
+        cerr << p.name << ": options --web and -X cannot be used together" << endl;
+        std::exit(2);
+    }
+    if (webHost) useXDisplay = 0;
 }
 
 // How many of the arguments after this one belong to its letter options.
@@ -366,6 +377,36 @@ const char* optionNamingFile(const std::string& path) {
     return nullptr;
 }
 
+// --web, --web=PORT or --web=HOST:PORT; the host is what comes before the
+// last colon, so that an IPv6 address in brackets keeps its own. A port that is
+// no whole number of 0-65535 ends the process with status 2.
+static void webAddress(const char* programName, const char* option) {
+    static std::string host;
+    host = "127.0.0.1";
+    webPort = 0;
+    if (option[5] == '=') {
+        const std::string value(option + 6);
+        const size_t colon = value.rfind(':');
+        const std::string port = colon == std::string::npos ? value : value.substr(colon + 1);
+        if (colon != std::string::npos && colon > 0) host = value.substr(0, colon);
+        // [::1] is the address ::1, bracketed only to keep its colons apart
+        // from the port's.
+        if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+            host = host.substr(1, host.size() - 2);
+        char* end = nullptr;
+        errno = 0;
+        const long n = std::strtol(port.c_str(), &end, 10);
+        if (port.empty() || !std::isdigit(static_cast<unsigned char>(port[0])) || *end != '\0' ||
+            errno != 0 || n > 65535) {
+            cerr << programName << ": option --web needs a port of 0-65535: --web=[<host>:]<port>"
+                 << endl;
+            std::exit(2);
+        }
+        webPort = static_cast<int>(n);
+    }
+    webHost = host.c_str();
+}
+
 void takeLongOptions(int& argc, char** argv) {
     const char* name = argc > 0 && argv[0] ? argv[0] : "";
     int kept = argc > 0 ? 1 : 0;
@@ -391,6 +432,10 @@ void takeLongOptions(int& argc, char** argv) {
         if (std::strncmp(a, "--timing=", 9) == 0) {
             cerr << name << ": option --timing takes no value" << endl;
             std::exit(2);
+        }
+        if (std::strcmp(a, "--web") == 0 || std::strncmp(a, "--web=", 6) == 0) {
+            webAddress(name, a);
+            continue;
         }
         if (std::strcmp(a, "--version") == 0) {
             std::cout << versionText << std::endl;
@@ -440,5 +485,7 @@ void resetConfiguration() {
     zFlagSet = zSetXa = zSetYa = zSetXb = zSetYb = 0;
     testScriptFile = vcdFile = reportFile = svgFile = timingSvgFile = nullptr;
     timingFlag = 0;
+    webHost = nullptr;
+    webPort = 0;
     opt::resetGetopt();
 }

@@ -31,13 +31,19 @@ extern const char* reportFile;      // --report: the script's expectations as JU
 extern const char* svgFile;         // --svg: the schematic as SVG when the run ends
 extern int timingFlag;              // --timing: the timing window (with a display)
 extern const char* timingSvgFile;   // --timing-svg: the timing diagram as SVG when the run ends
+// --web[=[HOST:]PORT]: the live view served to web browsers in place of the
+// window; webHost is null without it. Default 127.0.0.1, port 0 (the system
+// picks a free one).
+extern const char* webHost;
+extern int webPort;
 
 // Takes the long options --test=, --vcd=, --report=, --svg=, --timing,
-// --timing-svg=, --help and --version out of the argument vector and closes the gap, so the letter
-// options below never see them. Arguments after a lone "--" and the values
-// of letter options are left alone. --help writes the usage text and the
-// long options on standard output and ends the process with status 0; a
-// long option without its value, or any other word after "--" ("prog:
+// --timing-svg=, --web, --help and --version out of the argument vector and
+// closes the gap, so the letter options below never see them. Arguments
+// after a lone "--" and the values of letter options are left alone. --help
+// writes the usage text and the long options on standard output and ends
+// the process with status 0; a long option without its value, a --web port
+// that is no port, or any other word after "--" ("prog:
 // unknown option --tset=x.test"), ends it with status 2, as do two of the
 // files of --test, --vcd, --report and --svg that are one file (by identity
 // where it exists: x.test and ./x.test are one).
@@ -54,7 +60,8 @@ const char* optionNamingFile(const std::string& path);
 bool askedForVersion(int argc, char** argv);
 
 // Parses the whole argument vector into the globals above. -h prints the
-// usage text on standard error and ends the process with status 0.
+// usage text on standard error and ends the process with status 0; -X
+// beside --web ends it with status 2. With --web no X display is used.
 void commandLine(int gargc, char** gargv);
 
 // Puts every configuration global and the option parser back to its start

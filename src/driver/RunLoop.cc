@@ -22,6 +22,9 @@
 // The layout's grid tree lives as long as the process.
 static SchematicCell* layoutRoot = nullptr;
 
+void (*webStep)() = nullptr;
+void (*webIdleWait)(int) = nullptr;
+
 // The window is polled every second pass; this counts down to the next poll.
 static int checkEventCountDown = 1;
 
@@ -78,8 +81,12 @@ static int waitWhileIdle() {
     Windex& w = *phaseFive->windexPointer;
     if (!w.hasDisplay()) return 0;
     if (timingCapture) timingCapture->present(phaseFour->time, true);
-    w.waitForInput(-1, stopSignalWakeFd());
+    if (webIdleWait)
+        webIdleWait(stopSignalWakeFd());
+    else
+        w.waitForInput(-1, stopSignalWakeFd());
     drainWindowEvents();
+    if (webStep) webStep();
     return 1;
 }
 
@@ -163,6 +170,7 @@ void runPasses() {
         } else {
             checkEventCountDown = 1;
             drainWindowEvents();
+            if (webStep) webStep();
             if (timing) timing->present(p4.time, false);
         }
 

@@ -4,6 +4,14 @@
 #ifndef TESSAREL_DRIVER_RUN_LOOP_H
 #define TESSAREL_DRIVER_RUN_LOOP_H
 
+// The web view's part of the loop, set by the driver when the run serves its
+// view to web browsers (--web); null otherwise. webStep is called where the
+// window is polled and after every idle wait; webIdleWait takes the place of
+// the window's wait, and is woken by the pages, by stopFd, or by drawing that
+// falls due.
+extern void (*webStep)();
+extern void (*webIdleWait)(int stopFd);
+
 // The whole run: startRun(), then runPasses().
 void runSimulation();
 // Start-up: replays the -F and -K key strings, lays the components out, draws

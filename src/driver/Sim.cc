@@ -24,6 +24,38 @@
 #include <iostream>
 #include <string>
 
+#ifdef TESSAREL_WEB
+#include "config/Version.h"
+#include "input/InputDispatch.h"
+#include "web/WebView.h"
+#endif
+
+// --web: the server listens before the description is built, so that an
+// address it cannot have ends the run with status 2 before anything is
+// written; the window draws on the pages once it exists.
+static void startWebViewIfAsked() {
+    if (!webHost) return;
+#ifdef TESSAREL_WEB
+    if (!startWebView(webHost, webPort)) std::exit(2);
+#else
+    std::cerr << "This program was built without the web view: --web cannot be used" << std::endl;
+    std::exit(2);
+#endif
+}
+
+static void attachWebViewIfAsked() {
+#ifdef TESSAREL_WEB
+    if (!webHost) return;
+    const std::string title = std::string(windowLabel) + WindowLabelString;
+    // The lanes with --timing; --timing-svg alone records for its picture.
+    attachWebView(*phaseFive->windexPointer, title.c_str(),
+                  timingCapture && timingFlag ? &timingCapture->record : nullptr);
+    windowEventSource = webViewEvent;
+    webStep = webViewStep;
+    webIdleWait = webViewWait;
+#endif
+}
+
 // Zero-initialised before any constructor runs, so the first Signal can
 // create Phase One during static initialisation.
 PhaseOne* phaseOne;
@@ -91,6 +123,13 @@ static bool dumpStarted = false;
     }
     const int dumpStatus = closeVcdDump();
     const int testStatus = finishTestScript();
+#ifdef TESSAREL_WEB
+    // The pages keep the last picture and say that the run has ended.
+    webStep = nullptr;
+    webIdleWait = nullptr;
+    windowEventSource = nullptr;
+    endWebView();
+#endif
     // A run that ran out of time has reported it; what it did so far is kept.
     const bool timeRanOut = phaseFour && phaseFour->timeRanOut;
     // What ended the run comes first; then a file that could not be
@@ -112,6 +151,7 @@ void Sim(int argc, char** argv, void (*build)()) {
     commandLine(argc, argv);
     // A script or dump file that cannot be used stops the run before the build.
     loadTestScript(testScriptFile);
+    startWebViewIfAsked();
     // From here on a signal ends the process: at once while the description
     // is built, then, from the run loop on, with its dump, summary and report.
     catchStopSignals();
@@ -123,6 +163,7 @@ void Sim(int argc, char** argv, void (*build)()) {
     startVcdDump();
     dumpStarted = true;
     startTimingCapture();
+    attachWebViewIfAsked();
     stopSignalsEndTheRun();
     if (!earlyExitFlag) runSimulation();
     endRun();

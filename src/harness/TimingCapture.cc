@@ -41,8 +41,9 @@ TimingCapture::~TimingCapture() { delete window; }
 
 void startTimingCapture() {
     if (!timingFlag && !timingSvgFile) return;
-    // --timing without a display has nothing to show: no record either.
-    if (!timingSvgFile && !phaseFive->windexPointer->display) return;
+    // --timing without a display or the web view has nothing to show: no
+    // record either. The web view draws the lanes itself.
+    if (!timingSvgFile && !phaseFive->windexPointer->display && !webHost) return;
     // The picture needs the whole run; the window alone keeps the recent past.
     timingCapture = new TimingCapture(timingSvgFile != nullptr, timingFlag != 0);
 }

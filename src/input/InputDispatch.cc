@@ -12,6 +12,8 @@
 using std::cerr;
 using std::endl;
 
+void (*windowEventSource)(Windex&, int&, int&) = nullptr;
+
 // Mode 0: the first corner of the next zoom, in pixels.
 int viewXlast = 0;
 int viewYlast = 0;
@@ -100,7 +102,10 @@ static void pointer(int code, int button, int px, int py) {
 int anyWindowEvents() {
     Windex& w = *phaseFive->windexPointer;
     int code = noWindowEvent, word = 0;
-    w.checkEvent(code, word);
+    if (windowEventSource)
+        windowEventSource(w, code, word);
+    else
+        w.checkEvent(code, word);
     switch (code) {
     case noWindowEvent: return 0;
     case characterTyped:

@@ -26,7 +26,9 @@ void WebDrawing::withText(char command, const char* s, const int* values, int co
     text.back() = ' ';
     for (const char* p = s; *p; p++) {
         const unsigned char c = static_cast<unsigned char>(*p);
-        text += c < 32 || c == 127 ? ' ' : static_cast<char>(c);
+        // A byte above 127 would not be UTF-8, which a text frame must be,
+        // and the page's font has no glyph for it: it leaves a blank cell.
+        text += c < 32 || c >= 127 ? ' ' : static_cast<char>(c);
     }
     text += '\n';
 }
@@ -46,6 +48,8 @@ void WebDrawing::palette(const char* const colours[numberOfWebPaints], unsigned 
     std::snprintf(mask, sizeof mask, " #%06lx\n", subWindowXor & 0xFFFFFFul);
     text += mask;
 }
+
+void WebDrawing::select(int drawing) { numbers('V', &drawing, 1); }
 
 void WebDrawing::title(const char* s) { withText('W', s, nullptr, 0); }
 
@@ -120,6 +124,8 @@ void WebDrawing::subWindow(int x, int y, int w, int h) {
 //   m X Y      the pointer dragged with button 1 held
 //   s W H      the page's drawing area: 1-16384 pixels each way
 //   w          the page fell behind and wants a whole drawing
+//   t N        a key of the timing lanes (LanesKey)
+//   u X Y      button 1 at pixel (X, Y) of the timing lanes
 
 // Reads count numbers from p to end; false unless each is " -?digits" of at
 // most 6 digits and nothing follows the last.
@@ -191,6 +197,22 @@ bool decodePageMessage(const char* data, std::size_t length, WebInput& in) {
         if (!readNumbers(data + 1, end, v, 2) || !within(v[0], 1, 16384) || !within(v[1], 1, 16384))
             return false;
         in.kind = pageResized;
+        in.word = 0;
+        in.x = v[0];
+        in.y = v[1];
+        return true;
+    case 't':  // a key of the timing lanes
+        if (!readNumbers(data + 1, end, v, 1) || !within(v[0], lanesZoomIn, lanesFollow))
+            return false;
+        in.kind = lanesKey;
+        in.word = v[0];
+        in.x = in.y = 0;
+        return true;
+    case 'u':  // button 1 in the timing lanes
+        if (!readNumbers(data + 1, end, v, 2) || !within(v[0], -pointerLimit, pointerLimit) ||
+            !within(v[1], -pointerLimit, pointerLimit))
+            return false;
+        in.kind = lanesButton;
         in.word = 0;
         in.x = v[0];
         in.y = v[1];

@@ -12,14 +12,15 @@
 // The paints a fill, a pie or a palette entry names, in the order of the
 // palette command.
 enum WebPaint {
-    webPaintForeground = 0,
-    webPaintBackground = 1,
-    webPaintONE = 2,
-    webPaintZERO = 3,
-    webPaintUNINITIALIZED = 4,
-    webPaintXXX = 5,
-    webPaintHIZ = 6,
-    numberOfWebPaints = 7,
+    webForeground = 0,
+    webBackground = 1,
+    webONE = 2,
+    webZERO = 3,
+    webUNINITIALIZED = 4,
+    webXXX = 5,
+    webHIZ = 6,
+    webCursor = 7,  // the sub-window's colour: the timing lanes' cursor
+    numberOfWebPaints = 8,
 };
 
 // The longest message a page may send; a longer one closes its connection.
@@ -34,6 +35,9 @@ public:
     std::string text;  // the commands so far, each ending in a line break
 
     void size(int w, int h);  // the drawing's size; starts a whole drawing
+    // Later commands draw on drawing n: 0 the schematic, 1 the timing lanes
+    // (--timing). Each frame starts on the schematic.
+    void select(int drawing);
     // The colours, "#RRGGBB" each, indexed by WebPaint, and the pixel value
     // the sub-window outline is exclusive-ored with (red xor background when
     // the background is white).
@@ -70,6 +74,18 @@ private:
 enum WebInputKind {
     pageResized = 100,     // x, y: the page's drawing area in pixels
     pageFellBehind = 101,  // the page dropped what it had not drawn: it wants a whole drawing
+    lanesKey = 102,        // word: a LanesKey, typed while the timing lanes have the focus
+    lanesButton = 103,     // x, y: button 1 pressed in the timing lanes
+};
+
+// The timing lanes' keys, as the timing window takes them.
+enum LanesKey {
+    lanesZoomIn = 1,   // + or =
+    lanesZoomOut = 2,  // -
+    lanesLeft = 3,     // Left: a quarter of the view earlier
+    lanesRight = 4,    // Right: later (at the present it follows again)
+    lanesHome = 5,     // Home: the earliest time kept
+    lanesFollow = 6,   // End: follow the present
 };
 
 struct WebInput {

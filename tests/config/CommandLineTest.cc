@@ -444,7 +444,8 @@ TEST(LongOptions, HelpNamesEveryOption) {
                                "--test=",   "--vcd=",
                                "--report=", "--svg=",
                                "--timing",  "--timing-svg=",
-                               "--help",    "--version"}) {
+                               "--web[=",   "--help",
+                               "--version"}) {
         // The option at the start of a line, then the end of the line, a
         // blank or (after a '=') its value.
         const std::string line = std::string("\n  ") + option;
@@ -541,6 +542,52 @@ TEST(LongOptions, TimingIsASwitchAndTimingSvgTakesAFile) {
         EXPECT_STREQ(timingSvgFile, c.svg);
     }
     resetConfiguration();
+}
+
+TEST(LongOptions, WebTakesAPortOrAHostAndAPortAndLeavesTheDisplayAlone) {
+    const struct {
+        const char* option;
+        const char* host;
+        int port;
+    } cases[] = {
+        {"--web", "127.0.0.1", 0},          {"--web=8080", "127.0.0.1", 8080},
+        {"--web=:65535", "127.0.0.1", 65535}, {"--web=0.0.0.0:80", "0.0.0.0", 80},
+        {"--web=lab.example:0", "lab.example", 0}, {"--web=[::1]:9000", "::1", 9000},
+    };
+    for (const auto& c : cases) {
+        Args args{"p", c.option, "-T", "5"};
+        resetConfiguration();
+        int argc = args.argc();
+        takeLongOptions(argc, args.data());
+        EXPECT_EQ(argc, 3) << c.option;
+        ASSERT_NE(webHost, nullptr) << c.option;
+        EXPECT_STREQ(webHost, c.host) << c.option;
+        EXPECT_EQ(webPort, c.port) << c.option;
+        commandLine(argc, args.data());
+        EXPECT_EQ(useXDisplay, 0) << c.option;  // the page takes the window's place
+        EXPECT_EQ(stopTime, 5u) << c.option;
+    }
+    resetConfiguration();
+    EXPECT_EQ(webHost, nullptr);
+}
+
+TEST(LongOptionsDeathTest, WebWithNoPortOrWithMinusXEndsWithStatusTwo) {
+    for (const char* option : {"--web=", "--web=65536", "--web=host:", "--web=-1", "--web=8o",
+                               "--web=1:2:x", "--web=+80", "--web= 80"}) {
+        Args args{"prog", option};
+        int argc = args.argc();
+        EXPECT_EXIT(takeLongOptions(argc, args.data()), testing::ExitedWithCode(2),
+                    exactly("prog: option --web needs a port of 0-65535: --web=[<host>:]<port>\n"))
+            << option;
+    }
+    Args args{"prog", "-X", "--web"};
+    int argc = args.argc();
+    EXPECT_EXIT(
+        {
+            takeLongOptions(argc, args.data());
+            commandLine(argc, args.data());
+        },
+        testing::ExitedWithCode(2), exactly("prog: options --web and -X cannot be used together\n"));
 }
 
 TEST(LongOptionsDeathTest, TimingWithAValueEndsWithStatusTwo) {

@@ -11,8 +11,8 @@
 
 TEST(WebProtocol, eachPrimitiveIsOneLineOfItsLetterAndNumbers) {
     WebDrawing d;
-    static const char* const colours[numberOfWebPaints] = {"#000000", "#ffffff", "#ff0000", "#00ff00",
-                                                        "#0000ff", "#ffa500", "#808080"};
+    static const char* const colours[numberOfWebPaints] = {
+        "#000000", "#ffffff", "#ff0000", "#00ff00", "#0000ff", "#ffa500", "#808080", "#ff00ff"};
     d.size(1025, 825);
     d.palette(colours, 0x00ffff);
     d.clear();
@@ -20,18 +20,21 @@ TEST(WebProtocol, eachPrimitiveIsOneLineOfItsLetterAndNumbers) {
     d.line(-5, 0, 7, 8);
     d.boldLine(1, 1, 2, 2);
     d.rectangle(0, 0, 10, 10);
-    d.fill(webPaintHIZ, 1, 2, 3, 4);
+    d.fill(webHIZ, 1, 2, 3, 4);
     d.arc(0, 0, 8, 8, 0, 23040);
-    d.pie(webPaintZERO, 0, 0, 8, 8, -5760, 11520);
+    d.pie(webZERO, 0, 0, 8, 8, -5760, 11520);
     const int clips[] = {0, 0, 5, 5, 10, 10, 2, 2};
     d.clip(clips, 2);
     d.unclip();
     d.subWindow(3, 4, 50, 60);
+    d.select(1);
+    d.fill(webCursor, 0, 0, 1, 9);
+    d.select(0);
     EXPECT_EQ(d.text, "S 1025 825\n"
-                      "P #000000 #ffffff #ff0000 #00ff00 #0000ff #ffa500 #808080 #00ffff\n"
+                      "P #000000 #ffffff #ff0000 #00ff00 #0000ff #ffa500 #808080 #ff00ff #00ffff\n"
                       "C\nA 1 2 3 4\nL -5 0 7 8\nB 1 1 2 2\nR 0 0 10 10\nF 6 1 2 3 4\n"
                       "O 0 0 8 8 0 23040\nE 3 0 0 8 8 -5760 11520\nK 0 0 5 5 10 10 2 2\nU\n"
-                      "D 3 4 50 60\n");
+                      "D 3 4 50 60\nV 1\nF 7 0 0 1 9\nV 0\n");
 }
 
 TEST(WebProtocol, textsKeepToOneLine) {
@@ -61,6 +64,9 @@ TEST(WebProtocol, wellFormedMessagesGiveTheWindowsEvents) {
         {"m 7 8", pointerDragged, 7 << 12 | 8, 7, 8},
         {"s 1025 825", pageResized, 0, 1025, 825},
         {"w", pageFellBehind, 0, 0, 0},
+        {"t 1", lanesKey, lanesZoomIn, 0, 0},
+        {"t 6", lanesKey, lanesFollow, 0, 0},
+        {"u 300 -2", lanesButton, 0, 300, -2},
     };
     for (const Case& c : cases) {
         WebInput in{};
@@ -79,7 +85,7 @@ TEST(WebProtocol, anythingElseIsMalformed) {
         "", "c", "c ", "c 0", "c 128", "c -1", "c 1 ", " c 1", "c  1", "c 1\n", "c 1 2", "c x",
         "c 1x", "c 0000001", "f 0", "f 36", "a -2", "a 15", "b 0 1 1", "b 6 1 1", "b 1 1",
         "b 1 65536 0", "r 1 0 -65536", "m 1", "m 1 2 3", "s 0 1", "s 1 16385", "x 1", "C",
-        "c -", "m - 1", "w ", "w 1",
+        "c -", "m - 1", "w ", "w 1", "t 0", "t 7", "t", "u 1", "u 1 2 3", "u 65536 0",
     };
     for (const char* message : bad) {
         WebInput in{};

@@ -23,23 +23,23 @@
 // The drawing every page gets whole: a few commands of every kind, where the
 // browser test looks for them.
 static void wholeDrawing(WebDrawing& d) {
-    static const char* const colours[numberOfWebPaints] = {"#000000", "#ffffff", "#ff0000", "#00ff00",
-                                                        "#0000ff", "#ffa500", "#808080"};
+    static const char* const colours[numberOfWebPaints] = {
+        "#000000", "#ffffff", "#ff0000", "#00ff00", "#0000ff", "#ffa500", "#808080", "#ff00ff"};
     d.size(400, 240);
     d.palette(colours, 0xff0000 ^ 0xffffff);
     d.title("fake run -- web test");
     d.clear();
-    d.fill(webPaintONE, 10, 10, 40, 20);      // red: x 10-49, y 10-29
+    d.fill(webONE, 10, 10, 40, 20);      // red: x 10-49, y 10-29
     d.rectangle(60, 10, 40, 20);           // outline: x 60-100, y 10-30
     d.line(0, 50, 100, 50);                // y 50, x 0-100
     d.boldLine(0, 60, 100, 60);            // y 59-60, x 0-99
-    d.pie(webPaintZERO, 120, 10, 40, 40, 0, 360 * 64);  // a green disc centred at 140, 30
+    d.pie(webZERO, 120, 10, 40, 40, 0, 360 * 64);  // a green disc centred at 140, 30
     d.arc(170, 10, 40, 40, 0, 360 * 64);
     d.textAt(10, 90, "HELLO");             // box x 10-39, y 79-91
     d.subWindow(220, 100, 80, 60);         // dashed, red on white
     const int area[] = {0, 120, 100, 40};
     d.clip(area, 1);
-    d.fill(webPaintHIZ, 0, 100, 200, 100);    // grey only inside y 120-159, x 0-99
+    d.fill(webHIZ, 0, 100, 200, 100);    // grey only inside y 120-159, x 0-99
     d.unclip();
     // Beside them, what only a comparison with X's own pixels can judge:
     // slopes, odd sizes, parts of ellipses, the whole font, clips, and a
@@ -52,8 +52,8 @@ static void wholeDrawing(WebDrawing& d) {
     d.boldLine(350, 60, 340, 95);
     d.arc(110, 100, 31, 21, 45 * 64, 200 * 64);
     d.arc(150, 100, 20, 20, 90 * 64, -90 * 64);
-    d.pie(webPaintXXX, 110, 130, 31, 25, 30 * 64, 120 * 64);
-    d.pie(webPaintONE, 150, 130, 24, 24, 270 * 64, 90 * 64);
+    d.pie(webXXX, 110, 130, 31, 25, 30 * 64, 120 * 64);
+    d.pie(webONE, 150, 130, 24, 24, 270 * 64, 90 * 64);
     d.textAt(2, 180, " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     d.textAt(2, 195, "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~ T=123 Q=4 S=0");
     const int two[] = {0, 200, 50, 10, 60, 200, 50, 10};
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
                       << std::endl;
         } else if (line.compare(0, 6, "flood ") == 0) {
             flood.clearAll();
-            while (flood.text.size() < 65536) flood.fill(webPaintXXX, 1, 1, 1, 1);
+            while (flood.text.size() < 65536) flood.fill(webXXX, 1, 1, 1, 1);
             for (int i = std::atoi(line.c_str() + 6); i > 0; i--) {
                 server.sendChanges(flood);
                 if (server.wholeDrawingWanted()) server.sendWhole(whole);

@@ -22,3 +22,9 @@ if(TESSAREL_X11_TOOLS)
                                     $<TARGET_FILE:web-fake-run> $<TARGET_FILE:web-x-reference>)
   set_tests_properties(web.browser PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 endif()
+
+# The 1-bit ALU run with --web and driven in headless Chromium, its panes
+# held against the picture (--svg) of the same state.
+add_test(NAME web.alu COMMAND env -u DISPLAY /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/alu-browser-test.py
+                              $<TARGET_FILE:1-bit-ALU>)
+set_tests_properties(web.alu PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)

@@ -30,7 +30,7 @@ int main() {
     GC gc = XCreateGC(d, root, 0, nullptr);
     GC bold = XCreateGC(d, root, 0, nullptr);
     XSetLineAttributes(d, bold, 2, LineSolid, CapButt, JoinBevel);
-    unsigned long paints[7] = {0, 0, 0, 0, 0, 0, 0}, mask = 0;
+    unsigned long paints[8] = {0, 0, 0, 0, 0, 0, 0, 0}, mask = 0;
     int w = 0, h = 0;
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -1,0 +1,316 @@
+// WebView -- the run's live view in web browsers.
+
+#include "web/WebView.h"
+
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "config/CommandLine.h"
+#include "display/TimingDiagram.h"
+#include "display/Window.h"
+#include "web/WebServer.h"
+#include "web/WebSurface.h"
+
+namespace {
+
+// The timing lanes under the schematic (--timing): the timing window's
+// view, moved by the same keys, drawn by the same code on drawing 1.
+struct Lanes {
+    TimingView view{0, 0, 0, 4.0, false, 0, nullptr, 0};
+    bool following = true;
+    bool changed = true;  // the view moved since the last drawing
+    unsigned long drawnNow = 0, drawnChanges = 0;
+    long long drawnAt = 0;
+
+    double span(const TimingRecord& record) const {
+        const TimingGeometry g(record, view.width, false);
+        return (g.plotRight - g.plotLeft) / view.scale;
+    }
+    void zoom(const TimingRecord& record, int steps);
+    void scroll(const TimingRecord& record, int quarters);
+    void key(const TimingRecord& record, int which);
+    void putCursor(const TimingRecord& record, int px);
+};
+
+struct View {
+    WebServer server;
+    WebDrawing changes;  // drawn since the last batch, for the pages up to date
+    WebDrawing whole;    // a whole drawing being made
+    WebSurface surface{&changes};
+    Windex* window = nullptr;
+    std::string title;
+    std::string colours[numberOfWebPaints];
+    unsigned long subWindowXor = 0;
+    long long lastBatchMs = 0;      // when the last batch of changes went out
+    long long pendingSinceMs = -1;  // when the step first found changes waiting; -1: none
+    Lanes lanes;
+    const TimingRecord* record = nullptr;  // the lanes' (--timing); null without them
+};
+
+View* view = nullptr;
+
+long long nowMs() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The window's colours: -C, -c and -S where given (all three 0 means not
+// given), else black, white and red; the levels' own colours.
+std::string rgb(int r, int g, int b, const char* otherwise) {
+    if (r == 0 && g == 0 && b == 0) return otherwise;
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", r & 255, g & 255, b & 255);
+    return text;
+}
+
+unsigned long pixelOf(const std::string& colour) {
+    return std::stoul(colour.substr(1), nullptr, 16);
+}
+
+// The lanes' view moves as the timing window's does.
+void Lanes::zoom(const TimingRecord& record, int steps) {
+    const double centre = static_cast<double>(view.start) + span(record) / 2;
+    for (; steps > 0 && view.scale < 64.0; steps--) view.scale *= 2;
+    for (; steps < 0 && view.scale > 1.0 / (1 << 30); steps++) view.scale /= 2;
+    if (!following) {
+        const double start = centre - span(record) / 2;
+        view.start = start > 0 ? static_cast<unsigned long>(start) : 0;
+    }
+}
+
+void Lanes::scroll(const TimingRecord& record, int quarters) {
+    const double start = static_cast<double>(view.start) + span(record) / 4 * quarters;
+    view.start = std::max(start > 0 ? static_cast<unsigned long>(start) : 0, record.forgotten);
+    // Scrolled to the present: follow it again.
+    following = quarters > 0 && static_cast<double>(view.start) + span(record) * 0.9 >=
+                                    static_cast<double>(record.now);
+}
+
+void Lanes::key(const TimingRecord& record, int which) {
+    switch (which) {
+    case lanesZoomIn: zoom(record, 1); break;
+    case lanesZoomOut: zoom(record, -1); break;
+    case lanesLeft: scroll(record, -1); break;
+    case lanesRight: scroll(record, 1); break;
+    case lanesHome:
+        following = false;
+        view.start = record.forgotten;
+        break;
+    case lanesFollow: following = true; break;
+    }
+    changed = true;
+}
+
+void Lanes::putCursor(const TimingRecord& record, int px) {
+    const TimingGeometry g(record, view.width, false);
+    view.cursorShown = px >= g.plotLeft;
+    // The time under the pointer: the latest one drawn at px or left of it.
+    if (view.cursorShown) view.cursor = timingTimeAt(view, g, px + 1) - 1;
+    changed = true;
+}
+
+// Draws the lanes into `into` (drawing 1): their size, then the diagram.
+void drawLanes(WebDrawing& into) {
+    View& v = *view;
+    Lanes& l = v.lanes;
+    const TimingRecord& record = *view->record;
+    if (l.following) {
+        const double shown = l.span(record) * 0.9;
+        l.view.start = static_cast<double>(record.now) > shown
+                           ? record.now - static_cast<unsigned long>(shown)
+                           : 0;
+        l.view.start = std::max(l.view.start, record.forgotten);
+    }
+    into.select(1);
+    into.size(l.view.width, l.view.height);
+    v.surface.retarget(&into);
+    const int w = v.surface.width, h = v.surface.height;
+    v.surface.width = l.view.width;
+    v.surface.height = l.view.height;
+    drawTiming(record, l.view, v.surface);
+    v.surface.width = w;
+    v.surface.height = h;
+    v.surface.retarget(&v.changes);
+    into.select(0);
+    l.changed = false;
+    l.drawnNow = record.now;
+    l.drawnChanges = record.changes;
+    l.drawnAt = nowMs();
+}
+
+bool lanesShown() { return view->record && view->lanes.view.height > 0; }
+
+// As the timing window refreshes: when the record or the view changed, and
+// while the run goes on not within 40 ms of the last drawing. `idle`: the
+// run waits for a key, so the levels of the present hold to the edge.
+void refreshLanes(bool idle) {
+    if (!lanesShown()) return;
+    Lanes& l = view->lanes;
+    const TimingRecord& record = *view->record;
+    const unsigned long until = idle ? ~0UL : 0;
+    if (!l.changed && l.drawnNow == record.now && l.drawnChanges == record.changes &&
+        l.view.until == until)
+        return;
+    l.view.until = until;
+    if (!idle && nowMs() - l.drawnAt < 40) return;
+    drawLanes(view->changes);
+}
+
+// The page's room, split: the lanes take the height they need, at most half
+// of it, under the schematic, which takes the rest.
+void pageSize(Windex& w, int width, int height) {
+    int lanesHeight = 0;
+    if (view->record)
+        lanesHeight = std::min(TimingGeometry(*view->record, width, false).height, height / 2);
+    view->lanes.view.width = width;
+    view->lanes.view.height = lanesHeight;
+    view->lanes.changed = true;
+    w.xPixels = view->surface.width = width;
+    w.yPixels = view->surface.height = std::max(1, height - lanesHeight);
+}
+
+}  // namespace
+
+// The pages' inputs as the window's events. A page's new size is the
+// window's new size: the view stays, its pixels change, and every page gets
+// the whole drawing anew; with several pages the latest size wins.
+void webViewEvent(Windex& w, int& eventType, int& keyChar) {
+    eventType = noWindowEvent;
+    WebInput in;
+    while (view->server.takeInput(in)) {
+        if (in.kind == pageResized) {
+            pageSize(w, in.x, in.y);
+            view->server.requestWholeDrawing();
+            continue;
+        }
+        if (in.kind == lanesKey || in.kind == lanesButton) {
+            if (!lanesShown()) continue;
+            if (in.kind == lanesKey)
+                view->lanes.key(*view->record, in.word);
+            else
+                view->lanes.putCursor(*view->record, in.x);
+            drawLanes(view->changes);
+            continue;
+        }
+        if (in.kind == pageFellBehind) continue;  // the server has marked the page
+        eventType = in.kind;
+        keyChar = in.word;
+        if (in.kind == buttonPressed || in.kind == buttonReleased || in.kind == pointerDragged) {
+            w.pointerX = in.x;
+            w.pointerY = in.y;
+        }
+        return;
+    }
+}
+
+namespace {
+
+void sendChanges() {
+    if (!view->changes.text.empty()) view->server.sendChanges(view->changes);
+    view->changes.clearAll();
+    view->lastBatchMs = nowMs();
+    view->pendingSinceMs = -1;
+}
+
+// Drawn into a drawing of its own, which only the pages that want it get;
+// what was drawn before goes first to the others.
+void sendWholeDrawing() {
+    View& v = *view;
+    sendChanges();
+    const char* colours[numberOfWebPaints];
+    for (int i = 0; i < numberOfWebPaints; i++) colours[i] = v.colours[i].c_str();
+    v.whole.clearAll();
+    v.whole.size(v.window->xPixels, v.window->yPixels);
+    v.whole.palette(colours, v.subWindowXor);
+    v.whole.title(v.title.c_str());
+    v.whole.clear();
+    v.surface.retarget(&v.whole);
+    v.window->repaint();
+    v.surface.retarget(&v.changes);
+    if (lanesShown()) drawLanes(v.whole);
+    v.server.sendWhole(v.whole);
+    v.whole.clearAll();
+}
+
+}  // namespace
+
+bool startWebView(const char* host, int port) {
+    view = new View;
+    if (!view->server.start(host, port)) {
+        delete view;
+        view = nullptr;
+        return false;
+    }
+    std::cerr << "Open " << view->server.url() << " in a web browser" << std::endl;
+    return true;
+}
+
+void attachWebView(Windex& window, const char* title, const TimingRecord* lanes) {
+    View& v = *view;
+    v.window = &window;
+    v.title = title;
+    v.record = lanes;
+    v.colours[webForeground] = rgb(red_fg, green_fg, blue_fg, "#000000");
+    v.colours[webBackground] = rgb(red_bg, green_bg, blue_bg, "#ffffff");
+    v.colours[webONE] = levelColours[ONE];
+    v.colours[webZERO] = levelColours[ZERO];
+    v.colours[webUNINITIALIZED] = levelColours[UNINITIALIZED];
+    v.colours[webXXX] = levelColours[XXX];
+    v.colours[webHIZ] = levelColours[HIZ];
+    v.colours[webCursor] = rgb(red_sw, green_sw, blue_sw, "#ff0000");
+    // The window exclusive-ors the outline with the sub-window colour and
+    // the background together, so that on the background it shows in its
+    // own colour.
+    v.subWindowXor = pixelOf(v.colours[webCursor]) ^ pixelOf(v.colours[webBackground]);
+    pageSize(window, window.xPixels, window.yPixels);
+    window.surface = &v.surface;
+}
+
+// While the run goes on, changes wait a frame, so that what a key sets off
+// goes out in one batch once the run waits (webViewWait), and a busy run
+// sends one batch a frame.
+void webViewStep() {
+    if (!view || !view->window) return;
+    refreshLanes(false);
+    if (view->server.wholeDrawingWanted()) sendWholeDrawing();
+    if (view->changes.text.empty()) return;
+    const long long now = nowMs();
+    if (view->pendingSinceMs < 0) view->pendingSinceMs = now;
+    if (now - view->lastBatchMs >= webFrameMs && now - view->pendingSinceMs >= webFrameMs)
+        sendChanges();
+}
+
+void webViewWait(int stopFd) {
+    if (!view) return;
+    // The run waits: the lanes hold the present levels to their edge.
+    refreshLanes(true);
+    // Nothing more is coming: what waits goes out now, or, within a frame
+    // of the last batch, when that frame is over.
+    int timeout = -1;
+    if (!view->changes.text.empty()) {
+        const long long left = view->lastBatchMs + webFrameMs - nowMs();
+        if (left <= 0)
+            sendChanges();
+        else
+            timeout = static_cast<int>(left);
+    }
+    struct pollfd sources[2] = {{view->server.wakeFd(), POLLIN, 0}, {stopFd, POLLIN, 0}};
+    poll(sources, stopFd >= 0 ? 2 : 1, timeout);
+}
+
+void endWebView() {
+    if (!view) return;
+    if (view->window) {
+        sendChanges();
+        view->window->surface = nullptr;
+    }
+    view->server.stop();
+    delete view;
+    view = nullptr;
+}

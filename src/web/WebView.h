@@ -1,0 +1,44 @@
+// WebView -- the run's live view in web browsers (--web): the server, the
+// surface the window's drawing goes to in place of an X window, and the
+// run's part of it. Everything here runs on the run's own thread.
+//
+//   startWebView     the server listens; the address line on standard error
+//   attachWebView    the window draws on the pages' surface
+//   webViewEvent     the pages' inputs as the window's events (the driver
+//                    makes it where the input dispatch takes them from)
+//   webViewStep      where the run polls the window: a whole drawing for
+//                    the pages that want one; changes once they have waited
+//                    a frame, and a frame after the last batch
+//   webViewWait      the idle wait: sends what waits (or waits until it
+//                    may), then sleeps until a page sends something or a
+//                    signal comes
+//   endWebView       the last changes sent, the server stopped
+#ifndef TESSAREL_WEB_WEB_VIEW_H
+#define TESSAREL_WEB_WEB_VIEW_H
+
+class Windex;
+class TimingRecord;
+
+// The least time between two batches of changes: one animation frame.
+const int webFrameMs = 16;
+
+// Listens on host:port and writes "Open URL in a web browser" on standard
+// error. False after the server has said on standard error why it cannot.
+bool startWebView(const char* host, int port);
+// The window draws on the web view's surface from now on (its pixel size
+// stays what -g gives until a page says its own), titled as the window would
+// be, with the window's colours. `lanes`: the probes' record, shown as the
+// timing lanes under the schematic (--timing); null for none.
+void attachWebView(Windex& window, const char* title, const TimingRecord* lanes);
+// Takes at most one input of the pages without waiting, as
+// Windex::checkEvent takes one of the window (noWindowEvent when none); a
+// page's size and the lanes' own keys are handled here.
+void webViewEvent(Windex& window, int& eventType, int& keyChar);
+void webViewStep();
+// Waits on the pages' wake and on stopFd (not when -1).
+void webViewWait(int stopFd);
+// Sends what was drawn last and stops serving; the pages stay open and say
+// that the run has ended. Safe to call without a view.
+void endWebView();
+
+#endif
