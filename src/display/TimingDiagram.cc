@@ -38,10 +38,14 @@ int timingX(const TimingView& view, const TimingGeometry& g, unsigned long t) {
 
 unsigned long timingTimeAt(const TimingView& view, const TimingGeometry& g, int x) {
     if (x <= g.plotLeft) return view.start;
-    unsigned long t =
-        view.start + static_cast<unsigned long>(std::ceil((x - g.plotLeft) / view.scale));
+    // Near the largest time the pixel may lie beyond it: the largest time
+    // then, as no later one exists.
+    const double ahead = std::ceil((x - g.plotLeft) / view.scale);
+    const double room = static_cast<double>(~0UL - view.start);
+    if (ahead >= room) return ~0UL;
+    unsigned long t = view.start + static_cast<unsigned long>(ahead);
     while (t > view.start && timingX(view, g, t - 1) >= x) t--;
-    while (timingX(view, g, t) < x) t++;
+    while (t < ~0UL && timingX(view, g, t) < x) t++;
     return t;
 }
 
@@ -292,7 +296,9 @@ static bool mergesChanges(const TimingRecord& record, double scale) {
 
 std::string timingSvg(const TimingRecord& record) {
     // 1. THE SPAN: the run and a twentieth more, so that the last levels show
-    const unsigned long end = record.now + std::max(1UL, record.now / 20);
+    //    (no further than the largest time)
+    const unsigned long more = std::max(1UL, record.now / 20);
+    const unsigned long end = record.now > ~0UL - more ? ~0UL : record.now + more;
     const double span = static_cast<double>(end);
     const double plot = std::max(600.0, std::min(8000.0, 4.0 * span));
     const double scale = plot / span;
@@ -301,7 +307,10 @@ std::string timingSvg(const TimingRecord& record) {
     //    the record's slot, once thinned)
     char note[200];
     const bool merged = mergesChanges(record, scale);
-    if (merged) {
+    const bool noProbes = record.lanes.empty();
+    if (noProbes) {
+        std::snprintf(note, sizeof note, "No probes: the circuit has no wire to draw.");
+    } else if (merged) {
         const unsigned long pixel = static_cast<unsigned long>(std::ceil(1.0 / scale));
         std::snprintf(note, sizeof note,
                       "Thinned to fit: where a lane changed more than once within %lu time "
@@ -310,11 +319,12 @@ std::string timingSvg(const TimingRecord& record) {
     }
 
     // 3. THE SIZE: the plot's width and the geometry's margins
-    TimingView view{0, 0, 0, scale, false, 0, merged ? note : nullptr, ~0UL};
-    const TimingGeometry probe(record, 0, merged);
+    const bool withNote = merged || noProbes;
+    TimingView view{0, 0, 0, scale, false, 0, withNote ? note : nullptr, ~0UL};
+    const TimingGeometry probe(record, 0, withNote);
     view.width = probe.plotLeft + static_cast<int>(plot) + 1 + 4 * TimingGeometry::margin;
     view.height = probe.height;
-    if (merged)
+    if (withNote)
         view.width = std::max(view.width, probe.plotLeft +
                                               static_cast<int>(std::strlen(note)) * fontAdvance +
                                               TimingGeometry::margin);

@@ -54,6 +54,10 @@ int finishTimingCapture(unsigned long time) {
     int status = 0;
     if (timingSvgFile) {
         timingCapture->record.reach(time);
+        if (timingCapture->record.saturated)
+            std::cerr << "TIME OVERFLOW  the timing diagram's time after restarts would go beyond "
+                         "the largest time "
+                      << ~0UL << "; its later changes are drawn at that time." << std::endl;
         std::string error;
         if (!writeFileAtomically(timingSvgFile, timingSvg(timingCapture->record), error)) {
             std::cerr << error << std::endl;

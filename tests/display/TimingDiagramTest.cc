@@ -173,3 +173,30 @@ TEST(TimingDiagram, ThePictureOfAThinnedRunSaysSoUnderTheAxis) {
     exact.change(13, 0, ONE);
     EXPECT_EQ(timingSvg(exact).find("Thinned"), std::string::npos);
 }
+
+// No probe at all: the picture is the axis and a note saying so.
+TEST(TimingDiagram, ThePictureOfARunWithoutProbesIsTheAxisAndANote) {
+    TimingRecord none(true);
+    const SignalValue start = UNINITIALIZED;
+    none.start(&start);
+    none.change(10, 0, ONE);
+    none.reach(100);
+    const std::string svg = timingSvg(none);
+    EXPECT_NE(svg.find("No probes"), std::string::npos);
+    EXPECT_EQ(svg.find("lane-1"), std::string::npos);
+    EXPECT_NE(svg.find(">100</text>"), std::string::npos);  // a tick of the axis
+}
+
+// A run near the largest time: the picture's span stops there, and its
+// axis counts up to it without wrapping.
+TEST(TimingDiagram, ThePictureOfARunNearTheLargestTimeEndsThere) {
+    for (const unsigned long now : {~0UL, ~0UL - 1, ~0UL / 20 * 19 + 7}) {
+        TimingRecord r = oneLane();
+        r.change(now - 3, 0, ONE);
+        r.reach(now);
+        const std::string svg = timingSvg(r);
+        EXPECT_NE(svg.find("</svg>"), std::string::npos);
+        // A tick near the end: a time of twenty digits (near 1.8e19).
+        EXPECT_NE(svg.find(">18"), std::string::npos) << now;
+    }
+}
