@@ -4,12 +4,14 @@
 #include "display/TimingDiagram.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "display/SchematicSvg.h"
 #include "display/SvgSurface.h"
+#include "support/OutputFile.h"
 
 // =============================================================================
 // Geometry
@@ -170,8 +172,25 @@ struct LaneDrawing {
         if (top != bottom) s.line(x, top, x, bottom);
     }
 
+    // Busy columns side by side are one block: a lane that changes in
+    // every column of the plot costs one fill, not one per column.
+    int busyFrom = 0, busyTo = -1;  // the block not yet drawn; none while busyTo < busyFrom
+
     void busy(int xa, int xb) {
-        s.fill(xa, high, std::max(1, xb - xa), low - high + 1, paintForeground);
+        xb = std::max(xb, xa + 1);
+        if (busyTo >= busyFrom && xa <= busyTo) {
+            busyTo = std::max(busyTo, xb);
+            return;
+        }
+        flushBusy();
+        busyFrom = xa;
+        busyTo = xb;
+    }
+
+    void flushBusy() {
+        if (busyTo > busyFrom)
+            s.fill(busyFrom, high, busyTo - busyFrom, low - high + 1, paintForeground);
+        busyTo = busyFrom - 1;
     }
 
     void draw(unsigned long t0, unsigned long t1) {
@@ -196,20 +215,45 @@ struct LaneDrawing {
                 continue;
             }
             const Look look = lookOf(lane, c[i].levels);
-            if (joinable && c[i].time >= t0) join(xa, previous, look);
+            // A join inside the busy block waiting to be drawn would be
+            // covered by it (a bus's crossing reaches beyond: drawn).
+            const bool bus = look == lookBus || look == lookBusXXX || previous == lookBus ||
+                             previous == lookBusXXX;
+            const bool covered = !bus && ((busyTo > busyFrom && xa >= busyFrom && xa < busyTo) ||
+                                          c[i].busyUntil != 0);
+            if (joinable && c[i].time >= t0 && !covered) {
+                flushBusy();
+                join(xa, previous, look);
+            }
             unsigned long levelFrom = a;
             if (c[i].busyUntil != 0) {
                 const unsigned long until = std::min(std::max(c[i].busyUntil, a), b);
-                busy(xa, timingX(view, g, until));
+                int end = timingX(view, g, until);
                 levelFrom = until;
+                // A thinned lane's slots follow one another: a level between
+                // two busy slots that lasts less than a pixel joins them.
+                if (i + 1 < n && c[i + 1].busyUntil != 0 && next <= t1 &&
+                    timingX(view, g, next) - end <= 1) {
+                    end = timingX(view, g, next);
+                    levelFrom = next;
+                }
+                busy(xa, end);
             }
-            const int xl = std::max(timingX(view, g, levelFrom), xa), xb = timingX(view, g, b);
-            if (xb > xl) part(xl, xb, look, c[i].levels);
+            int xl = std::max(timingX(view, g, levelFrom), xa);
+            const int xb = timingX(view, g, b);
+            // What the busy block waiting to be drawn covers is not drawn
+            // again; beyond it the level shows.
+            if (busyTo > busyFrom && xl < busyTo && xl >= busyFrom) xl = busyTo;
+            if (xb > xl) {
+                flushBusy();
+                part(xl, xb, look, c[i].levels);
+            }
             previous = look;
             joinable = true;
             carry = g.plotLeft;
             i++;
         }
+        flushBusy();
     }
 };
 
@@ -283,55 +327,129 @@ void drawTiming(const TimingRecord& record, const TimingView& view, Surface& s) 
 // The picture of the whole run
 
 // Whether a lane has changes that the picture cannot tell apart: thinned
-// ones, or two in one pixel column at `scale` pixels per time unit.
-static bool mergesChanges(const TimingRecord& record, double scale) {
+// ones, or two in one pixel column of the view.
+static bool mergesChanges(const TimingRecord& record, const TimingView& view,
+                          const TimingGeometry& g, unsigned long end) {
     if (record.thinned) return true;
-    for (const TimingLane& lane : record.lanes)
-        for (size_t i = 0; i + 1 < lane.changes.size(); i++)
-            if (std::floor(static_cast<double>(lane.changes[i].time) * scale) ==
-                std::floor(static_cast<double>(lane.changes[i + 1].time) * scale))
+    for (const TimingLane& lane : record.lanes) {
+        const std::vector<TimingChange>& c = lane.changes;
+        for (size_t i = static_cast<size_t>(std::max(0L, TimingRecord::changeAt(lane, view.start)));
+             i + 1 < c.size() && c[i + 1].time <= end; i++)
+            if (c[i + 1].time >= view.start &&
+                timingX(view, g, c[i].time) == timingX(view, g, c[i + 1].time))
                 return true;
+    }
     return false;
 }
 
-std::string timingSvg(const TimingRecord& record) {
-    // 1. THE SPAN: the run and a twentieth more, so that the last levels show
-    //    (no further than the largest time)
-    const unsigned long more = std::max(1UL, record.now / 20);
-    const unsigned long end = record.now > ~0UL - more ? ~0UL : record.now + more;
-    const double span = static_cast<double>(end);
-    const double plot = std::max(600.0, std::min(8000.0, 4.0 * span));
-    const double scale = plot / span;
+namespace {
 
-    // 2. THE NOTE of a run whose changes come closer than a pixel (or than
-    //    the record's slot, once thinned)
+// The picture's view of the record, and the note under its axis.
+struct Picture {
+    TimingView view;
     char note[200];
-    const bool merged = mergesChanges(record, scale);
-    const bool noProbes = record.lanes.empty();
-    if (noProbes) {
-        std::snprintf(note, sizeof note, "No probes: the circuit has no wire to draw.");
-    } else if (merged) {
-        const unsigned long pixel = static_cast<unsigned long>(std::ceil(1.0 / scale));
-        std::snprintf(note, sizeof note,
-                      "Thinned to fit: where a lane changed more than once within %lu time "
-                      "units, a solid block stands for those changes.",
-                      std::max(record.slot, pixel));
+    std::string foreground, background, subWindow;
+
+    Picture(const TimingRecord& record, unsigned long from, unsigned long to) {
+        // 1. THE SPAN: from `from` to `to`, or to the run's end and a
+        //    twentieth more, so that the last levels show (no further than
+        //    the largest time)
+        const unsigned long more = std::max(1UL, record.now / 20);
+        unsigned long end = to != 0 ? to : record.now > ~0UL - more ? ~0UL : record.now + more;
+        if (end <= from) end = from + 1 > from ? from + 1 : from;
+        const double span = std::max(1.0, static_cast<double>(end - from));
+        const double plot = std::max(600.0, std::min(8000.0, 4.0 * span));
+        const double scale = plot / span;
+
+        // 2. THE NOTE: no probes, or changes closer than a pixel (or than
+        //    the record's slot, once thinned)
+        view = TimingView{0, 0, from, scale, false, 0, nullptr, ~0UL};
+        const TimingGeometry bare(record, 0, false);
+        const bool noProbes = record.lanes.empty();
+        if (noProbes) {
+            std::snprintf(note, sizeof note, "No probes: the circuit has no wire to draw.");
+            view.note = note;
+        } else if (mergesChanges(record, view, bare, end)) {
+            const unsigned long pixel = static_cast<unsigned long>(std::ceil(1.0 / scale));
+            std::snprintf(note, sizeof note,
+                          "Thinned to fit: where a lane changed more than once within %lu time "
+                          "units, a solid block stands for those changes.",
+                          std::max(record.slot, pixel));
+            view.note = note;
+        }
+
+        // 3. THE SIZE: the plot's width and the geometry's margins
+        const TimingGeometry g(record, 0, view.note != nullptr);
+        view.width = g.plotLeft + static_cast<int>(plot) + 1 + 4 * TimingGeometry::margin;
+        view.height = g.height;
+        if (view.note)
+            view.width = std::max(view.width,
+                                  g.plotLeft + static_cast<int>(std::strlen(note)) * fontAdvance +
+                                      TimingGeometry::margin);
+        char fg[8], bg[8], sw[8];
+        pictureColours(fg, bg, sw);
+        foreground = fg;
+        background = bg;
+        subWindow = sw;
     }
+};
 
-    // 3. THE SIZE: the plot's width and the geometry's margins
-    const bool withNote = merged || noProbes;
-    TimingView view{0, 0, 0, scale, false, 0, withNote ? note : nullptr, ~0UL};
-    const TimingGeometry probe(record, 0, withNote);
-    view.width = probe.plotLeft + static_cast<int>(plot) + 1 + 4 * TimingGeometry::margin;
-    view.height = probe.height;
-    if (withNote)
-        view.width = std::max(view.width, probe.plotLeft +
-                                              static_cast<int>(std::strlen(note)) * fontAdvance +
-                                              TimingGeometry::margin);
+// An SVG surface that writes each lane out as soon as it is drawn, so that
+// the picture never lies whole in memory.
+class StreamedSvg : public SvgSurface {
+public:
+    std::FILE* out;
+    bool failed = false;
 
-    char foreground[8], background[8], subWindow[8];
-    pictureColours(foreground, background, subWindow);
-    SvgSurface svg(view.width, view.height, foreground, background, subWindow);
-    drawTiming(record, view, svg);
+    StreamedSvg(const Picture& p, std::FILE* file)
+        : SvgSurface(p.view.width, p.view.height, p.foreground.c_str(), p.background.c_str(),
+                     p.subWindow.c_str()),
+          out(file) {}
+    void endGroup() override {
+        SvgSurface::endGroup();
+        spill();
+    }
+    void put(const std::string& text) {
+        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), out) != text.size())
+            failed = true;
+    }
+    void spill() {
+        put(body);
+        body.clear();
+    }
+};
+
+// The end of the document that SvgSurface::document writes after the body.
+const char documentEnd[] = "</g>\n</svg>\n";
+
+}  // namespace
+
+std::string timingSvg(const TimingRecord& record, unsigned long from, unsigned long to) {
+    const Picture p(record, from, to);
+    SvgSurface svg(p.view.width, p.view.height, p.foreground.c_str(), p.background.c_str(),
+                   p.subWindow.c_str());
+    drawTiming(record, p.view, svg);
     return svg.document();
+}
+
+bool writeTimingSvg(const TimingRecord& record, unsigned long from, unsigned long to,
+                    const std::string& path, std::string& error) {
+    const Picture p(record, from, to);
+    OutputFile file;
+    if (!file.open(path, error)) return false;
+    StreamedSvg svg(p, file.stream());
+    // The document's head is what it writes before an empty body.
+    const std::string empty = svg.document();
+    svg.put(empty.substr(0, empty.size() - (sizeof documentEnd - 1)));
+    drawTiming(record, p.view, svg);
+    svg.spill();
+    svg.put(documentEnd);
+    int code = svg.failed || std::fflush(svg.out) != 0 ? (errno ? errno : EIO) : 0;
+    if (std::fclose(svg.out) != 0 && !code) code = errno;
+    if (code) {
+        file.abandon();
+        error = "cannot write " + path + " (" + std::strerror(code) + ")";
+        return false;
+    }
+    return file.commit(error);
 }

@@ -60,13 +60,20 @@ std::string timingValueText(const TimingLane& lane, LaneLevels levels);
 // from 1, titled with its name), axis, ticks, note, cursor.
 void drawTiming(const TimingRecord& record, const TimingView& view, Surface& surface);
 
-// The whole run as an SVG document: from time 0 to a little after the
-// record's present (the end of the run, whose levels the lanes hold to the
-// picture's edge), at 4 pixels per time unit, the plot no narrower than 600
-// pixels and no wider than 8000. Where a lane changed more often than that
-// can show (a thinned record, or changes in one pixel column), a note under
-// the axis says that solid blocks stand for those changes.
+// The run as an SVG document: from time `from` (0 unless asked) to `to`, or,
+// when `to` is 0, to a little after the record's present (the end of the
+// run, whose levels the lanes hold to the picture's edge), at 4 pixels per
+// time unit, the plot no narrower than 600 pixels and no wider than 8000.
+// Where a lane changed more often than that can show (a thinned record, or
+// changes in one pixel column), a note under the axis says that solid
+// blocks stand for those changes; busy columns side by side are one block,
+// so the picture grows with the lanes and the plot's width, not with the
+// changes. A record without lanes is the axis and a note saying so.
 // Colours are the schematic picture's (-C, -c, the panes' level colours).
-std::string timingSvg(const TimingRecord& record);
+std::string timingSvg(const TimingRecord& record, unsigned long from = 0, unsigned long to = 0);
+// The same document written to `path` through an OutputFile, lane by lane
+// as it is drawn. False with "cannot write PATH (reason)" in `error`.
+bool writeTimingSvg(const TimingRecord& record, unsigned long from, unsigned long to,
+                    const std::string& path, std::string& error);
 
 #endif

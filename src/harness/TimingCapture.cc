@@ -59,7 +59,7 @@ int finishTimingCapture(unsigned long time) {
                          "the largest time "
                       << ~0UL << "; its later changes are drawn at that time." << std::endl;
         std::string error;
-        if (!writeFileAtomically(timingSvgFile, timingSvg(timingCapture->record), error)) {
+        if (!writeTimingSvg(timingCapture->record, timingFrom, timingTo, timingSvgFile, error)) {
             std::cerr << error << std::endl;
             status = 2;
         }

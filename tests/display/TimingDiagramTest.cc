@@ -200,3 +200,50 @@ TEST(TimingDiagram, ThePictureOfARunNearTheLargestTimeEndsThere) {
         EXPECT_NE(svg.find(">18"), std::string::npos) << now;
     }
 }
+
+// A lane that changes in every pixel column of a long run is one busy block
+// per stretch, not a fill per column: the picture grows with the lanes and
+// the plot's width, not with the changes (500 clocks over 120000 time units
+// once wrote 294 MB).
+TEST(TimingDiagram, BusyColumnsSideBySideAreOneBlock) {
+    TimingRecord r = oneLane();
+    for (unsigned long t = 100; t < 300; t++) r.change(t, 0, t % 2 ? ONE : ZERO);
+    r.reach(500);
+    Transcript s;
+    drawTiming(r, {400, 200, 0, 0.5, false, 0, nullptr, 0}, s);
+    // 100 .. 299 at half a pixel each: columns 50 .. 149 of the plot, one
+    // block (from x 30 + 50).
+    EXPECT_TRUE(s.has("fill 80 14 100 21 foreground"));
+    int blocks = 0;
+    for (const std::string& l : s.lines)
+        blocks += l.compare(0, 5, "fill ") == 0 && l.find("foreground") != std::string::npos;
+    EXPECT_EQ(blocks, 1);
+
+    TimingRecord many(true);
+    const int lanes = 100;
+    for (int l = 0; l < lanes; l++) many.addLane("clk" + std::to_string(l), {l}, lanes);
+    const std::vector<SignalValue> levels(lanes, ZERO);
+    many.start(levels.data());
+    for (unsigned long t = 1; t <= 120000; t += 3)
+        for (int l = 0; l < lanes; l++) many.change(t + static_cast<unsigned long>(l % 3), l, t % 2 ? ONE : ZERO);
+    const std::string svg = timingSvg(many);
+    EXPECT_LT(svg.size(), static_cast<size_t>(lanes) * 2000) << "bytes per lane: " << svg.size() / lanes;
+}
+
+// --timing-from and --timing-to: the picture shows that window, its axis
+// starting at the first time.
+TEST(TimingDiagram, ThePictureShowsTheWindowAskedFor) {
+    TimingRecord r = oneLane();
+    r.change(10, 0, ZERO);
+    r.change(1000, 0, ONE);
+    r.change(1100, 0, ZERO);
+    r.reach(5000);
+    const std::string svg = timingSvg(r, 900, 1200);
+    EXPECT_NE(svg.find(">900</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">1200</text>"), std::string::npos);
+    EXPECT_EQ(svg.find(">800</text>"), std::string::npos);
+    EXPECT_EQ(svg.find(">1300</text>"), std::string::npos);
+    // 300 time units at 4 pixels: the plot is 1200 pixels wide.
+    const std::string whole = timingSvg(r);
+    EXPECT_NE(svg, whole);
+}
