@@ -40,6 +40,10 @@ status=$?
 [ $status = 0 ] || { complain "tri-state bus: status $status, not 0"; cat "$work/bus.err"; }
 "$check" "$work/bus.svg" >"$work/bus.changes" || complain "bus.svg cannot be read back"
 grep -q '^bus [0-9]* HIZ$' "$work/bus.changes" || complain "the bus's lane never floats"
+# The register's word held, a Probe over four wires, is one bus lane in
+# hexadecimal (5 from 366: held[2] and held[0] ONE), not a lane per wire.
+grep -q '^held [0-9]* 5$' "$work/bus.changes" || complain "held is not one bus lane showing 5"
+grep -q '^held\[' "$work/bus.changes" && complain "held is drawn as a lane per wire"
 "$check" "$work/bus.svg" --probes "$work/bus.err" >"$work/agree" ||
     { complain "the tri-state bus's diagram and its probe lines differ:"; cat "$work/agree"; }
 
