@@ -30,6 +30,19 @@ TimingGeometry::TimingGeometry(const TimingRecord& record, int width, bool withN
     height = axisY + 34 + (withNote ? 16 : 0);
 }
 
+int timingLanesShown(const TimingRecord& record, const TimingView& view) {
+    const int lanes = static_cast<int>(record.lanes.size());
+    // Below the lanes: the axis, its labels and the note.
+    const int below = 4 + 34 + (view.note ? 16 : 0);
+    const int fit = (view.height - TimingGeometry::margin - below) / TimingGeometry::laneHeight;
+    return std::max(1, std::min(lanes, fit));
+}
+
+int timingFirstLane(const TimingRecord& record, const TimingView& view, int wanted) {
+    const int last = static_cast<int>(record.lanes.size()) - timingLanesShown(record, view);
+    return std::max(0, std::min(wanted, last));
+}
+
 int timingX(const TimingView& view, const TimingGeometry& g, unsigned long t) {
     const double dx = t >= view.start ? static_cast<double>(t - view.start) * view.scale
                                       : -static_cast<double>(view.start - t) * view.scale;
@@ -263,16 +276,25 @@ struct LaneDrawing {
 // The drawing
 
 void drawTiming(const TimingRecord& record, const TimingView& view, Surface& s) {
-    const TimingGeometry g(record, view.width, view.note != nullptr);
+    TimingGeometry g(record, view.width, view.note != nullptr);
+    // Lanes first .. first + shown - 1, the axis under them: in a window
+    // lower than the lanes need, the axis stays in sight.
+    const int lanes = static_cast<int>(record.lanes.size());
+    int first = 0, shown = lanes;
+    if (view.height > 0 && view.height < g.height && lanes > 0) {
+        shown = timingLanesShown(record, view);
+        first = timingFirstLane(record, view, view.firstLane);
+        g.axisY = TimingGeometry::laneTop(shown) + 4;
+    }
     s.clear();
     const unsigned long t0 = view.start;
     const unsigned long t1 = timingTimeAt(view, g, g.plotRight + 1) - 1;
     const unsigned long until = view.until ? view.until : record.now;
 
     // 1. THE LANES, each with its name
-    for (size_t l = 0; l < record.lanes.size(); l++) {
+    for (size_t l = static_cast<size_t>(first); l < static_cast<size_t>(first + shown); l++) {
         const TimingLane& lane = record.lanes[l];
-        const int top = TimingGeometry::laneTop(static_cast<int>(l));
+        const int top = TimingGeometry::laneTop(static_cast<int>(l) - first);
         const std::string id = "lane-" + std::to_string(l + 1);
         s.beginGroup(id.c_str(), lane.name.c_str());
         const std::string name = lane.name.substr(0, longestName);
@@ -307,14 +329,15 @@ void drawTiming(const TimingRecord& record, const TimingView& view, Surface& s) 
     if (view.cursorShown && view.cursor >= t0 && view.cursor <= t1) {
         const int x = timingX(view, g, view.cursor);
         s.fill(x, TimingGeometry::margin, 1, g.axisY - TimingGeometry::margin, paintCursor);
-        for (size_t l = 0; l < record.lanes.size(); l++) {
+        for (size_t l = static_cast<size_t>(first); l < static_cast<size_t>(first + shown); l++) {
             const TimingLane& lane = record.lanes[l];
             const long i = TimingRecord::changeAt(lane, view.cursor);
             if (i < 0) continue;
             const std::string value =
                 timingValueText(lane, lane.changes[static_cast<size_t>(i)].levels);
             s.text(x + 3,
-                   TimingGeometry::laneTop(static_cast<int>(l)) + TimingGeometry::middleOffset + 4,
+                   TimingGeometry::laneTop(static_cast<int>(l) - first) +
+                       TimingGeometry::middleOffset + 4,
                    value.c_str());
         }
         char label[32];

@@ -30,6 +30,10 @@ struct TimingView {
     // How far the lanes reach: 0 for the record's present; beyond it when
     // the levels can only hold there (the run has ended, or waits for a key).
     unsigned long until;
+    // The first lane shown: when the lanes are more than the height holds,
+    // as many as fit from this one, with the axis below them (a window
+    // scrolled down). The picture of the whole run is high enough for all.
+    int firstLane = 0;
 };
 
 // Where things go, from the record and the surface's width.
@@ -44,6 +48,12 @@ struct TimingGeometry {
     TimingGeometry(const TimingRecord& record, int width, bool withNote);
     static int laneTop(int lane) { return margin + lane * laneHeight; }
 };
+
+// How many lanes the view's height holds above the axis (at least one), and
+// the first lane of a view scrolled to `wanted`: no further than leaves the
+// last lane at the bottom.
+int timingLanesShown(const TimingRecord& record, const TimingView& view);
+int timingFirstLane(const TimingRecord& record, const TimingView& view, int wanted);
 
 // The x of time t in the view: whole pixels, truncated.
 int timingX(const TimingView& view, const TimingGeometry& g, unsigned long t);

@@ -247,3 +247,35 @@ TEST(TimingDiagram, ThePictureShowsTheWindowAskedFor) {
     const std::string whole = timingSvg(r);
     EXPECT_NE(svg, whole);
 }
+
+// A window lower than the lanes need shows as many lanes as fit, from the
+// one it is scrolled to, and the time axis under them; it scrolls no
+// further than leaves the last lane at the bottom.
+TEST(TimingDiagram, AWindowLowerThanTheLanesScrollsThemAndKeepsTheAxis) {
+    TimingRecord r(true);
+    for (int l = 0; l < 100; l++) r.addLane("p" + std::to_string(l), {l}, 100);
+    const std::vector<SignalValue> levels(100, ZERO);
+    r.start(levels.data());
+    r.reach(100);
+    // 400 pixels: 8 above, the axis and its labels 38 below: 11 lanes.
+    TimingView view{400, 400, 0, 2.0, false, 0, nullptr, 0};
+    EXPECT_EQ(timingLanesShown(r, view), 11);
+    const struct {
+        int wanted, first;
+    } cases[] = {{0, 0}, {5, 5}, {89, 89}, {95, 89}, {-3, 0}};
+    for (const auto& c : cases) {
+        view.firstLane = c.wanted;
+        EXPECT_EQ(timingFirstLane(r, view, c.wanted), c.first) << c.wanted;
+        Transcript s;
+        drawTiming(r, view, s);
+        const std::string firstName = "p" + std::to_string(c.first);
+        const std::string lastName = "p" + std::to_string(c.first + 10);
+        EXPECT_TRUE(s.has("text 8 28 " + firstName)) << c.wanted;
+        EXPECT_TRUE(s.has("text 8 348 " + lastName)) << c.wanted;  // lane 10 from 328
+        EXPECT_FALSE(s.has("text 8 380 p" + std::to_string(c.first + 11))) << c.wanted;
+        // The axis under lane 11 (y 8 + 11 * 32 + 4), inside the window.
+        bool axis = false;
+        for (const std::string& l : s.lines) axis = axis || l.find(" 364 ") != std::string::npos;
+        EXPECT_TRUE(axis) << c.wanted;
+    }
+}
