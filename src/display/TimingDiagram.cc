@@ -218,12 +218,15 @@ struct LaneDrawing {
             const unsigned long next = i + 1 < n ? c[i + 1].time : std::max(until, c[i].time);
             const unsigned long b = std::min(next, t1);
             const int xa = std::max(timingX(view, g, a), carry);
-            // The next change in this pixel column too: one busy column for
-            // all the changes in it, then on from the last of them.
-            if (i + 1 < n && next <= t1 && timingX(view, g, next) <= xa) {
-                busy(xa, xa + 1);
-                i = TimingRecord::changeAt(lane, timingTimeAt(view, g, xa + 1) - 1);
-                carry = xa + 1;
+            // The next change within view.finest pixels (in this pixel
+            // column, at the finest): busy columns up to and with the next
+            // change's, then on from the last change in them.
+            const int xn = i + 1 < n && next <= t1 ? timingX(view, g, next) : xa + view.finest;
+            if (xn < xa + view.finest) {
+                const int xe = std::max(xa, xn);
+                busy(xa, xe + 1);
+                i = TimingRecord::changeAt(lane, timingTimeAt(view, g, xe + 1) - 1);
+                carry = xe + 1;
                 joinable = false;
                 continue;
             }
@@ -246,7 +249,7 @@ struct LaneDrawing {
                 // A thinned lane's slots follow one another: a level between
                 // two busy slots that lasts less than a pixel joins them.
                 if (i + 1 < n && c[i + 1].busyUntil != 0 && next <= t1 &&
-                    timingX(view, g, next) - end <= 1) {
+                    timingX(view, g, next) - end <= view.finest) {
                     end = timingX(view, g, next);
                     levelFrom = next;
                 }
@@ -359,13 +362,19 @@ static bool mergesChanges(const TimingRecord& record, const TimingView& view,
         for (size_t i = static_cast<size_t>(std::max(0L, TimingRecord::changeAt(lane, view.start)));
              i + 1 < c.size() && c[i + 1].time <= end; i++)
             if (c[i + 1].time >= view.start &&
-                timingX(view, g, c[i].time) == timingX(view, g, c[i + 1].time))
+                timingX(view, g, c[i + 1].time) - timingX(view, g, c[i].time) < view.finest)
                 return true;
     }
     return false;
 }
 
 namespace {
+
+// The narrowest part of a lane the picture draws as its level: changes
+// closer together make a busy block. Four pixels keep a long run of fast
+// clocks to a block per lane, where single pixels would alternate levels
+// and blocks across the whole plot (34 MB for 500 clocks at two pixels).
+const int finestPart = 4;
 
 // The picture's view of the record, and the note under its axis.
 struct Picture {
@@ -387,13 +396,14 @@ struct Picture {
         // 2. THE NOTE: no probes, or changes closer than a pixel (or than
         //    the record's slot, once thinned)
         view = TimingView{0, 0, from, scale, false, 0, nullptr, ~0UL};
+        view.finest = finestPart;
         const TimingGeometry bare(record, 0, false);
         const bool noProbes = record.lanes.empty();
         if (noProbes) {
             std::snprintf(note, sizeof note, "No probes: the circuit has no wire to draw.");
             view.note = note;
         } else if (mergesChanges(record, view, bare, end)) {
-            const unsigned long pixel = static_cast<unsigned long>(std::ceil(1.0 / scale));
+            const unsigned long pixel = static_cast<unsigned long>(std::ceil(view.finest / scale));
             std::snprintf(note, sizeof note,
                           "Thinned to fit: where a lane changed more than once within %lu time "
                           "units, a solid block stands for those changes.",

@@ -34,6 +34,9 @@ struct TimingView {
     // as many as fit from this one, with the axis below them (a window
     // scrolled down). The picture of the whole run is high enough for all.
     int firstLane = 0;
+    // The narrowest part of a lane drawn as its level, in pixels: a change
+    // closer than this to the next one starts a busy block.
+    int finest = 1;
 };
 
 // Where things go, from the record and the surface's width.
@@ -75,8 +78,8 @@ void drawTiming(const TimingRecord& record, const TimingView& view, Surface& sur
 // run, whose levels the lanes hold to the picture's edge), at 4 pixels per
 // time unit, the plot no narrower than 600 pixels and no wider than 8000.
 // Where a lane changed more often than that can show (a thinned record, or
-// changes in one pixel column), a note under the axis says that solid
-// blocks stand for those changes; busy columns side by side are one block,
+// changes less than four pixels apart), a note under the axis says that
+// solid blocks stand for those changes; busy columns side by side are one block,
 // so the picture grows with the lanes and the plot's width, not with the
 // changes. A record without lanes is the axis and a note saying so.
 // Colours are the schematic picture's (-C, -c, the panes' level colours).

@@ -162,12 +162,13 @@ TEST(TimingDiagram, ThePictureOfAThinnedRunSaysSoUnderTheAxis) {
     const std::string svg = timingSvg(small);
     EXPECT_NE(svg.find("<g id=\"lane-1\"><title>clk &amp; co</title>"), std::string::npos);
     EXPECT_NE(svg.find("Thinned to fit"), std::string::npos);
-    // Not thinned, but two changes in one pixel of a long run's picture.
+    // Not thinned, but two changes less than four pixels apart in a long
+    // run's picture (4 pixels are 525 time units there).
     TimingRecord sparse = oneLane();
     sparse.change(10, 0, XXX);
     sparse.change(13, 0, ONE);
     sparse.reach(1000000);
-    EXPECT_NE(timingSvg(sparse).find("within 132 time units"), std::string::npos);
+    EXPECT_NE(timingSvg(sparse).find("within 525 time units"), std::string::npos);
     TimingRecord exact = oneLane();
     exact.change(10, 0, XXX);
     exact.change(13, 0, ONE);
@@ -278,4 +279,28 @@ TEST(TimingDiagram, AWindowLowerThanTheLanesScrollsThemAndKeepsTheAxis) {
         for (const std::string& l : s.lines) axis = axis || l.find(" 364 ") != std::string::npos;
         EXPECT_TRUE(axis) << c.wanted;
     }
+}
+
+// In the picture, a level that lasts less than four pixels between two
+// changes is part of a busy block: a long run of a fast clock is one block,
+// not a part per pixel or two.
+TEST(TimingDiagram, ThePictureDrawsPartsOfLessThanFourPixelsAsABlock) {
+    TimingRecord r = oneLane();
+    // A clock with a period of 30 (XXX for 7, ONE, XXX for 7, ZERO) up to
+    // 120000: at about 16 time units a pixel every part is under 4 pixels.
+    for (unsigned long t = 0; t < 120000; t += 30) {
+        r.change(t + 1, 0, XXX);
+        r.change(t + 8, 0, ONE);
+        r.change(t + 16, 0, XXX);
+        r.change(t + 23, 0, ZERO);
+    }
+    r.reach(120000);
+    const std::string svg = timingSvg(r);
+    const size_t from = svg.find("<g id=\"lane-1\">"), to = svg.find("</g>", from);
+    ASSERT_NE(to, std::string::npos);
+    const std::string lane = svg.substr(from, to - from);
+    // The group, its title, the name's background and text, one block, the
+    // last level: a few hundred bytes, not one element per pixel column.
+    EXPECT_LT(lane.size(), 500u) << lane.substr(0, 2000);
+    EXPECT_NE(svg.find("Thinned to fit"), std::string::npos);
 }
