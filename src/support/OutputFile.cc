@@ -2,6 +2,7 @@
 
 #include "support/OutputFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -45,6 +46,8 @@ static bool remember(const OutputFile* f, const std::string& temporary) {
         if (!slot.inUse) {
             slot.owner = f;
             std::memcpy(slot.name, temporary.c_str(), temporary.size() + 1);
+            // The name is whole before a handler can see the slot in use.
+            std::atomic_signal_fence(std::memory_order_seq_cst);
             slot.inUse = 1;
             return true;
         }
@@ -55,6 +58,7 @@ static void forget(const OutputFile* f) {
     for (Slot& slot : slots)
         if (slot.inUse && slot.owner == f) {
             slot.inUse = 0;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
             return;
         }
 }
@@ -154,22 +158,25 @@ bool OutputFile::open(const std::string& target, std::string& error) {
 bool OutputFile::commit(std::string& error) {
     file = nullptr;
     if (!pending) return true;
-    forget(this);
     pending = false;
+    // Forgotten only once it is gone: a signal in between finds a name that
+    // no longer exists, rather than miss a file that does.
     if (std::rename(temporary.c_str(), renameTo.c_str()) != 0) {
         failure = errno;
         unlink(temporary.c_str());
+        forget(this);
         return cannotWrite(path, failure, error);
     }
+    forget(this);
     return true;
 }
 
 void OutputFile::abandon() {
     file = nullptr;
     if (!pending) return;
-    forget(this);
     pending = false;
     unlink(temporary.c_str());
+    forget(this);
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error,
