@@ -3,10 +3,12 @@
 BUILD     ?= build
 SAN_BUILD ?= build-sanitize
 NOX_BUILD ?= build-no-x11
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS      ?= 2
 CMAKE_CONFIGURE = cmake -S . -B
 
-.PHONY: all configure build run test test-plain test-no-x11 test-sanitize deps bench format clean
+.PHONY: all configure build run test test-plain test-no-x11 test-sanitize deps bench fuzz format clean
 
 all: build
 
@@ -47,6 +49,18 @@ test-sanitize:
 	@$(CMAKE_CONFIGURE) $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSAREL_SANITIZE=ON -DTESSAREL_REQUIRE_TESTS=ON >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Builds the fuzz targets with clang's libFuzzer (tools/install-deps installs
+# clang) and lets each explore for FUZZ_SECONDS; what they find stays in
+# $(FUZZ_BUILD)/tests/fuzz. make test runs the same targets for seconds,
+# without libFuzzer, as the tests fuzz.NAME.
+fuzz:
+	@tools/install-deps --fuzz
+	@CC=clang CXX=clang++ $(CMAKE_CONFIGURE) $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DTESSAREL_FUZZ=ON -DTESSAREL_REQUIRE_TESTS=ON -DTESSAREL_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-script-reader fuzz-value-parser \
+	    fuzz-vcd-layout fuzz-timing-record
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -R '^fuzz\.'
 
 # Times the ISCAS-85 benchmark with Tessarel and Icarus Verilog side by side
 # (installing iverilog when it is missing) and writes bench/RESULTS.md.

@@ -41,6 +41,7 @@ const char* reportFile;
 const char* svgFile;
 int timingFlag;
 const char* timingSvgFile;
+unsigned long timingFrom, timingTo;
 const char* webHost;
 int webPort;
 
@@ -119,6 +120,9 @@ static const char* const longOptionText[] = {
     "  --timing",
     " Timing diagram of the probes over the whole run as SVG when the run ends",
     "  --timing-svg=<file>",
+    " The time window of --timing-svg (from the start, to a little after the end)",
+    "  --timing-from=<time>",
+    "  --timing-to=<time>",
     " The live view in a web browser in place of the window (default 127.0.0.1, a free port)",
     "  --web[=[<host>:]<port>]",
     " Help on standard output",
@@ -338,6 +342,9 @@ struct FileIdentity {
     }
 };
 
+// Whether --timing-from and --timing-to were given (0 is a time too).
+static bool timingFromGiven, timingToGiven;
+
 // The long options that name a file (--test=FILE, ...): where each keeps its
 // file; the name alone is a missing value.
 struct FileOption {
@@ -433,6 +440,28 @@ void takeLongOptions(int& argc, char** argv) {
             cerr << name << ": option --timing takes no value" << endl;
             std::exit(2);
         }
+        // --timing-from=T and --timing-to=T: times in decimal.
+        if (std::strncmp(a, "--timing-from", 13) == 0 || std::strncmp(a, "--timing-to", 11) == 0) {
+            const bool from = a[9] == 'f';
+            const char* rest = a + (from ? 13 : 11);
+            if (*rest == '\0' || *rest == '=') {
+                char* end = nullptr;
+                errno = 0;
+                const unsigned long t =
+                    rest[0] == '=' && std::isdigit(static_cast<unsigned char>(rest[1]))
+                        ? std::strtoul(rest + 1, &end, 10)
+                        : 0;
+                if (!end || *end != '\0' || errno == ERANGE) {
+                    const char* option = from ? "--timing-from" : "--timing-to";
+                    cerr << name << ": option " << option << " needs a time: " << option
+                         << "=<time>" << endl;
+                    std::exit(2);
+                }
+                (from ? timingFrom : timingTo) = t;
+                (from ? timingFromGiven : timingToGiven) = true;
+                continue;
+            }
+        }
         if (std::strcmp(a, "--web") == 0 || std::strncmp(a, "--web=", 6) == 0) {
             webAddress(name, a);
             continue;
@@ -471,6 +500,17 @@ void takeLongOptions(int& argc, char** argv) {
     for (; i < argc; i++) argv[kept++] = argv[i];
     argc = kept;
     argv[argc] = nullptr;
+    // The window is the picture's: without it the times would do nothing.
+    if ((timingFromGiven || timingToGiven) && !timingSvgFile) {
+        cerr << name << ": option " << (timingFromGiven ? "--timing-from" : "--timing-to")
+             << " needs --timing-svg=<file>" << endl;
+        std::exit(2);
+    }
+    if (timingToGiven && timingTo <= timingFrom) {
+        cerr << name << ": option --timing-to=" << timingTo
+             << " must come after --timing-from=" << timingFrom << endl;
+        std::exit(2);
+    }
     checkDistinctFiles(name);
 }
 
@@ -485,6 +525,8 @@ void resetConfiguration() {
     zFlagSet = zSetXa = zSetYa = zSetXb = zSetYb = 0;
     testScriptFile = vcdFile = reportFile = svgFile = timingSvgFile = nullptr;
     timingFlag = 0;
+    timingFrom = timingTo = 0;
+    timingFromGiven = timingToGiven = false;
     webHost = nullptr;
     webPort = 0;
     opt::resetGetopt();

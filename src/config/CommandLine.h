@@ -37,14 +37,17 @@ extern const char* timingSvgFile;   // --timing-svg: the timing diagram as SVG w
 extern const char* webHost;
 extern int webPort;
 
+extern unsigned long timingFrom;    // --timing-from: the picture's first time; 0 when not given
+extern unsigned long timingTo;      // --timing-to: the picture's last time; 0 when not given
+
 // Takes the long options --test=, --vcd=, --report=, --svg=, --timing,
-// --timing-svg=, --web, --help and --version out of the argument vector and
-// closes the gap, so the letter options below never see them. Arguments
-// after a lone "--" and the values of letter options are left alone. --help
-// writes the usage text and the long options on standard output and ends
-// the process with status 0; a long option without its value, a --web port
-// that is no port, or any other word after "--" ("prog:
-// unknown option --tset=x.test"), ends it with status 2, as do two of the
+// --timing-svg=, --timing-from=, --timing-to=, --web, --help and --version
+// out of the argument vector and closes the gap, so the letter options below
+// never see them. Arguments after a lone "--" and the values of letter
+// options are left alone. --help writes the usage text and the long options
+// on standard output and ends the process with status 0; a long option
+// without its value, a --web port that is no port, or any other word after
+// "--" ("prog: unknown option --tset=x.test"), ends it with status 2, as do two of the
 // files of --test, --vcd, --report and --svg that are one file (by identity
 // where it exists: x.test and ./x.test are one).
 void takeLongOptions(int& argc, char** argv);

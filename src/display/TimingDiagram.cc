@@ -4,12 +4,14 @@
 #include "display/TimingDiagram.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "display/SchematicSvg.h"
 #include "display/SvgSurface.h"
+#include "support/OutputFile.h"
 
 // =============================================================================
 // Geometry
@@ -28,6 +30,19 @@ TimingGeometry::TimingGeometry(const TimingRecord& record, int width, bool withN
     height = axisY + 34 + (withNote ? 16 : 0);
 }
 
+int timingLanesShown(const TimingRecord& record, const TimingView& view) {
+    const int lanes = static_cast<int>(record.lanes.size());
+    // Below the lanes: the axis, its labels and the note.
+    const int below = 4 + 34 + (view.note ? 16 : 0);
+    const int fit = (view.height - TimingGeometry::margin - below) / TimingGeometry::laneHeight;
+    return std::max(1, std::min(lanes, fit));
+}
+
+int timingFirstLane(const TimingRecord& record, const TimingView& view, int wanted) {
+    const int last = static_cast<int>(record.lanes.size()) - timingLanesShown(record, view);
+    return std::max(0, std::min(wanted, last));
+}
+
 int timingX(const TimingView& view, const TimingGeometry& g, unsigned long t) {
     const double dx = t >= view.start ? static_cast<double>(t - view.start) * view.scale
                                       : -static_cast<double>(view.start - t) * view.scale;
@@ -38,10 +53,14 @@ int timingX(const TimingView& view, const TimingGeometry& g, unsigned long t) {
 
 unsigned long timingTimeAt(const TimingView& view, const TimingGeometry& g, int x) {
     if (x <= g.plotLeft) return view.start;
-    unsigned long t =
-        view.start + static_cast<unsigned long>(std::ceil((x - g.plotLeft) / view.scale));
+    // Near the largest time the pixel may lie beyond it: the largest time
+    // then, as no later one exists.
+    const double ahead = std::ceil((x - g.plotLeft) / view.scale);
+    const double room = static_cast<double>(~0UL - view.start);
+    if (ahead >= room) return ~0UL;
+    unsigned long t = view.start + static_cast<unsigned long>(ahead);
     while (t > view.start && timingX(view, g, t - 1) >= x) t--;
-    while (timingX(view, g, t) < x) t++;
+    while (t < ~0UL && timingX(view, g, t) < x) t++;
     return t;
 }
 
@@ -166,8 +185,25 @@ struct LaneDrawing {
         if (top != bottom) s.line(x, top, x, bottom);
     }
 
+    // Busy columns side by side are one block: a lane that changes in
+    // every column of the plot costs one fill, not one per column.
+    int busyFrom = 0, busyTo = -1;  // the block not yet drawn; none while busyTo < busyFrom
+
     void busy(int xa, int xb) {
-        s.fill(xa, high, std::max(1, xb - xa), low - high + 1, paintForeground);
+        xb = std::max(xb, xa + 1);
+        if (busyTo >= busyFrom && xa <= busyTo) {
+            busyTo = std::max(busyTo, xb);
+            return;
+        }
+        flushBusy();
+        busyFrom = xa;
+        busyTo = xb;
+    }
+
+    void flushBusy() {
+        if (busyTo > busyFrom)
+            s.fill(busyFrom, high, busyTo - busyFrom, low - high + 1, paintForeground);
+        busyTo = busyFrom - 1;
     }
 
     void draw(unsigned long t0, unsigned long t1) {
@@ -182,30 +218,58 @@ struct LaneDrawing {
             const unsigned long next = i + 1 < n ? c[i + 1].time : std::max(until, c[i].time);
             const unsigned long b = std::min(next, t1);
             const int xa = std::max(timingX(view, g, a), carry);
-            // The next change in this pixel column too: one busy column for
-            // all the changes in it, then on from the last of them.
-            if (i + 1 < n && next <= t1 && timingX(view, g, next) <= xa) {
-                busy(xa, xa + 1);
-                i = TimingRecord::changeAt(lane, timingTimeAt(view, g, xa + 1) - 1);
-                carry = xa + 1;
+            // The next change within view.finest pixels (in this pixel
+            // column, at the finest): busy columns up to and with the next
+            // change's, then on from the last change in them.
+            const int xn = i + 1 < n && next <= t1 ? timingX(view, g, next) : xa + view.finest;
+            if (xn < xa + view.finest) {
+                const int xe = std::max(xa, xn);
+                busy(xa, xe + 1);
+                i = TimingRecord::changeAt(lane, timingTimeAt(view, g, xe + 1) - 1);
+                carry = xe + 1;
                 joinable = false;
                 continue;
             }
             const Look look = lookOf(lane, c[i].levels);
-            if (joinable && c[i].time >= t0) join(xa, previous, look);
+            // A join inside the busy block waiting to be drawn would be
+            // covered by it (a bus's crossing reaches beyond: drawn).
+            const bool bus = look == lookBus || look == lookBusXXX || previous == lookBus ||
+                             previous == lookBusXXX;
+            const bool covered = !bus && ((busyTo > busyFrom && xa >= busyFrom && xa < busyTo) ||
+                                          c[i].busyUntil != 0);
+            if (joinable && c[i].time >= t0 && !covered) {
+                flushBusy();
+                join(xa, previous, look);
+            }
             unsigned long levelFrom = a;
             if (c[i].busyUntil != 0) {
                 const unsigned long until = std::min(std::max(c[i].busyUntil, a), b);
-                busy(xa, timingX(view, g, until));
+                int end = timingX(view, g, until);
                 levelFrom = until;
+                // A thinned lane's slots follow one another: a level between
+                // two busy slots that lasts less than a pixel joins them.
+                if (i + 1 < n && c[i + 1].busyUntil != 0 && next <= t1 &&
+                    timingX(view, g, next) - end <= view.finest) {
+                    end = timingX(view, g, next);
+                    levelFrom = next;
+                }
+                busy(xa, end);
             }
-            const int xl = std::max(timingX(view, g, levelFrom), xa), xb = timingX(view, g, b);
-            if (xb > xl) part(xl, xb, look, c[i].levels);
+            int xl = std::max(timingX(view, g, levelFrom), xa);
+            const int xb = timingX(view, g, b);
+            // What the busy block waiting to be drawn covers is not drawn
+            // again; beyond it the level shows.
+            if (busyTo > busyFrom && xl < busyTo && xl >= busyFrom) xl = busyTo;
+            if (xb > xl) {
+                flushBusy();
+                part(xl, xb, look, c[i].levels);
+            }
             previous = look;
             joinable = true;
             carry = g.plotLeft;
             i++;
         }
+        flushBusy();
     }
 };
 
@@ -215,16 +279,25 @@ struct LaneDrawing {
 // The drawing
 
 void drawTiming(const TimingRecord& record, const TimingView& view, Surface& s) {
-    const TimingGeometry g(record, view.width, view.note != nullptr);
+    TimingGeometry g(record, view.width, view.note != nullptr);
+    // Lanes first .. first + shown - 1, the axis under them: in a window
+    // lower than the lanes need, the axis stays in sight.
+    const int lanes = static_cast<int>(record.lanes.size());
+    int first = 0, shown = lanes;
+    if (view.height > 0 && view.height < g.height && lanes > 0) {
+        shown = timingLanesShown(record, view);
+        first = timingFirstLane(record, view, view.firstLane);
+        g.axisY = TimingGeometry::laneTop(shown) + 4;
+    }
     s.clear();
     const unsigned long t0 = view.start;
     const unsigned long t1 = timingTimeAt(view, g, g.plotRight + 1) - 1;
     const unsigned long until = view.until ? view.until : record.now;
 
     // 1. THE LANES, each with its name
-    for (size_t l = 0; l < record.lanes.size(); l++) {
+    for (size_t l = static_cast<size_t>(first); l < static_cast<size_t>(first + shown); l++) {
         const TimingLane& lane = record.lanes[l];
-        const int top = TimingGeometry::laneTop(static_cast<int>(l));
+        const int top = TimingGeometry::laneTop(static_cast<int>(l) - first);
         const std::string id = "lane-" + std::to_string(l + 1);
         s.beginGroup(id.c_str(), lane.name.c_str());
         const std::string name = lane.name.substr(0, longestName);
@@ -259,14 +332,15 @@ void drawTiming(const TimingRecord& record, const TimingView& view, Surface& s) 
     if (view.cursorShown && view.cursor >= t0 && view.cursor <= t1) {
         const int x = timingX(view, g, view.cursor);
         s.fill(x, TimingGeometry::margin, 1, g.axisY - TimingGeometry::margin, paintCursor);
-        for (size_t l = 0; l < record.lanes.size(); l++) {
+        for (size_t l = static_cast<size_t>(first); l < static_cast<size_t>(first + shown); l++) {
             const TimingLane& lane = record.lanes[l];
             const long i = TimingRecord::changeAt(lane, view.cursor);
             if (i < 0) continue;
             const std::string value =
                 timingValueText(lane, lane.changes[static_cast<size_t>(i)].levels);
             s.text(x + 3,
-                   TimingGeometry::laneTop(static_cast<int>(l)) + TimingGeometry::middleOffset + 4,
+                   TimingGeometry::laneTop(static_cast<int>(l) - first) +
+                       TimingGeometry::middleOffset + 4,
                    value.c_str());
         }
         char label[32];
@@ -279,49 +353,136 @@ void drawTiming(const TimingRecord& record, const TimingView& view, Surface& s) 
 // The picture of the whole run
 
 // Whether a lane has changes that the picture cannot tell apart: thinned
-// ones, or two in one pixel column at `scale` pixels per time unit.
-static bool mergesChanges(const TimingRecord& record, double scale) {
+// ones, or two in one pixel column of the view.
+static bool mergesChanges(const TimingRecord& record, const TimingView& view,
+                          const TimingGeometry& g, unsigned long end) {
     if (record.thinned) return true;
-    for (const TimingLane& lane : record.lanes)
-        for (size_t i = 0; i + 1 < lane.changes.size(); i++)
-            if (std::floor(static_cast<double>(lane.changes[i].time) * scale) ==
-                std::floor(static_cast<double>(lane.changes[i + 1].time) * scale))
+    for (const TimingLane& lane : record.lanes) {
+        const std::vector<TimingChange>& c = lane.changes;
+        for (size_t i = static_cast<size_t>(std::max(0L, TimingRecord::changeAt(lane, view.start)));
+             i + 1 < c.size() && c[i + 1].time <= end; i++)
+            if (c[i + 1].time >= view.start &&
+                timingX(view, g, c[i + 1].time) - timingX(view, g, c[i].time) < view.finest)
                 return true;
+    }
     return false;
 }
 
-std::string timingSvg(const TimingRecord& record) {
-    // 1. THE SPAN: the run and a twentieth more, so that the last levels show
-    const unsigned long end = record.now + std::max(1UL, record.now / 20);
-    const double span = static_cast<double>(end);
-    const double plot = std::max(600.0, std::min(8000.0, 4.0 * span));
-    const double scale = plot / span;
+namespace {
 
-    // 2. THE NOTE of a run whose changes come closer than a pixel (or than
-    //    the record's slot, once thinned)
+// The narrowest part of a lane the picture draws as its level: changes
+// closer together make a busy block. Four pixels keep a long run of fast
+// clocks to a block per lane, where single pixels would alternate levels
+// and blocks across the whole plot (34 MB for 500 clocks at two pixels).
+const int finestPart = 4;
+
+// The picture's view of the record, and the note under its axis.
+struct Picture {
+    TimingView view;
     char note[200];
-    const bool merged = mergesChanges(record, scale);
-    if (merged) {
-        const unsigned long pixel = static_cast<unsigned long>(std::ceil(1.0 / scale));
-        std::snprintf(note, sizeof note,
-                      "Thinned to fit: where a lane changed more than once within %lu time "
-                      "units, a solid block stands for those changes.",
-                      std::max(record.slot, pixel));
+    std::string foreground, background, subWindow;
+
+    Picture(const TimingRecord& record, unsigned long from, unsigned long to) {
+        // 1. THE SPAN: from `from` to `to`, or to the run's end and a
+        //    twentieth more, so that the last levels show (no further than
+        //    the largest time)
+        const unsigned long more = std::max(1UL, record.now / 20);
+        unsigned long end = to != 0 ? to : record.now > ~0UL - more ? ~0UL : record.now + more;
+        if (end <= from) end = from + 1 > from ? from + 1 : from;
+        const double span = std::max(1.0, static_cast<double>(end - from));
+        const double plot = std::max(600.0, std::min(8000.0, 4.0 * span));
+        const double scale = plot / span;
+
+        // 2. THE NOTE: no probes, or changes closer than a pixel (or than
+        //    the record's slot, once thinned)
+        view = TimingView{0, 0, from, scale, false, 0, nullptr, ~0UL};
+        view.finest = finestPart;
+        const TimingGeometry bare(record, 0, false);
+        const bool noProbes = record.lanes.empty();
+        if (noProbes) {
+            std::snprintf(note, sizeof note, "No probes: the circuit has no wire to draw.");
+            view.note = note;
+        } else if (mergesChanges(record, view, bare, end)) {
+            const unsigned long pixel = static_cast<unsigned long>(std::ceil(view.finest / scale));
+            std::snprintf(note, sizeof note,
+                          "Thinned to fit: where a lane changed more than once within %lu time "
+                          "units, a solid block stands for those changes.",
+                          std::max(record.slot, pixel));
+            view.note = note;
+        }
+
+        // 3. THE SIZE: the plot's width and the geometry's margins
+        const TimingGeometry g(record, 0, view.note != nullptr);
+        view.width = g.plotLeft + static_cast<int>(plot) + 1 + 4 * TimingGeometry::margin;
+        view.height = g.height;
+        if (view.note)
+            view.width = std::max(view.width,
+                                  g.plotLeft + static_cast<int>(std::strlen(note)) * fontAdvance +
+                                      TimingGeometry::margin);
+        char fg[8], bg[8], sw[8];
+        pictureColours(fg, bg, sw);
+        foreground = fg;
+        background = bg;
+        subWindow = sw;
     }
+};
 
-    // 3. THE SIZE: the plot's width and the geometry's margins
-    TimingView view{0, 0, 0, scale, false, 0, merged ? note : nullptr, ~0UL};
-    const TimingGeometry probe(record, 0, merged);
-    view.width = probe.plotLeft + static_cast<int>(plot) + 1 + 4 * TimingGeometry::margin;
-    view.height = probe.height;
-    if (merged)
-        view.width = std::max(view.width, probe.plotLeft +
-                                              static_cast<int>(std::strlen(note)) * fontAdvance +
-                                              TimingGeometry::margin);
+// An SVG surface that writes each lane out as soon as it is drawn, so that
+// the picture never lies whole in memory.
+class StreamedSvg : public SvgSurface {
+public:
+    std::FILE* out;
+    bool failed = false;
 
-    char foreground[8], background[8], subWindow[8];
-    pictureColours(foreground, background, subWindow);
-    SvgSurface svg(view.width, view.height, foreground, background, subWindow);
-    drawTiming(record, view, svg);
+    StreamedSvg(const Picture& p, std::FILE* file)
+        : SvgSurface(p.view.width, p.view.height, p.foreground.c_str(), p.background.c_str(),
+                     p.subWindow.c_str()),
+          out(file) {}
+    void endGroup() override {
+        SvgSurface::endGroup();
+        spill();
+    }
+    void put(const std::string& text) {
+        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), out) != text.size())
+            failed = true;
+    }
+    void spill() {
+        put(body);
+        body.clear();
+    }
+};
+
+// The end of the document that SvgSurface::document writes after the body.
+const char documentEnd[] = "</g>\n</svg>\n";
+
+}  // namespace
+
+std::string timingSvg(const TimingRecord& record, unsigned long from, unsigned long to) {
+    const Picture p(record, from, to);
+    SvgSurface svg(p.view.width, p.view.height, p.foreground.c_str(), p.background.c_str(),
+                   p.subWindow.c_str());
+    drawTiming(record, p.view, svg);
     return svg.document();
+}
+
+bool writeTimingSvg(const TimingRecord& record, unsigned long from, unsigned long to,
+                    const std::string& path, std::string& error) {
+    const Picture p(record, from, to);
+    OutputFile file;
+    if (!file.open(path, error)) return false;
+    StreamedSvg svg(p, file.stream());
+    // The document's head is what it writes before an empty body.
+    const std::string empty = svg.document();
+    svg.put(empty.substr(0, empty.size() - (sizeof documentEnd - 1)));
+    drawTiming(record, p.view, svg);
+    svg.spill();
+    svg.put(documentEnd);
+    int code = svg.failed || std::fflush(svg.out) != 0 ? (errno ? errno : EIO) : 0;
+    if (std::fclose(svg.out) != 0 && !code) code = errno;
+    if (code) {
+        file.abandon();
+        error = "cannot write " + path + " (" + std::strerror(code) + ")";
+        return false;
+    }
+    return file.commit(error);
 }

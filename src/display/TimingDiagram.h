@@ -30,6 +30,13 @@ struct TimingView {
     // How far the lanes reach: 0 for the record's present; beyond it when
     // the levels can only hold there (the run has ended, or waits for a key).
     unsigned long until;
+    // The first lane shown: when the lanes are more than the height holds,
+    // as many as fit from this one, with the axis below them (a window
+    // scrolled down). The picture of the whole run is high enough for all.
+    int firstLane = 0;
+    // The narrowest part of a lane drawn as its level, in pixels: a change
+    // closer than this to the next one starts a busy block.
+    int finest = 1;
 };
 
 // Where things go, from the record and the surface's width.
@@ -44,6 +51,12 @@ struct TimingGeometry {
     TimingGeometry(const TimingRecord& record, int width, bool withNote);
     static int laneTop(int lane) { return margin + lane * laneHeight; }
 };
+
+// How many lanes the view's height holds above the axis (at least one), and
+// the first lane of a view scrolled to `wanted`: no further than leaves the
+// last lane at the bottom.
+int timingLanesShown(const TimingRecord& record, const TimingView& view);
+int timingFirstLane(const TimingRecord& record, const TimingView& view, int wanted);
 
 // The x of time t in the view: whole pixels, truncated.
 int timingX(const TimingView& view, const TimingGeometry& g, unsigned long t);
@@ -60,13 +73,20 @@ std::string timingValueText(const TimingLane& lane, LaneLevels levels);
 // from 1, titled with its name), axis, ticks, note, cursor.
 void drawTiming(const TimingRecord& record, const TimingView& view, Surface& surface);
 
-// The whole run as an SVG document: from time 0 to a little after the
-// record's present (the end of the run, whose levels the lanes hold to the
-// picture's edge), at 4 pixels per time unit, the plot no narrower than 600
-// pixels and no wider than 8000. Where a lane changed more often than that
-// can show (a thinned record, or changes in one pixel column), a note under
-// the axis says that solid blocks stand for those changes.
+// The run as an SVG document: from time `from` (0 unless asked) to `to`, or,
+// when `to` is 0, to a little after the record's present (the end of the
+// run, whose levels the lanes hold to the picture's edge), at 4 pixels per
+// time unit, the plot no narrower than 600 pixels and no wider than 8000.
+// Where a lane changed more often than that can show (a thinned record, or
+// changes less than four pixels apart), a note under the axis says that
+// solid blocks stand for those changes; busy columns side by side are one block,
+// so the picture grows with the lanes and the plot's width, not with the
+// changes. A record without lanes is the axis and a note saying so.
 // Colours are the schematic picture's (-C, -c, the panes' level colours).
-std::string timingSvg(const TimingRecord& record);
+std::string timingSvg(const TimingRecord& record, unsigned long from = 0, unsigned long to = 0);
+// The same document written to `path` through an OutputFile, lane by lane
+// as it is drawn. False with "cannot write PATH (reason)" in `error`.
+bool writeTimingSvg(const TimingRecord& record, unsigned long from, unsigned long to,
+                    const std::string& path, std::string& error);
 
 #endif

@@ -44,7 +44,7 @@ void TimingRecord::start(const SignalValue* levels) {
 }
 
 void TimingRecord::changeProbed(unsigned long t, size_t first, size_t last, SignalValue level) {
-    const unsigned long at = t + offset;
+    const unsigned long at = afterRestarts(t);
     if (at > now) now = at;
     for (size_t r = first; r < last; r++) {
         TimingLane& lane = lanes[static_cast<size_t>(refs[r].lane)];
@@ -80,7 +80,7 @@ void TimingRecord::append(TimingLane& lane, unsigned long t, LaneLevels levels) 
 }
 
 void TimingRecord::restart(unsigned long reached, const SignalValue* levels) {
-    offset += reached;
+    offset = afterRestarts(reached);
     if (offset > now) now = offset;
     for (TimingLane& lane : lanes) {
         lane.present = levelsOf(lane, levels);

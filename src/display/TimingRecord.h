@@ -64,17 +64,32 @@ public:
 
     // One applied change of wire s at run time t (never before the last).
     void change(unsigned long t, int s, SignalValue level) {
+        // The table reaches as far as the highest probed wire: beyond it (and
+        // in a circuit with no probe at all) a wire has no lane.
+        if (static_cast<size_t>(s) + 1 >= firstRef.size()) return;
         const size_t first = firstRef[static_cast<size_t>(s)];
         const size_t last = firstRef[static_cast<size_t>(s) + 1];
         if (first != last) changeProbed(t, first, last, level);
     }
     // The run time has reached t (the present edge of the diagram).
     void reach(unsigned long t) {
-        if (t + offset > now) now = t + offset;
+        const unsigned long at = afterRestarts(t);
+        if (at > now) now = at;
     }
     // A restart (F1) from run time `reached`: the record's time goes on from
     // there, and every lane takes the start levels.
     void restart(unsigned long reached, const SignalValue* levels);
+
+    // Run time t on the record's time line: t plus the times reached before
+    // restarts, no further than the largest time (where `saturated` is set).
+    unsigned long afterRestarts(unsigned long t) {
+        unsigned long at;
+        if (!__builtin_add_overflow(t, offset, &at)) return at;
+        saturated = true;
+        return ~0UL;
+    }
+    // Some time after restarts lay beyond the largest time and was drawn at it.
+    bool saturated = false;
 
     // The index of the lane's change in force at time t; -1 before its first.
     static long changeAt(const TimingLane& lane, unsigned long t);

@@ -164,6 +164,11 @@ void TimingWindow::scroll(int quarters) {
     changed = true;
 }
 
+void TimingWindow::scrollLanes(int lanes) {
+    view.firstLane = timingFirstLane(record, view, view.firstLane + lanes);
+    changed = true;
+}
+
 void TimingWindow::home() {
     following = false;
     view.start = record.forgotten;
@@ -213,12 +218,26 @@ void TimingWindow::takeEvent(const XEvent& ev) {
         case XK_KP_Home: home(); break;
         case XK_End:
         case XK_KP_End: follow(); break;
+        case XK_Up:
+        case XK_KP_Up: scrollLanes(-1); break;
+        case XK_Down:
+        case XK_KP_Down: scrollLanes(1); break;
+        case XK_Page_Up:
+        case XK_KP_Page_Up: scrollLanes(-timingLanesShown(record, view)); break;
+        case XK_Page_Down:
+        case XK_KP_Page_Down: scrollLanes(timingLanesShown(record, view)); break;
         default: return;
         }
         draw();
         break;
     }
     case ButtonPress:
+        // The wheel scrolls the lanes.
+        if (ev.xbutton.button == Button4 || ev.xbutton.button == Button5) {
+            scrollLanes(ev.xbutton.button == Button4 ? -3 : 3);
+            draw();
+            break;
+        }
         if (ev.xbutton.button != Button1) return;
         putCursor(ev.xbutton.x);
         draw();
@@ -232,6 +251,7 @@ void TimingWindow::takeEvent(const XEvent& ev) {
         if (ev.xconfigure.width != view.width || ev.xconfigure.height != view.height) {
             view.width = ev.xconfigure.width;
             view.height = ev.xconfigure.height;
+            view.firstLane = timingFirstLane(record, view, view.firstLane);
             draw();
         }
         break;

@@ -6,6 +6,10 @@
 //   + (or =) / -   zoom in / out by two
 //   Left / Right   scroll by a quarter of the view (Right at the end follows again)
 //   Home / End     the earliest time kept / follow the present time
+//   Up / Down, the wheel, Page Up / Page Down
+//                  scroll the lanes by one, by three, by a window's worth,
+//                  when there are more than the window holds (the time
+//                  axis always shows under them)
 //   button 1       a cursor at that time, with each lane's level beside it;
 //                  in the name column it takes the cursor away
 // While it follows, the present time stays near the right edge. The window
@@ -45,6 +49,7 @@ public:
     // THE VIEW, which the keys move
     void zoom(int steps);  // in by two per step, out for negative steps
     void scroll(int quarters);
+    void scrollLanes(int lanes);  // down for positive, up for negative
     void home();
     void follow();
     void putCursor(int px);

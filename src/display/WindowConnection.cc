@@ -15,6 +15,7 @@
 #include "display/Window.h"
 #include "display/WindowX.h"
 #include "kernel/RunFlags.h"
+#include "support/Messages.h"
 
 using std::cerr;
 using std::endl;
@@ -134,6 +135,7 @@ Windex::Windex(const char* labelString)
     Display* d = XOpenDisplay("");
     if (!d) {
         cerr << "Unable to open X Window" << endl;
+        cerr << displayHint << endl;
         return;
     }
     display = d;

@@ -1,7 +1,11 @@
 // Main -- the program's entry: the key-help banner, then the simulation of
 // the one circuit description linked with the library.
 
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <string>
+#include <unistd.h>
 
 #include "Sim.h"
 #include "config/CommandLine.h"
@@ -10,6 +14,25 @@
 // The build function of the circuit description. Only this unit declares
 // it, so a description may define it returning void or int.
 void simnet();
+
+// Whether an output option (--vcd, --svg, --report, --timing-svg) names
+// standard output: "-", or /dev/stdout and the names of its descriptor. The
+// banner must not be the first thing in such a file; it goes to standard
+// error instead. Only where takeLongOptions looks: before a lone "--".
+static bool outputOnStandardOutput(int argc, char** argv) {
+    static const char* const options[] = {"--vcd=", "--svg=", "--report=", "--timing-svg="};
+    static const char* const names[] = {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"};
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--") == 0) return false;
+        for (const char* option : options) {
+            const size_t n = std::strlen(option);
+            if (std::strncmp(argv[i], option, n) != 0) continue;
+            for (const char* name : names)
+                if (std::strcmp(argv[i] + n, name) == 0) return true;
+        }
+    }
+    return false;
+}
 
 int main(int argc, char** argv) {
     // --version prints one line and nothing else, not even the banner.
@@ -36,16 +59,25 @@ int main(int argc, char** argv) {
         "Control-z:  give the most detail (with macros)",
         "Control-l:  re-paint",
     };
-    for (const char* line : keys) std::cout << line << std::endl;
-    std::cout << std::endl;
-    for (const char* line : controls) std::cout << line << std::endl;
-    std::cout << std::endl;
-    // The colour legend: a swatch of the terminal's 256-colour palette per level.
-    std::cout << "\033[30;48;5;151m   \033[0m <-- ZERO signal\t\t"
-                 "\033[30;48;5;208m   \033[0m <-- XXX signal    \n";
-    std::cout << "\033[30;48;5;28m   \033[0m <-- ONE signal\t\t"
-                 "\033[30;48;5;222m   \033[0m <-- HIZ signal    \n";
-    std::cout << "\t\t\t\t\033[30;48;5;231m   \033[0m <-- UNINITIALIZED signal    \n\n";
+    const bool toError = outputOnStandardOutput(argc, argv);
+    std::ostream& out = toError ? std::cerr : std::cout;
+    for (const char* line : keys) out << line << std::endl;
+    out << std::endl;
+    for (const char* line : controls) out << line << std::endl;
+    out << std::endl;
+    // The colour legend: a swatch of the terminal's 256-colour palette per
+    // level, coloured only on a terminal and when NO_COLOR is not set (a
+    // file or a pipe gets the same text without the escapes).
+    const char* noColor = std::getenv("NO_COLOR");
+    const bool colour =
+        isatty(toError ? STDERR_FILENO : STDOUT_FILENO) && (noColor == nullptr || *noColor == '\0');
+    const auto swatch = [colour](const char* code) {
+        return colour ? std::string("\033[30;48;5;") + code + "m   \033[0m" : std::string("   ");
+    };
+    out << swatch("151") << " <-- ZERO signal\t\t" << swatch("208") << " <-- XXX signal    \n";
+    out << swatch("28") << " <-- ONE signal\t\t" << swatch("222") << " <-- HIZ signal    \n";
+    out << "\t\t\t\t" << swatch("231") << " <-- UNINITIALIZED signal    \n\n";
+    out.flush();
     Sim(argc, argv, simnet);
     return 0;
 }

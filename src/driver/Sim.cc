@@ -110,6 +110,9 @@ static bool dumpStarted = false;
     if (stage != 0) std::exit(status);
     stage = 1;
     const int signal = stopSignal;
+    // A signal from here on ends the process at once, the files not yet
+    // written left as they were: a write may wait for ever on a pipe.
+    stopSignalsEndTheProcess();
     if (vcdDump && !dumpStarted) startVcdDump();
     if (vcdDump) vcdDump->end(phaseFour ? phaseFour->time : 0);
     // The timing diagram of the whole run, and its window closed.

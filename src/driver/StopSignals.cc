@@ -10,28 +10,44 @@
 #include <unistd.h>
 
 #include "kernel/RunFlags.h"
+#include "support/OutputFile.h"
 
 // Both ends of the wake-up pipe; -1 while there is none.
 static int wakeRead = -1;
 static int wakeWrite = -1;
 
-// 1 once the run loop has started: until then nothing reads stopSignal (a
-// description may be stuck in a loop of its own), so a signal ends the
-// process at once.
-static volatile sig_atomic_t runLoopStarted = 0;
+// 0 before the run loop (nothing reads stopSignal yet: a description may be
+// stuck in a loop of its own), 1 while it runs, 2 while the run's files are
+// written: in states 0 and 2 a signal ends the process at once.
+static volatile sig_atomic_t stage = 0;
+
+// Per signal number: caught once already (the next one ends the process).
+static volatile sig_atomic_t caught[65];
 
 // Written by the handler before the run loop starts; one line.
 static const char stillBuilding[] =
     "Stopped by a signal while the description was still being built.\n";
 
-// Only async-signal-safe work: before the run loop, one line and the end of
-// the process; after, the first signal's number is kept, and a byte written
-// to a pipe that never blocks (a full pipe wakes the wait as well as one
-// more byte would).
+// Only async-signal-safe work. Ending the process at once, the handler first
+// removes the temporary files of the outputs being written, so that nothing
+// of them outlives the process. Otherwise the first signal's number is
+// kept, and a byte written to a pipe that never blocks (a full pipe wakes
+// the wait as well as one more byte would).
 static void onStopSignal(int number) {
-    if (!runLoopStarted) {
-        const ssize_t written = write(STDERR_FILENO, stillBuilding, sizeof stillBuilding - 1);
-        (void)written;
+    const bool again = number > 0 && number < 65 && caught[number];
+    if (number > 0 && number < 65) caught[number] = 1;
+    if (stage != 1 || again) {
+        removeOutputTemporaries();
+        if (stage == 0) {
+            const ssize_t written = write(STDERR_FILENO, stillBuilding, sizeof stillBuilding - 1);
+            (void)written;
+        }
+        if (again) {
+            // Ended by the signal itself, as the default action would.
+            signal(number, SIG_DFL);
+            raise(number);  // delivered as the handler returns
+            return;
+        }
         _exit(128 + number);
     }
     const int saved = errno;
@@ -61,9 +77,9 @@ void catchStopSignals() {
     sigemptyset(&action.sa_mask);
     // Interrupted system calls resume, so that no read or write of the run
     // fails for the signal; the idle wait's poll returns all the same, and
-    // the pipe wakes it when the signal came just before it. Caught once:
-    // the same signal again ends the process.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    // the pipe wakes it when the signal came just before it. The same
+    // signal again ends the process (see onStopSignal).
+    action.sa_flags = SA_RESTART;
     for (int number : {SIGINT, SIGTERM, SIGHUP}) {
         // A signal ignored from the start stays ignored: a run started with
         // nohup, or in the background of a shell without job control, is
@@ -76,4 +92,6 @@ void catchStopSignals() {
 
 int stopSignalWakeFd() { return wakeRead; }
 
-void stopSignalsEndTheRun() { runLoopStarted = 1; }
+void stopSignalsEndTheRun() { stage = 1; }
+
+void stopSignalsEndTheProcess() { stage = 2; }

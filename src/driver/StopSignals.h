@@ -3,7 +3,11 @@
 // the idle wait through a pipe; the run loop leaves at its next step, and
 // the run ends with its dump, summary and report, and status 128 + the
 // signal's number. A second signal of the same kind is no longer caught and
-// ends the process at once, for a run that cannot reach its next step soon.
+// ends the process at once, for a run that cannot reach its next step soon;
+// so does any signal once the run's files are being written (a write may
+// wait for ever on a pipe that nobody reads). Ending at once, the handler
+// removes the temporary files of the outputs not yet in place: an earlier
+// file of the same name stays as it was.
 // A signal that was ignored when the process started stays ignored.
 // Until the run loop starts nothing would look at the record (the
 // description may be stuck in a loop of its own): a signal then ends the
@@ -19,5 +23,8 @@ void catchStopSignals();
 int stopSignalWakeFd();
 // From now on a signal ends the run at the run loop's next step.
 void stopSignalsEndTheRun();
+// From now on (the run is over, its files are being written) a signal ends
+// the process at once, with status 128 + its number.
+void stopSignalsEndTheProcess();
 
 #endif

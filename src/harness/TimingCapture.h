@@ -6,6 +6,9 @@
 #ifndef TESSAREL_HARNESS_TIMING_CAPTURE_H
 #define TESSAREL_HARNESS_TIMING_CAPTURE_H
 
+#include <string>
+#include <vector>
+
 #include "display/TimingRecord.h"
 #include "display/TimingWindow.h"
 
@@ -37,6 +40,31 @@ private:
     TimingCapture(const TimingCapture&) = delete;
     TimingCapture& operator=(const TimingCapture&) = delete;
 };
+
+// What the lanes are made from: one component of the circuit, as far as
+// the timing diagram cares.
+struct LaneSource {
+    enum Kind { other, space, wireProbe, byteProbe };
+    Kind kind;
+    std::string position;    // the position text
+    std::string decal;       // the label
+    std::vector<int> wires;  // the data inputs, data wire 0 first
+};
+struct LaneSpec {
+    std::string name;
+    std::vector<int> wires;  // data wire 0 first
+};
+
+// The lanes of the probes, in component order. A byte probe is one bus lane.
+// The one-wire probes that one Probe or ProbeH placed for a bundle of
+// several wires are one bus lane as well: a Probe's stand in one cell (one
+// position, the highest wire first, Space fillers between partitions), a
+// ProbeH's in the sub-cells ...1z, ...1y, ... of one cell, bit 0 first,
+// labelled LABEL[0], LABEL[1], ... or all alike. Such a lane is named by the
+// label, or, for probes named after their wires NAME[k], by NAME, else by
+// the wires' names from the highest down, joined by commas. Buses wider
+// than a lane holds stay one lane per wire.
+std::vector<LaneSpec> timingLanes(const std::vector<LaneSource>& components);
 
 // The capture of this run; null without --timing and --timing-svg.
 extern TimingCapture* timingCapture;

@@ -106,8 +106,17 @@ void VcdDump::stamp(unsigned long t) {
     stamped = t;
 }
 
+unsigned long VcdDump::saturate() {
+    if (!saturated)
+        std::cerr << "TIME OVERFLOW  the value change dump's time after restarts would go beyond "
+                     "the largest time "
+                  << ~0UL << "; its later changes are written at that time." << std::endl;
+    saturated = true;
+    return ~0UL;
+}
+
 void VcdDump::restart(unsigned long reached, const SignalValue* now) {
-    offset += reached;
+    offset = afterRestarts(reached);
     for (size_t s = 0; s < levels.size(); s++)
         if (now[s] != levels[s]) change(0, static_cast<int>(s), now[s]);
 }

@@ -6,7 +6,9 @@
 // written when the time is over, each variable that had a change once, in
 // the order of their declaration, so a bundle whose wires change one after
 // another gets one value. A restart (F1) does not turn the dump's time back: the run
-// after it continues from the time the dump had reached.
+// after it continues from the time the dump had reached. Times that would go
+// beyond the largest time that way are written as the largest time, after a
+// message on standard error.
 #ifndef TESSAREL_HARNESS_VCD_DUMP_H
 #define TESSAREL_HARNESS_VCD_DUMP_H
 
@@ -27,7 +29,7 @@ public:
     void start(const VcdScope& layout, int wires, const SignalValue* levels);
     // One applied change; times never decrease between restarts.
     void change(unsigned long time, int wire, SignalValue level) {
-        const unsigned long t = time + offset;
+        const unsigned long t = afterRestarts(time);
         if (t != pendingTime) {
             flush();
             pendingTime = t;
@@ -46,7 +48,7 @@ public:
     // interval too; written once, after the last change.
     void end(unsigned long time) {
         flush();
-        const unsigned long t = time + offset;
+        const unsigned long t = afterRestarts(time);
         if (t > stamped) stamp(t);
     }
     // Flushes and closes; false when anything could not be written.
@@ -73,6 +75,16 @@ private:
     };
     void declare(const VcdScope& scope);
     void writeValue(const Variable& v);
+    // Run time t on the dump's time line, no further than the largest time:
+    // a dump whose time would wrap says so once and stays at the largest
+    // time, so that its times never go backwards.
+    unsigned long afterRestarts(unsigned long t) {
+        unsigned long at;
+        if (__builtin_add_overflow(t, offset, &at)) return saturate();
+        return at;
+    }
+    unsigned long saturate();
+    bool saturated = false;
     // Writes the gathered changes of pendingTime.
     void flush();
     void stamp(unsigned long t);

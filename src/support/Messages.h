@@ -10,4 +10,7 @@
 // not be written.
 std::string cannotWriteMessage(const std::string& path, const char* what, int code);
 
+// The line after "Unable to open X Window": how to run without the window.
+extern const char* const displayHint;
+
 #endif

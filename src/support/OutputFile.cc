@@ -2,40 +2,63 @@
 
 #include "support/OutputFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 // The temporary files opened and not yet committed or abandoned, by owner.
 // A description error or a bad script ends the process through exit(),
-// which runs no destructor of a file made with new; the handler removes
-// their temporary files then.
-using Pending = std::vector<std::pair<const OutputFile*, std::string>>;
-static Pending& pendingFiles() {
-    static Pending* files = new Pending;  // never destroyed: exit handlers read it
-    return *files;
+// which runs no destructor of a file made with new; the exit handler
+// removes their temporary files then. A signal that ends the process at
+// once does the same from its handler (removeOutputTemporaries), so the
+// names also live in fixed slots that need no allocation to read: a slot
+// is filled before it is marked in use, and unmarked before it is reused.
+namespace {
+const int slotCount = 64;
+struct Slot {
+    volatile sig_atomic_t inUse;
+    const OutputFile* owner;
+    char name[PATH_MAX];
+};
+Slot slots[slotCount];
+}  // namespace
+
+void removeOutputTemporaries() {
+    for (Slot& slot : slots)
+        if (slot.inUse) unlink(slot.name);
 }
 
-static void removeTemporaries() {
-    for (const auto& f : pendingFiles()) unlink(f.second.c_str());
-}
+static void removeAtExit() { removeOutputTemporaries(); }
 
-static void remember(const OutputFile* f, const std::string& temporary) {
+// False when no slot is free or the name is too long.
+static bool remember(const OutputFile* f, const std::string& temporary) {
     static bool handlerSet = false;
-    if (!handlerSet) handlerSet = std::atexit(removeTemporaries) == 0;
-    pendingFiles().emplace_back(f, temporary);
+    if (!handlerSet) handlerSet = std::atexit(removeAtExit) == 0;
+    if (temporary.size() >= PATH_MAX) return false;
+    for (Slot& slot : slots)
+        if (!slot.inUse) {
+            slot.owner = f;
+            std::memcpy(slot.name, temporary.c_str(), temporary.size() + 1);
+            // The name is whole before a handler can see the slot in use.
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            slot.inUse = 1;
+            return true;
+        }
+    return false;
 }
 
 static void forget(const OutputFile* f) {
-    Pending& files = pendingFiles();
-    for (auto i = files.begin(); i != files.end(); ++i)
-        if (i->first == f) {
-            files.erase(i);
+    for (Slot& slot : slots)
+        if (slot.inUse && slot.owner == f) {
+            slot.inUse = 0;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
             return;
         }
 }
@@ -47,24 +70,68 @@ static bool cannotWrite(const std::string& path, int code, std::string& error) {
 
 OutputFile::~OutputFile() { abandon(); }
 
+// Whether `path` names a descriptor of this process (standard output as
+// "-", /dev/stdout, /dev/fd/N, /proc/self/fd/N and the links that lead
+// there): the file is then written through the descriptor, whatever it
+// stands for, and never replaced.
+static bool namesDescriptor(const std::string& path) {
+    return path == "-" || path.compare(0, 5, "/dev/") == 0 || path.compare(0, 6, "/proc/") == 0;
+}
+
+// The file a chain of symbolic links ends at (which need not exist), or
+// `path` itself when it is no link; empty when the chain leads through a
+// descriptor or is too long.
+static std::string linkTarget(const std::string& path) {
+    std::string at = path;
+    for (int hop = 0; hop < 40; hop++) {
+        struct stat st;
+        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        if (namesDescriptor(at)) return std::string();
+        std::vector<char> text(PATH_MAX + 1);
+        const ssize_t n = readlink(at.c_str(), text.data(), PATH_MAX);
+        if (n <= 0) return std::string();
+        std::string next(text.data(), static_cast<size_t>(n));
+        if (next[0] != '/') {
+            const size_t slash = at.rfind('/');
+            if (slash != std::string::npos) next = at.substr(0, slash + 1) + next;
+        }
+        at = next;
+    }
+    return std::string();
+}
+
 bool OutputFile::open(const std::string& target, std::string& error) {
     abandon();
     failure = 0;
     path = target;
     temporary.clear();
     file = nullptr;
-    // A device, a pipe or a symbolic link is written as it is: renaming
+    // Standard output, a device or a pipe is written as it is: renaming
     // over it would replace the node or the link itself (/dev/stdout is a
-    // link to the descriptor), not write to what it stands for.
+    // link to the descriptor), not write to what it stands for. Opened
+    // without waiting: a pipe that nobody reads cannot be written (ENXIO)
+    // rather than keep the run waiting for a reader; writes then block as
+    // usual. A regular file reached through symbolic links is replaced
+    // where it lies, the links left alone.
+    std::string place = path == "-" ? std::string() : linkTarget(path);
     struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        file = std::fopen(path.c_str(), "w");
-        if (!file) return cannotWrite(path, failure = errno, error);
+    const bool direct = place.empty() || (stat(place.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
+    if (direct) {
+        const int fd = path == "-" ? fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0)
+                                   : ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return cannotWrite(path, failure = errno, error);
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        file = fdopen(fd, "w");
+        if (!file) {
+            failure = errno;
+            close(fd);
+            return cannotWrite(path, failure, error);
+        }
         return true;
     }
     int fd = -1;
     for (int attempt = 0; fd < 0; attempt++) {
-        temporary = path + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        temporary = place + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt == 99)) {
             failure = errno;
@@ -72,6 +139,10 @@ bool OutputFile::open(const std::string& target, std::string& error) {
             return cannotWrite(path, failure, error);
         }
     }
+    renameTo = place;
+    // Without a free slot (dozens of files at once) the temporary file is
+    // still removed by the destructor, abandon() and commit(), though not
+    // by a process that ends at once.
     remember(this, temporary);
     pending = true;
     file = fdopen(fd, "w");
@@ -87,22 +158,25 @@ bool OutputFile::open(const std::string& target, std::string& error) {
 bool OutputFile::commit(std::string& error) {
     file = nullptr;
     if (!pending) return true;
-    forget(this);
     pending = false;
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    // Forgotten only once it is gone: a signal in between finds a name that
+    // no longer exists, rather than miss a file that does.
+    if (std::rename(temporary.c_str(), renameTo.c_str()) != 0) {
         failure = errno;
         unlink(temporary.c_str());
+        forget(this);
         return cannotWrite(path, failure, error);
     }
+    forget(this);
     return true;
 }
 
 void OutputFile::abandon() {
     file = nullptr;
     if (!pending) return;
-    forget(this);
     pending = false;
     unlink(temporary.c_str());
+    forget(this);
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error,

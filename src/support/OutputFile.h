@@ -11,9 +11,13 @@
 // target, which commit() renames into place. Until then the target is left as
 // it was; a temporary file that is never committed is removed, also when the
 // process ends through exit() (a description error, say) without getting
-// that far. A target that exists and is no regular file (a terminal, a pipe,
-// /dev/null, a symbolic link such as /dev/stdout) is written directly, as
-// replacing it would replace the node or the link rather than write to it.
+// that far, or through a signal that ends it at once (removeOutputTemporaries).
+// A target that exists and is no regular file (a terminal, a pipe,
+// /dev/null, standard output as "-" or /dev/stdout) is written directly, as
+// replacing it would replace the node or the link rather than write to it;
+// a pipe without a reader is not waited for but cannot be written. A
+// symbolic link to a regular file (or to none yet) is followed: the file it
+// leads to is replaced, the link stays.
 class OutputFile {
 public:
     OutputFile() = default;
@@ -38,6 +42,7 @@ private:
     OutputFile& operator=(const OutputFile&) = delete;
     std::string path;
     std::string temporary;  // empty when the target is written directly
+    std::string renameTo;   // the target, or the file its symbolic links lead to
     std::FILE* file = nullptr;
     bool pending = false;  // opened, neither committed nor abandoned
     int failure = 0;
@@ -46,6 +51,10 @@ private:
 // Writes `content` through an OutputFile. False with "cannot write PATH
 // (reason)" in `error`, and the errno in *reason when it is given, when
 // anything fails; `path` is then left as it was.
+// Removes the temporary files of every OutputFile not yet committed or
+// abandoned. Async-signal-safe: for a signal handler that ends the process.
+void removeOutputTemporaries();
+
 bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error,
                          int* reason = nullptr);
 

@@ -621,3 +621,53 @@ TEST(LongOptionsDeathTest, AMissingValueEndsWithStatusTwo) {
             << option;
     }
 }
+
+// --timing-from and --timing-to choose the picture's time window: decimal
+// times, the end after the start, and only with --timing-svg.
+TEST(LongOptions, TimingFromAndToChooseThePicturesWindow) {
+    const struct {
+        Args args;
+        unsigned long from, to;
+    } cases[] = {
+        {{"p", "--timing-svg=t.svg"}, 0, 0},
+        {{"p", "--timing-from=100", "--timing-svg=t.svg", "-X"}, 100, 0},
+        {{"p", "--timing-svg=t.svg", "--timing-to=18446744073709551615"}, 0, ~0UL},
+        {{"p", "--timing-svg=t.svg", "--timing-from=0", "--timing-to=1"}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        Args args = c.args;
+        resetConfiguration();
+        int argc = args.argc();
+        takeLongOptions(argc, args.data());
+        EXPECT_EQ(timingFrom, c.from);
+        EXPECT_EQ(timingTo, c.to);
+    }
+    resetConfiguration();
+}
+
+TEST(LongOptionsDeathTest, ABadTimingWindowEndsWithStatusTwo) {
+    const struct {
+        Args args;
+        const char* message;
+    } cases[] = {
+        {{"prog", "--timing-svg=t.svg", "--timing-from"},
+         "prog: option --timing-from needs a time: --timing-from=<time>\n"},
+        {{"prog", "--timing-svg=t.svg", "--timing-to=-5"},
+         "prog: option --timing-to needs a time: --timing-to=<time>\n"},
+        {{"prog", "--timing-svg=t.svg", "--timing-to=18446744073709551616"},
+         "prog: option --timing-to needs a time: --timing-to=<time>\n"},
+        {{"prog", "--timing-svg=t.svg", "--timing-from=1x"},
+         "prog: option --timing-from needs a time: --timing-from=<time>\n"},
+        {{"prog", "--timing-from=5"}, "prog: option --timing-from needs --timing-svg=<file>\n"},
+        {{"prog", "--timing-svg=t.svg", "--timing-from=50", "--timing-to=50"},
+         "prog: option --timing-to=50 must come after --timing-from=50\n"},
+    };
+    for (const auto& c : cases) {
+        Args args = c.args;
+        resetConfiguration();
+        int argc = args.argc();
+        EXPECT_EXIT(takeLongOptions(argc, args.data()), testing::ExitedWithCode(2),
+                    exactly(c.message));
+    }
+    resetConfiguration();
+}

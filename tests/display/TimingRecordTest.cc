@@ -138,3 +138,38 @@ TEST(TimingRecord, TheLiveWindowAloneForgetsTheOlderPast) {
         EXPECT_EQ(a.changes[i].time, 100000 - 10 * (a.changes.size() - 1 - i));
     }
 }
+
+// A circuit with no probe has no lane; its wires change all the same. Also a
+// wire above the highest probed one has no lane.
+TEST(TimingRecord, WiresWithoutAnyLaneAreIgnored) {
+    TimingRecord none(true);
+    const std::vector<SignalValue> levels(6, UNINITIALIZED);
+    none.start(levels.data());
+    for (int s = 0; s < 6; s++) none.change(10, s, ONE);
+    none.restart(20, levels.data());
+    none.change(5, 5, ZERO);
+    EXPECT_TRUE(none.lanes.empty());
+    TimingRecord low(true);
+    low.addLane("a", {1}, 6);
+    low.start(levels.data());
+    low.change(3, 5, ONE);
+    low.change(4, 1, ONE);
+    EXPECT_EQ(low.lanes[0].changes.size(), 2u);
+}
+
+// Restarts near the largest time: the record's times stop there instead of
+// wrapping, and the picture's axis ends there.
+TEST(TimingRecord, TimesAfterRestartsStopAtTheLargestTime) {
+    const unsigned long top = ~0UL;
+    TimingRecord r = threeLanes(true);
+    const std::vector<SignalValue> levels(6, ZERO);
+    r.change(top - 10, 1, ONE);
+    r.restart(top - 5, levels.data());
+    r.change(20, 1, ONE);
+    r.reach(40);
+    EXPECT_TRUE(r.saturated);
+    EXPECT_EQ(r.now, top);
+    const std::vector<TimingChange>& c = r.lanes[0].changes;
+    for (size_t i = 1; i < c.size(); i++) EXPECT_GE(c[i].time, c[i - 1].time);
+    EXPECT_EQ(c.back().time, top);
+}

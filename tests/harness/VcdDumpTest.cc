@@ -62,3 +62,50 @@ TEST(VcdDump, OneValuePerVariableAndTime) {
               "b001 \"\n"
               "#12\n");
 }
+
+// Restarts add the time reached to the dump's time line; near the largest
+// time the sum stays there (with a message) instead of wrapping, so the
+// stamps never go backwards.
+TEST(VcdDump, TimesAfterRestartsStopAtTheLargestTime) {
+    const unsigned long top = ~0UL;
+    const struct {
+        unsigned long firstChange, reached, secondChange, end;
+    } cases[] = {
+        {top - 10, top - 5, 20, 30},  // the restart's sum wraps
+        {5, top - 3, 4, 5},           // the offset fits, the change after it does not
+        {top, top, top, top},         // everything at the largest time
+    };
+    for (const auto& c : cases) {
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        const int fd = dup(fileno(file));
+        VcdScope layout{"t", {{"a", 0, 1}}, {}};
+        SignalValue levels[] = {ZERO};
+        VcdDump dump(file);
+        dump.start(layout, 1, levels);
+        dump.change(c.firstChange, 0, ONE);
+        levels[0] = ZERO;
+        testing::internal::CaptureStderr();
+        dump.restart(c.reached, levels);
+        dump.change(c.secondChange, 0, ONE);
+        dump.end(c.end);
+        const std::string message = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(dump.finish());
+        std::FILE* back = fdopen(fd, "r");
+        ASSERT_NE(back, nullptr);
+        std::rewind(back);
+        unsigned long last = 0, stamps = 0;
+        char line[256];
+        while (std::fgets(line, sizeof line, back))
+            if (line[0] == '#') {
+                const unsigned long t = std::stoul(line + 1);
+                EXPECT_GE(t, last) << "a stamp goes backwards after " << c.firstChange;
+                last = t;
+                stamps++;
+            }
+        std::fclose(back);
+        EXPECT_EQ(last, top);
+        EXPECT_GE(stamps, 2u);
+        EXPECT_NE(message.find("TIME OVERFLOW"), std::string::npos) << message;
+    }
+}

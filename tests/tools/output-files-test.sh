@@ -111,5 +111,55 @@ grep -q '^\$enddefinitions' "$work/links/vcd.real" || complain "vcd.real holds n
 grep -q '<testsuites' "$work/links/report.real" || complain "report.real holds no report"
 grep -q '<svg' "$work/links/svg.real" || complain "svg.real holds no picture"
 
+# 7. Through a link, a description that fails leaves the link's file as
+#    it was (and the link a link): the dump is written beside the file the
+#    link leads to and renamed over it only at a good end.
+printf 'earlier\n' >"$work/links/kept.real"
+ln -s kept.real "$work/links/kept.link"
+(cd "$work/links" && "$gate_errors" -X -u 0 1 --vcd=kept.link >/dev/null 2>err)
+status=$?
+[ $status = 1 ] || complain "a failing description through a link: status $status, not 1"
+[ -L "$work/links/kept.link" ] || complain "a failing description replaced the link kept.link"
+[ "$(cat "$work/links/kept.real")" = earlier ] || complain "a failing description changed kept.real"
+[ -z "$(find "$work/links" -name 'kept.*.tmp')" ] || complain "a temporary dump was left behind a link"
+
+# 8. A pipe that nobody reads is not waited for: "cannot write", status 2,
+#    within seconds, for the files opened at the start (the dump) and at the
+#    end (the report, the pictures).
+mkfifo "$work/pipe"
+for option in --vcd --report --svg --timing-svg; do
+    (cd "$work" && exec timeout -s KILL 10 "$alu" -X --test=x.test "$option=pipe" >/dev/null 2>err)
+    status=$?
+    [ $status = 2 ] || complain "$option=FIFO without a reader: status $status, not 2"
+    grep -q 'pipe.*cannot write\|cannot write.*pipe' "$work/err" ||
+        { complain "$option=FIFO without a reader: no 'cannot write' message:"; cat "$work/err"; }
+done
+
+# 9. A write that waits on a pipe whose reader does not read: a stop signal
+#    ends the process at once (128 + its number, as a second one always
+#    did), and no temporary file of the outputs not yet in place is left
+#    (the clock's picture of 30000 time units is far larger than a pipe holds).
+sleep 30 <>"$work/pipe" &
+holder=$!
+printf 'earlier\n' >"$work/wait.vcd"
+(cd "$work" && exec "$clock" -X -T 30000 --vcd=wait.vcd --timing-svg=pipe >/dev/null 2>err) &
+pid=$!
+for _ in $(seq 50); do
+    [ -n "$(find "$work" -name 'wait.vcd.*.tmp' -size +1k)" ] && break
+    sleep 0.1
+done
+sleep 1
+kill -TERM $pid 2>/dev/null
+for _ in $(seq 20); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+# Before the fix only a second signal ended such a run.
+kill -0 $pid 2>/dev/null && { complain "SIGTERM did not end a write that waits on a pipe"; kill -TERM $pid; }
+wait $pid
+status=$?
+kill $holder 2>/dev/null
+wait $holder 2>/dev/null
+[ $status = 143 ] || complain "a write that waits ended by SIGTERM: status $status, not 143"
+[ "$(cat "$work/wait.vcd")" = earlier ] || complain "a run ended while it wrote changed wait.vcd"
+[ -z "$(find "$work" -name 'wait.vcd.*')" ] || complain "a run ended while it wrote left its temporary dump"
+
 [ $fail = 0 ] && echo "output files hold"
 exit $fail

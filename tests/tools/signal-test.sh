@@ -87,7 +87,8 @@ finish
 # second, with one line and 128 + the signal's number.
 for case in "INT 130" "TERM 143" "HUP 129"; do
     read -r signal status <<<"$case"
-    env --default-signal=INT,TERM,HUP "$runaway" -X >out 2>err &
+    rm -f stuck.vcd*
+    env --default-signal=INT,TERM,HUP "$runaway" -X --vcd=stuck.vcd >out 2>err &
     pid=$!
     sleep 0.3
     kill -s "$signal" "$pid"
@@ -100,6 +101,8 @@ for case in "INT 130" "TERM 143" "HUP 129"; do
     [ "$got" = "$status" ] || { fail "SIG$signal in simnet: status $got, expected $status"; continue; }
     diff -u <(echo "Stopped by a signal while the description was still being built.") err ||
         fail "SIG$signal in simnet: standard error"
+    # The dump's temporary file, open from before the build, goes too.
+    [ -z "$(ls stuck.vcd* 2>/dev/null)" ] || fail "SIG$signal in simnet: left $(ls stuck.vcd*)"
 done
 
 exit $((failures > 0))

@@ -28,7 +28,9 @@
 // levels as letters, wire 7 first ("0000UUUU"); its bus lane must show the
 // same values in hexadecimal in the same order, those with a wire that is
 // not ZERO or ONE left out on both sides (a bus's text is drawn only where
-// it fits, and the XXX phases are short).
+// it fits, and the XXX phases are short). The one-wire probes of a bundle
+// NAME, reporting as NAME[0], NAME[1], ..., are one bus lane NAME: their
+// levels at each time make its value.
 
 #include <algorithm>
 #include <cmath>
@@ -308,6 +310,35 @@ int main(int argc, char** argv) {
             if (r.empty() || r.back().level != value) r.push_back({t, value});
         }
         if (reported.empty()) throw Fault{"no probe lines in the log"};
+        // The probes of one bundle NAME (lines for NAME[0], NAME[1], ...)
+        // are one bus lane NAME: their levels at each time, as its value.
+        for (const std::string& bus : buses) {
+            if (reported.count(bus)) continue;
+            std::vector<std::vector<Change>> wires;
+            for (int k = 0; reported.count(bus + "[" + std::to_string(k) + "]"); k++)
+                wires.push_back(reported[bus + "[" + std::to_string(k) + "]"]);
+            if (wires.empty()) continue;
+            std::map<unsigned long, std::vector<std::pair<size_t, std::string>>> byTime;
+            for (size_t k = 0; k < wires.size(); k++)
+                for (const Change& c : wires[k]) byTime[c.time].push_back({k, c.level});
+            std::vector<std::string> level(wires.size(), "UNINITIALIZED");
+            std::vector<Change>& combined = reported[bus];
+            for (const auto& [t, changes] : byTime) {
+                for (const auto& [k, l] : changes) level[k] = l;
+                std::string value;
+                for (size_t digit = (wires.size() + 3) / 4; digit-- > 0;) {
+                    int v = 0;
+                    bool isDefinite = true;
+                    for (size_t k = digit * 4; k < std::min(wires.size(), digit * 4 + 4); k++) {
+                        if (level[k] == "ONE") v |= 1 << (k - digit * 4);
+                        else if (level[k] != "ZERO") isDefinite = false;
+                    }
+                    value += isDefinite ? "0123456789abcdef"[v] : 'X';
+                }
+                if (combined.empty() || combined.back().level != value) combined.push_back({t, value});
+            }
+            for (size_t k = 0; k < wires.size(); k++) reported.erase(bus + "[" + std::to_string(k) + "]");
+        }
         unsigned long lastDrawn = 0, lastReported = 0;
         for (const auto& lane : all)
             for (const Change& c : lane.second) lastDrawn = std::max(lastDrawn, c.time);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# timing-test.sh TIMING-CHECK ALU COUNTER TRI-STATE-BUS SCRIPT -- the
+# timing-test.sh TIMING-CHECK ALU COUNTER TRI-STATE-BUS SCRIPT NO-PROBES -- the
 # timing diagram as SVG
 # (--timing-svg=FILE) without a display, read back by TIMING-CHECK.
 #
@@ -10,7 +10,7 @@
 # 114 + 13 = 127 and ONE from 120 + 17 = 137. c_out stays ZERO: the full
 # adder's carry is a and (b xor c), and b xor c stays ZERO.
 set -u
-check=$1 alu=$2 counter=$3 bus=$4 bus_script=$5
+check=$1 alu=$2 counter=$3 bus=$4 bus_script=$5 no_probes=$6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
@@ -40,6 +40,10 @@ status=$?
 [ $status = 0 ] || { complain "tri-state bus: status $status, not 0"; cat "$work/bus.err"; }
 "$check" "$work/bus.svg" >"$work/bus.changes" || complain "bus.svg cannot be read back"
 grep -q '^bus [0-9]* HIZ$' "$work/bus.changes" || complain "the bus's lane never floats"
+# The register's word held, a Probe over four wires, is one bus lane in
+# hexadecimal (5 from 366: held[2] and held[0] ONE), not a lane per wire.
+grep -q '^held [0-9]* 5$' "$work/bus.changes" || complain "held is not one bus lane showing 5"
+grep -q '^held\[' "$work/bus.changes" && complain "held is drawn as a lane per wire"
 "$check" "$work/bus.svg" --probes "$work/bus.err" >"$work/agree" ||
     { complain "the tri-state bus's diagram and its probe lines differ:"; cat "$work/agree"; }
 
@@ -65,7 +69,17 @@ values=$(awk '$1 == "count" && $3 !~ /[XUZ]/ { printf "%s ", $3 }' "$work/counte
 "$check" "$work/counter.svg" --probes "$work/counter.err" >"$work/agree" ||
     { complain "the counter's diagram and its probe lines differ:"; cat "$work/agree"; }
 
-# 4. WHAT IS REFUSED: a picture that cannot be written (status 2, the file
+# 4. NO PROBES (the 4-bit counter of the examples shows its count on
+#    hexadecimal displays): the picture is the axis and a note, status 0,
+#    nothing left behind; --timing without a display ends the same way.
+(cd "$work" && "$no_probes" -X --timing-svg=none.svg --timing >/dev/null 2>none.err)
+status=$?
+[ $status = 0 ] || { complain "no probes: status $status, not 0"; cat "$work/none.err"; }
+xmllint --noout "$work/none.svg" 2>/dev/null || complain "none.svg is not well-formed XML"
+grep -q 'No probes' "$work/none.svg" || complain "the picture without probes has no note"
+[ -z "$(find "$work" -name 'none.svg.*')" ] || complain "no probes: a temporary picture was left behind"
+
+# 5. WHAT IS REFUSED: a picture that cannot be written (status 2, the file
 #    named, nothing left behind); --timing with a value; --timing-svg without.
 (cd "$work" && "$alu" -X --timing-svg=no/such/dir/t.svg >/dev/null 2>err)
 status=$?

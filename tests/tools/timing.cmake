@@ -8,7 +8,8 @@ set_target_properties(timing-counter PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJE
 add_test(NAME tools.timing-svg
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/timing-test.sh $<TARGET_FILE:timing-check>
                  $<TARGET_FILE:1-bit-ALU> $<TARGET_FILE:timing-counter>
-                 $<TARGET_FILE:tri-state-bus> ${PROJECT_SOURCE_DIR}/circuits/tri-state-bus.test)
+                 $<TARGET_FILE:tri-state-bus> ${PROJECT_SOURCE_DIR}/circuits/tri-state-bus.test
+                 $<TARGET_FILE:4-bit-counter>)
 set_tests_properties(tools.timing-svg PROPERTIES TIMEOUT 60)
 
 # The live timing window (--timing) on a private Xvfb server.
