@@ -16,15 +16,18 @@
 TimingCapture* timingCapture = nullptr;
 
 // A probe is a component made by one of the probe constructors; its lane is
-// named by its label (which is its wire's name when it was given none).
+// named by its label (which is its wire's name when it was given none). A
+// hexadecimal display and a RAM have a lane too, named the same way.
 TimingCapture::TimingCapture(bool keepWholeRun, bool withWindow)
     : record(keepWholeRun), window(nullptr) {
     const PhaseTwo& p2 = *phaseTwo;
     for (int c = 0; c < p2.numberOfComponents; c++) {
-        if (!isProbe(p2.kind[c])) continue;
-        const int n = p2.numberOfDataInputs[c];
+        if (!hasTimingLane(p2.kind[c])) continue;
+        const bool outs = laneShowsOutputs(p2.kind[c]);
+        const int n = outs ? p2.numberOfOutputs[c] : p2.numberOfDataInputs[c];
         if (n < 1 || n > maxLaneWires) continue;
-        std::vector<int> wires(p2.dataInputs[c], p2.dataInputs[c] + n);
+        const int* first = outs ? p2.outputs[c] : p2.dataInputs[c];
+        std::vector<int> wires(first, first + n);
         record.addLane(p2.decal[c], wires, p2.numberOfSignals);
     }
     // The levels every wire starts the run with.
