@@ -1,6 +1,7 @@
 // The RAM and the ROM, constructed and run by the loop itself
 // (SequentialFixture.h), and the hexadecimal display's decoding.
 #include "components/Displays.h"
+#include "components/LevelHelpers.h"
 #include "components/Memories.h"
 
 #include <random>
