@@ -2,9 +2,9 @@
 // Each checks its bundles, then registers through addStandardComponent.
 // Length errors of gates, tri-state buffers, stimuli and probes end the
 // process with exit status 1 at once; those of the larger kinds (selectors,
-// arithmetic, flip-flops, registers, output devices) are counted as fatal
-// diagnostics, which stop the run with status 1 after the whole description
-// has been read, so that every such error is reported.
+// arithmetic, flip-flops, registers, output devices, memories, displays)
+// are counted as fatal diagnostics, which stop the run with status 1 after
+// the whole description has been read, so that every such error is reported.
 //
 // Common to every constructor: sd is the component's designation (its cell
 // and label); a bundle's element 0 is its least significant wire, and the
@@ -16,7 +16,9 @@
 #ifndef TESSAREL_SSIPH1_H
 #define TESSAREL_SSIPH1_H
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "Schmtc.h"
 #include "Signal.h"
@@ -204,5 +206,71 @@ void Stderr(const SD& sd, const Signals& in);
 void IntOut(const SD& sd, const Signals& control, const Signals& data);
 // control[0] strobe, control[1] enable: prints data as a hexadecimal number.
 void HexOut(const SD& sd, const Signals& control, const Signals& data);
+
+// MEMORIES (length and contents errors are counted as fatal diagnostics).
+// A memory of 2^n words of m bits has an address of n wires (1 to 16) and
+// data of m wires (1 to 64), element 0 least significant. Reading is
+// asynchronous: the data out follow the address and the contents through
+// the delays 13 and 17, and are XXX while any address wire is neither ZERO
+// nor ONE. The label names the component when sd has no decal of its own.
+
+// The words a memory starts with: a file's path (relative to the working
+// folder), or the words themselves, word 0 first ({0x3f, 0x06, 0x5b}).
+// Files hold hexadecimal words in one of three forms:
+//   "v2.0 raw" on the first line, then words separated by blanks or lines,
+//              N*value standing for N words of that value;
+//   Intel HEX: records of types 00 (data) and 01 (end of file), their
+//              checksums verified; words of more than 8 bits take
+//              ceil(m / 8) bytes each, the lowest address least significant;
+//   plain:     one word per line.
+// "#" starts a comment to the end of the line in the first and the last.
+// A file that cannot be read or is malformed, more words than the memory
+// holds, or a word wider than m bits is reported on one line that names the
+// file and the line ("rom.hex:7: checksum 3A, expected 3B"). Words the
+// contents do not give are ZERO.
+struct MemoryContents {
+    MemoryContents(const char* path) : path(path), fromFile(true) {}
+    MemoryContents(const std::string& path) : path(path), fromFile(true) {}
+    MemoryContents(std::initializer_list<unsigned long long> words)
+        : words(words), fromFile(false) {}
+    MemoryContents(const std::vector<unsigned long long>& words) : words(words), fromFile(false) {}
+    std::string path;
+    std::vector<unsigned long long> words;
+    bool fromFile;
+};
+
+// A RAM. On each rising edge of clock[0] (after it was seen ZERO, as for a
+// Dff) with writeEnable[0] ONE, dataIn is written, level by level, into the
+// word numbered by address; a write the RAM is unsure of (writeEnable, or
+// some address wires, neither ZERO nor ONE) makes XXX every bit of every
+// word it might have reached that the write would have changed. dataOut
+// shows the addressed word, a word just written at once. Every word starts
+// UNINITIALIZED, at the start of the run and at each restart, and reads
+// out as XXX until written.
+void Ram(const SD& sd, const Signals& address, const Signals& dataIn, const Signal& writeEnable,
+         const Signal& clock, const Signals& dataOut, const std::string& label);
+// The same RAM starting with the given contents (and again at each restart).
+void Ram(const SD& sd, const Signals& address, const Signals& dataIn, const Signal& writeEnable,
+         const Signal& clock, const Signals& dataOut, const MemoryContents& contents,
+         const std::string& label);
+// A ROM holding the given contents: dataOut shows the addressed word.
+void Rom(const SD& sd, const Signals& address, const Signals& dataOut,
+         const MemoryContents& contents, const std::string& label);
+
+// DISPLAYS show their inputs as the segments of a digit, each lit in the
+// colour of its level (ONE lit, ZERO dark, XXX visible as XXX); without a
+// display each writes one line per change on standard error, as a probe
+// does: "Time = 130  Display hex at 2c  Value = 7". Length errors are
+// counted as fatal diagnostics.
+
+// Seven segments and a point: segments[0] is a, ... segments[6] is g,
+// segments[7] the decimal point (eight wires). Its line shows the eight
+// levels as 0, 1, X, Z and U, the point first, then g down to a.
+void SevenSegment(const SD& sd, const Signals& segments, const std::string& label);
+// A hexadecimal digit: nibble (four wires, element 0 least significant)
+// decoded to segments. A segment that would differ between the numbers the
+// undefined wires allow shows XXX (UNINITIALIZED when no wire is XXX or
+// HIZ); its line shows the digit 0-9, a-f, or X.
+void HexDisplay(const SD& sd, const Signals& nibble, const std::string& label);
 
 #endif

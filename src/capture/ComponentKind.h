@@ -53,6 +53,12 @@ enum class ComponentKind : unsigned char {
     Stderr,
     IntOut,
     HexOut,
+    // memories
+    Ram,
+    Rom,
+    // displays
+    SevenSegment,
+    HexDisplay,
     // a kind written outside the library, registered through addStCmp.h
     Outside,
 };
@@ -99,6 +105,10 @@ inline const char* kindName(ComponentKind k) {
     case ComponentKind::Stderr: return "Stderr";
     case ComponentKind::IntOut: return "IntOut";
     case ComponentKind::HexOut: return "HexOut";
+    case ComponentKind::Ram: return "Ram";
+    case ComponentKind::Rom: return "Rom";
+    case ComponentKind::SevenSegment: return "SevenSegment";
+    case ComponentKind::HexDisplay: return "HexDisplay";
     case ComponentKind::Outside: return nullptr;
     }
     return nullptr;
@@ -109,5 +119,13 @@ inline bool isProbe(ComponentKind k) {
     return k == ComponentKind::Probe || k == ComponentKind::ProbeH ||
            k == ComponentKind::ProbeByte || k == ComponentKind::ProbeByteH;
 }
+
+// The kinds with a lane in a timing diagram: the probes, the hexadecimal
+// display, and a RAM, whose lane shows the data it reads out.
+inline bool hasTimingLane(ComponentKind k) {
+    return isProbe(k) || k == ComponentKind::HexDisplay || k == ComponentKind::Ram;
+}
+// A lane shows the component's data inputs, or for these its outputs.
+inline bool laneShowsOutputs(ComponentKind k) { return k == ComponentKind::Ram; }
 
 #endif

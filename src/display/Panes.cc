@@ -88,3 +88,36 @@ void drawPane_byte_h(int x, int y, int w, int h, SignalValue* sv, bool, float sh
         win.drawRectangle(xs + i * d, ys, b, hs);
     }
 }
+
+// The digit is as high as the pane and half as wide, centred with room for
+// the point at its lower right; a stroke is an eighth of its height.
+//        a
+//      f   b
+//        g
+//      e   c
+//        d   .
+void drawSegments(int x, int y, int w, int h, const SignalValue seg[8]) {
+    int xs, ys, ws, hs;
+    shrink(0.4f, x, y, w, h, xs, ys, ws, hs);
+    const int H = hs, W = hs / 2, t = hs / 8, half = hs / 2;
+    const int x0 = xs + (ws - W) / 2 - t, y0 = ys;
+    const int upper = y0 + t, lower = y0 + half + t / 2, tall = half - t - t / 2;
+    const int across[8][4] = {
+        {x0 + t, y0, W - 2 * t, t},              // a
+        {x0 + W - t, upper, t, tall},            // b
+        {x0 + W - t, lower, t, tall},            // c
+        {x0 + t, y0 + H - t, W - 2 * t, t},      // d
+        {x0, lower, t, tall},                    // e
+        {x0, upper, t, tall},                    // f
+        {x0 + t, y0 + half - t / 2, W - 2 * t, t},  // g
+        {x0 + W + t / 2, y0 + H - t, t, t},      // the point
+    };
+    Windex& win = window();
+    win.clearArea(xs, ys, ws, hs);
+    for (int i = 0; i < 8; i++) {
+        if (!isLevel(seg[i])) continue;
+        const int* r = across[i];
+        fillWithLevel(seg[i], r[0], r[1], r[2], r[3]);
+        win.drawRectangle(r[0], r[1], r[2], r[3]);
+    }
+}

@@ -13,5 +13,10 @@ void drawPane(int x, int y, int w, int h, SignalValue sv, bool is_probe, float s
 void drawPane_byte(int x, int y, int w, int h, SignalValue* sv, bool is_probe, float shrinkFactor);
 void drawPane_byte_h(int x, int y, int w, int h, SignalValue* sv, bool is_probe,
                      float shrinkFactor);
+// A digit of seven segments and a point, seg[0] a ... seg[6] g, seg[7] the
+// point, each filled with its level's colour and outlined, in a pane of
+// 0.4 of the rectangle; a value outside the five levels leaves its segment
+// cleared.
+void drawSegments(int x, int y, int w, int h, const SignalValue seg[8]);
 
 #endif

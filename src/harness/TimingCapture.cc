@@ -110,7 +110,8 @@ std::vector<LaneSpec> timingLanes(const std::vector<LaneSource>& components) {
     return lanes;
 }
 
-// The probes are the components drawn by one of the probe drawings.
+// The lanes' sources are the probes (a run of one-wire probes makes one bus
+// lane), a hexadecimal display's inputs and a RAM's data outputs.
 TimingCapture::TimingCapture(bool keepWholeRun, bool withWindow)
     : record(keepWholeRun), window(nullptr) {
     const PhaseTwo& p2 = *phaseTwo;
@@ -120,15 +121,16 @@ TimingCapture::TimingCapture(bool keepWholeRun, bool withWindow)
         const ComponentKind kind = p2.kind[c];
         source.kind = kind == ComponentKind::Probe || kind == ComponentKind::ProbeH
                           ? LaneSource::wireProbe
-                      : kind == ComponentKind::ProbeByte || kind == ComponentKind::ProbeByteH
-                          ? LaneSource::byteProbe
+                      : hasTimingLane(kind)          ? LaneSource::byteProbe
                       : kind == ComponentKind::Space ? LaneSource::space
                                                      : LaneSource::other;
         if (source.kind == LaneSource::other) continue;
         source.position = p2.rcpos[c] ? p2.rcpos[c] : "";
         source.decal = p2.decal[c] ? p2.decal[c] : "";
-        const int n = p2.numberOfDataInputs[c];
-        if (n > 0 && p2.dataInputs[c]) source.wires.assign(p2.dataInputs[c], p2.dataInputs[c] + n);
+        const bool outs = laneShowsOutputs(kind);
+        const int n = outs ? p2.numberOfOutputs[c] : p2.numberOfDataInputs[c];
+        const int* first = outs ? p2.outputs[c] : p2.dataInputs[c];
+        if (n > 0 && first) source.wires.assign(first, first + n);
     }
     for (const LaneSpec& lane : timingLanes(components))
         record.addLane(lane.name, lane.wires, p2.numberOfSignals);
