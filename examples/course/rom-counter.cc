@@ -13,7 +13,7 @@ void simnet() {
     Signal count(4, "count"), digit(4, "digit");
 
     Clock(SD("1a", 0), clk, 20, 21, 60, Zero);  // falls at 69, then every 78
-    PowerOn(SD("2a", 0), clr, 20, Zero);         // clear until 29
+    PowerOn(SD("2a", 0), clr, 20, Zero);        // clear until 29
     Counter(SD("1b", 0), (clr, clk), count);
     Rom(SD("1c", 0), count, digit, "pi-digits.hex", "pi");
     HexDisplay(SD("1d", 0), digit, "shown");

@@ -65,8 +65,7 @@ void hexSegments(const SignalValue nibble[4], SignalValue segments[8]) {
         any |= digitSegments[fixed | sub];
         sub = (sub - loose) & loose;
     } while (sub != 0);
-    for (int s = 0; s < 7; s++)
-        segments[s] = (on >> s & 1) ? ONE : !(any >> s & 1) ? ZERO : unsure;
+    for (int s = 0; s < 7; s++) segments[s] = (on >> s & 1) ? ONE : !(any >> s & 1) ? ZERO : unsure;
     segments[7] = ZERO;
 }
 
@@ -83,7 +82,7 @@ void sevenSegment(int cind) {
         drawSegments(t.x, t.y, t.w, t.h, seg);
         return;
     }
-    string letters;  // the point first, then g down to a
+    string letters;                                           // the point first, then g down to a
     for (int i = 7; i >= 0; i--) letters += "0UXZ1"[seg[i]];  // in the order of SignalValue
     reportLine(cind, letters);
 }

@@ -36,9 +36,7 @@ struct Memory {
     int width = 0;
     std::vector<SignalValue> start, present;
 
-    SignalValue* word(std::vector<SignalValue>& v, long w) {
-        return v.data() + w * width;
-    }
+    SignalValue* word(std::vector<SignalValue>& v, long w) { return v.data() + w * width; }
 };
 
 std::vector<Memory>& memories() {
@@ -78,8 +76,9 @@ int newMemory(const SD& sd, const char* kind, int addressBits, int width, Signal
             }
         } else if (static_cast<long>(contents->words.size()) > m.words) {
             countDiagnostic(string("Contents error--") + labelled(kind, sd), sd,
-                            " " + std::to_string(contents->words.size()) + " words, more than the " +
-                                std::to_string(m.words) + " the memory holds.");
+                            " " + std::to_string(contents->words.size()) +
+                                " words, more than the " + std::to_string(m.words) +
+                                " the memory holds.");
         } else {
             words = contents->words;
             for (size_t i = 0; i < words.size(); i++)
@@ -102,8 +101,8 @@ int newMemory(const SD& sd, const char* kind, int addressBits, int width, Signal
 }
 
 void registerMemory(ComponentKind kind, void (*evaluate)(int), const string& label,
-                    const char* decal, const SD& sd, const Signal& dataIn,
-                    const Signal& controlIn, const Signal& out, int memory) {
+                    const char* decal, const SD& sd, const Signal& dataIn, const Signal& controlIn,
+                    const Signal& out, int memory) {
     ComponentRecord r(kind, label.empty() ? decal : label.c_str(), sd);
     r.evaluate = evaluate;
     r.icon = rectIcon;
@@ -117,9 +116,8 @@ void registerMemory(ComponentKind kind, void (*evaluate)(int), const string& lab
 
 void checkMemory(const char* kind, const SD& sd, const Signal& address, const Signal* dataIn,
                  const Signal& dataOut, const Signal* writeEnable, const Signal* clock) {
-    const bool bad = address.length < 1 || address.length > maxAddressBits ||
-                     dataOut.length < 1 || dataOut.length > maxWidth ||
-                     (dataIn && dataIn->length != dataOut.length) ||
+    const bool bad = address.length < 1 || address.length > maxAddressBits || dataOut.length < 1 ||
+                     dataOut.length > maxWidth || (dataIn && dataIn->length != dataOut.length) ||
                      (writeEnable && writeEnable->length != 1) || (clock && clock->length != 1);
     if (!bad) return;
     string tail = lengthText("address.length", address.length);
@@ -134,8 +132,7 @@ void checkMemory(const char* kind, const SD& sd, const Signal& address, const Si
 
 // The numbers an address may hold: its definite wires as they are, every
 // combination of the others. Calls f(word) for each.
-template <typename F>
-void eachCandidate(int cind, int first, int bits, F f) {
+template <typename F> void eachCandidate(int cind, int first, int bits, F f) {
     long fixed = 0, loose = 0;
     for (int i = 0; i < bits; i++) {
         const SignalValue a = dataLevel(cind, first + i);

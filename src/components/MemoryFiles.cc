@@ -131,7 +131,8 @@ struct Reader {
         if (digits.size() % 2) return fail("odd number of hexadecimal digits");
         std::vector<unsigned> bytes;
         for (size_t i = 0; i < digits.size(); i += 2)
-            bytes.push_back(static_cast<unsigned>(hexDigit(digits[i]) * 16 + hexDigit(digits[i + 1])));
+            bytes.push_back(
+                static_cast<unsigned>(hexDigit(digits[i]) * 16 + hexDigit(digits[i + 1])));
         if (bytes.size() < 5) return fail("record shorter than its five fixed bytes");
         const unsigned length = bytes[0];
         if (bytes.size() != length + 5)
@@ -157,7 +158,8 @@ struct Reader {
             if (word >= capacity) return fail(tooMany());
             unsigned long long& w = words[static_cast<size_t>(word)];
             w = (w & ~(0xFFull << shift)) | static_cast<unsigned long long>(bytes[4 + i]) << shift;
-            if (!fits(w)) return fail(tooWide(hexByte(bytes[4 + i]) + " at byte " + std::to_string(at)));
+            if (!fits(w))
+                return fail(tooWide(hexByte(bytes[4 + i]) + " at byte " + std::to_string(at)));
         }
         return true;
     }
@@ -218,7 +220,8 @@ bool readMemoryFile(const string& path, long capacity, int width,
                 i = b + 1;
             }
         } else {
-            if (s.find_first_of(" \t") != string::npos) return r.fail("more than one word on a line");
+            if (s.find_first_of(" \t") != string::npos)
+                return r.fail("more than one word on a line");
             unsigned long long v;
             if (!r.parseWord(s, v) || !r.store(v, 1)) return false;
         }

@@ -37,8 +37,8 @@ extern const char* timingSvgFile;   // --timing-svg: the timing diagram as SVG w
 extern const char* webHost;
 extern int webPort;
 
-extern unsigned long timingFrom;    // --timing-from: the picture's first time; 0 when not given
-extern unsigned long timingTo;      // --timing-to: the picture's last time; 0 when not given
+extern unsigned long timingFrom;  // --timing-from: the picture's first time; 0 when not given
+extern unsigned long timingTo;    // --timing-to: the picture's last time; 0 when not given
 
 // Takes the long options --test=, --vcd=, --report=, --svg=, --timing,
 // --timing-svg=, --timing-from=, --timing-to=, --web, --help and --version

@@ -103,14 +103,14 @@ void drawSegments(int x, int y, int w, int h, const SignalValue seg[8]) {
     const int x0 = xs + (ws - W) / 2 - t, y0 = ys;
     const int upper = y0 + t, lower = y0 + half + t / 2, tall = half - t - t / 2;
     const int across[8][4] = {
-        {x0 + t, y0, W - 2 * t, t},              // a
-        {x0 + W - t, upper, t, tall},            // b
-        {x0 + W - t, lower, t, tall},            // c
-        {x0 + t, y0 + H - t, W - 2 * t, t},      // d
-        {x0, lower, t, tall},                    // e
-        {x0, upper, t, tall},                    // f
+        {x0 + t, y0, W - 2 * t, t},                 // a
+        {x0 + W - t, upper, t, tall},               // b
+        {x0 + W - t, lower, t, tall},               // c
+        {x0 + t, y0 + H - t, W - 2 * t, t},         // d
+        {x0, lower, t, tall},                       // e
+        {x0, upper, t, tall},                       // f
         {x0 + t, y0 + half - t / 2, W - 2 * t, t},  // g
-        {x0 + W + t / 2, y0 + H - t, t, t},      // the point
+        {x0 + W + t / 2, y0 + H - t, t, t},         // the point
     };
     Windex& win = window();
     win.clearArea(xs, ys, ws, hs);
