@@ -7,13 +7,6 @@
 
 #include "capture/CapturePhase.h"
 
-// Takes over what a record owns, leaving the record without it.
-template <typename T> static T* take(T*& owned) {
-    T* taken = owned;
-    owned = nullptr;
-    return taken;
-}
-
 PhaseTwo::PhaseTwo()
     : numberOfSignals(0), numberOfComponents(0), numberOfSwitches(0), maxGraphicDisplayLevel(1) {}
 
@@ -96,15 +89,13 @@ void PhaseTwo::listsToArrays() {
         signalNames[s] = nullptr;
     }
     SignalList& signals = phaseOne->signalList;
-    for (SignalNode* s = signals.start; s;) {
-        signalInitializations[s->signalSerialNumber] = s->value;
-        constSignals[s->signalSerialNumber] = s->constSignal;
-        signalNames[s->signalSerialNumber] = take(s->name);
-        SignalNode* next = s->ptr;
-        delete s;
-        s = next;
+    signalNameTexts.swap(signals.names);
+    for (const SignalNode& s : signals.records) {
+        signalInitializations[s.signalSerialNumber] = s.value;
+        constSignals[s.signalSerialNumber] = s.constSignal;
+        signalNames[s.signalSerialNumber] = signalNameTexts.data() + s.name;
     }
-    signals.start = signals.end = nullptr;
+    std::vector<SignalNode>().swap(signals.records);
 
     // 5. KEYS
     int j = 0;

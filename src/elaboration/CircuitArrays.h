@@ -59,7 +59,7 @@ public:
     OwnedArray<KeyBinding> activationsFromWindow;
     // PER SIGNAL
     OwnedArray<SignalValue> signalInitializations;
-    OwnedRows<char> signalNames;
+    OwnedArray<char*> signalNames;  // in signalNameTexts
     OwnedArray<int> constSignals;
     // A wire's level at the start and at every restart: a constant its
     // value, every other wire UNINITIALIZED.
@@ -68,9 +68,10 @@ public:
     }
 
     // The blocks the tables point into, taken over whole from the capture.
-    std::vector<int> connectionBlock;  // every component's inputs and outputs, side by side
-    std::vector<int> parameterBlock;   // every component's integer parameters
-    std::vector<char> componentTexts;  // position texts and labels, end to end
+    std::vector<int> connectionBlock;   // every component's inputs and outputs, side by side
+    std::vector<int> parameterBlock;    // every component's integer parameters
+    std::vector<char> componentTexts;   // position texts and labels, end to end
+    std::vector<char> signalNameTexts;  // wire names, end to end
 
     PhaseTwo();
     // Copies the capture phase's lists; called once, while it still exists.
