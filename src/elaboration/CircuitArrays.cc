@@ -51,6 +51,11 @@ void PhaseTwo::listsToArrays() {
     connectionBlock.swap(components.wires);
     parameterBlock.swap(components.parameters);
     componentTexts.swap(components.texts);
+    // The blocks grew by doubling; the room beyond their ends would stay
+    // unused for the whole run.
+    connectionBlock.shrink_to_fit();
+    parameterBlock.shrink_to_fit();
+    componentTexts.shrink_to_fit();
     int* wires = connectionBlock.data();
     char* texts = componentTexts.data();
     assert(components.records.size() == static_cast<size_t>(n) &&
@@ -90,6 +95,7 @@ void PhaseTwo::listsToArrays() {
     }
     SignalList& signals = phaseOne->signalList;
     signalNameTexts.swap(signals.names);
+    signalNameTexts.shrink_to_fit();
     for (const SignalNode& s : signals.records) {
         signalInitializations[s.signalSerialNumber] = s.value;
         constSignals[s.signalSerialNumber] = s.constSignal;
