@@ -2,36 +2,32 @@
 
 #include "capture/ComponentList.h"
 
+#include <cstring>
 #include <iostream>
 
 using std::cerr;
 using std::endl;
 
-ComponentList::ComponentList() : numberOfComponents(0), start(nullptr), end(nullptr) {}
+ComponentList::ComponentList() : numberOfComponents(0), texts(1, '\0') {}
 
-void ComponentList::add(ComponentNode* newComponent) {
-    newComponent->componentIndex = numberOfComponents;
-    newComponent->next = nullptr;
-    if (end)
-        end->next = newComponent;
-    else
-        start = newComponent;
-    end = newComponent;
-    numberOfComponents++;
+int ComponentList::addText(const char* text) {
+    if (!text || !*text) return 0;
+    const int at = static_cast<int>(texts.size());
+    texts.insert(texts.end(), text, text + std::strlen(text) + 1);
+    return at;
 }
 
-// The array phase holds copies of everything by now, so the records go.
+int ComponentList::addInts(std::vector<int>& block, const int* from, int n) {
+    const int at = static_cast<int>(block.size());
+    if (n > 0 && from) block.insert(block.end(), from, from + n);
+    return at;
+}
+
+int ComponentList::add(const ComponentNode& record) {
+    records.push_back(record);
+    return numberOfComponents++;
+}
+
 ComponentList::~ComponentList() {
     cerr << "There are " << numberOfComponents << " components." << endl;
-    while (start) {
-        ComponentNode* next = start->next;
-        delete[] start->graphicPosition;
-        delete[] start->decal;
-        delete[] start->dataInputs;
-        delete[] start->controlInputs;
-        delete[] start->outputs;
-        delete[] start->integerParameters;
-        delete start;
-        start = next;
-    }
 }

@@ -1,50 +1,57 @@
 // ComponentList -- the component records of the capture phase.
-// Each record owns private copies of its texts and arrays until the array
-// phase takes them over; the list releases what is left.
+// A record holds no storage of its own: its texts, wires and parameters
+// are places in blocks the list keeps for all components, which the array
+// phase takes over whole. A large circuit then costs one small fixed record
+// per component while the description runs, and no copy at the end.
 #ifndef TESSAREL_CAPTURE_COMPONENT_LIST_H
 #define TESSAREL_CAPTURE_COMPONENT_LIST_H
+
+#include <vector>
 
 #include "capture/ComponentKind.h"
 
 // Everything the later phases need to know about one component.
-class ComponentNode {
-public:
-    ComponentNode* next;  // next record in ComponentList; null at the end
-    int componentIndex;   // the component number
-    ComponentKind kind;   // the constructor that made it
+struct ComponentNode {
     // BEHAVIOUR
     void (*logicEvaluate)(int);    // evaluator, or null
     const int* iconArray;          // icon, or null for none
     void (*drawDynamic)(int);      // redraw of panes, or null
     void (*xEventTriggered)(int);  // start/restart and key handler, or null
-    int outputOverloadable;        // 1: other components may drive the outputs
-    int selfActivating;            // 1: own output changes activate it
     // PLACE
-    int graphicLevel;       // nesting level of the designation
-    char* graphicPosition;  // position text
-    char* decal;            // label
-    // CONNECTIONS (serial numbers in bundle order; null when the count is 0)
+    int graphicLevel;     // nesting level of the designation
+    int graphicPosition;  // position text: its place in the text block
+    int decal;            // label: its place in the text block
+    // CONNECTIONS: serial numbers in bundle order, the data inputs, control
+    // inputs and outputs side by side from firstWire in the wire block
+    int firstWire;
     int numberOfDataInputs;
-    int* dataInputs;
     int numberOfControlInputs;
-    int* controlInputs;
     int numberOfOutputs;
-    int* outputs;
-    // PARAMETERS
+    // PARAMETERS: from firstParameter in the parameter block
+    int firstParameter;
     int numberOfIntegerParameters;
-    int* integerParameters;  // null when the count is 0 or less
+    ComponentKind kind;       // the constructor that made it
+    bool outputOverloadable;  // other components may drive the outputs
+    bool selfActivating;      // own output changes activate it
 };
 
-// Component records in registration order.
+// Component records in registration order; record i is component i.
 class ComponentList {
 public:
     int numberOfComponents;  // records so far; the next component number
-    ComponentNode* start;    // first record; null when empty
-    ComponentNode* end;      // last record
+    std::vector<ComponentNode> records;
+    std::vector<int> wires;       // every component's connections, side by side
+    std::vector<int> parameters;  // every component's integer parameters
+    std::vector<char> texts;      // NUL-terminated texts end to end; place 0 is ""
     ComponentList();
+    // Places a copy of text (null reads as "") in the text block.
+    int addText(const char* text);
+    // Places n serial numbers (or parameters) at the end of block; returns
+    // where they start.
+    static int addInts(std::vector<int>& block, const int* from, int n);
     // Gives the record the next component number and appends it.
-    void add(ComponentNode* newComponent);
-    // Reports "There are <c> components." on standard error, then releases the records.
+    int add(const ComponentNode& record);
+    // Reports "There are <c> components." on standard error.
     ~ComponentList();
 };
 

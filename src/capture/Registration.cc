@@ -4,7 +4,6 @@
 
 #include "addStCmp.h"
 #include "capture/CapturePhase.h"
-#include "capture/Text.h"
 
 int visibleFlag = 1;
 
@@ -13,26 +12,30 @@ void registerComponent(const ComponentRecord& r) {
     const Signal& dataIn = r.dataIn ? *r.dataIn : noWires();
     const Signal& controlIn = r.controlIn ? *r.controlIn : noWires();
     const Signal& out = r.out ? *r.out : noWires();
-    ComponentNode* c = new ComponentNode;
-    c->kind = r.kind;
-    c->logicEvaluate = r.evaluate;
-    c->iconArray = visibleFlag ? r.icon : nullptr;
-    c->drawDynamic = r.drawDynamic;
-    c->xEventTriggered = r.xEventTriggered;
-    c->outputOverloadable = r.outputOverloadable;
-    c->selfActivating = r.selfActivating;
-    c->graphicLevel = r.sd.graphicLevel;
-    c->graphicPosition = copyText(r.sd.graphicPosition ? r.sd.graphicPosition : "");
-    c->decal = copyText(r.sd.decal ? r.sd.decal : (r.decal ? r.decal : ""));
-    c->numberOfDataInputs = dataIn.length;
-    c->dataInputs = copyArray(dataIn.serialNumber, dataIn.length);
-    c->numberOfControlInputs = controlIn.length;
-    c->controlInputs = copyArray(controlIn.serialNumber, controlIn.length);
-    c->numberOfOutputs = out.length;
-    c->outputs = copyArray(out.serialNumber, out.length);
-    c->numberOfIntegerParameters = r.numberOfIntegerParameters;
-    c->integerParameters = copyArray(r.integerParameters, r.numberOfIntegerParameters);
-    phaseOne->componentList.add(c);
+    ComponentList& list = phaseOne->componentList;
+    ComponentNode c;
+    c.kind = r.kind;
+    c.logicEvaluate = r.evaluate;
+    c.iconArray = visibleFlag ? r.icon : nullptr;
+    c.drawDynamic = r.drawDynamic;
+    c.xEventTriggered = r.xEventTriggered;
+    c.outputOverloadable = r.outputOverloadable;
+    c.selfActivating = r.selfActivating;
+    c.graphicLevel = r.sd.graphicLevel;
+    c.graphicPosition = list.addText(r.sd.graphicPosition);
+    c.decal = list.addText(r.sd.decal ? r.sd.decal : r.decal);
+    c.numberOfDataInputs = dataIn.length;
+    c.numberOfControlInputs = controlIn.length;
+    c.numberOfOutputs = out.length;
+    c.firstWire = ComponentList::addInts(list.wires, dataIn.serialNumber, dataIn.length);
+    ComponentList::addInts(list.wires, controlIn.serialNumber, controlIn.length);
+    ComponentList::addInts(list.wires, out.serialNumber, out.length);
+    c.numberOfIntegerParameters = r.numberOfIntegerParameters;
+    c.firstParameter = r.numberOfIntegerParameters > 0 && r.integerParameters
+                           ? ComponentList::addInts(list.parameters, r.integerParameters,
+                                                    r.numberOfIntegerParameters)
+                           : -1;
+    list.add(c);
 }
 
 void registerComponent(ComponentKind kind, void (*evaluate)(int), const int* icon,

@@ -270,33 +270,18 @@ void saySignalValue(SignalValue sv) { cerr << signalValueName(sv); }
 // =============================================================================
 // Signal list
 
-SignalList::SignalList() : numberOfSignals(0), start(nullptr), end(nullptr) {}
+SignalList::SignalList() : numberOfSignals(0) {}
 
 void SignalList::add(int number, SignalValue sv, const char* name, int constSpec) {
-    SignalNode* node = new SignalNode{nullptr, number, copyText(name), constSpec, sv};
-    if (end)
-        end->ptr = node;
-    else
-        start = node;
-    end = node;
-}
-
-void SignalNode::print() {
-    cerr << "   Signal number " << signalSerialNumber << "   constSignal = " << constSignal
-         << "  Name: " << name << "  Value: " << static_cast<int>(value) << endl;
+    const int at = static_cast<int>(names.size());
+    names.insert(names.end(), name, name + std::strlen(name) + 1);
+    records.push_back(SignalNode{number, at, constSpec, sv});
 }
 
 void SignalList::print() {
-    for (SignalNode* n = start; n; n = n->ptr) n->print();
+    for (const SignalNode& n : records)
+        cerr << "   Signal number " << n.signalSerialNumber << "   constSignal = " << n.constSignal
+             << "  Name: " << nameOf(n) << "  Value: " << static_cast<int>(n.value) << endl;
 }
 
-// The array phase holds copies of everything by now, so the records go.
-SignalList::~SignalList() {
-    cerr << "There are " << numberOfSignals << " signals." << endl;
-    while (start) {
-        SignalNode* next = start->ptr;
-        delete[] start->name;
-        delete start;
-        start = next;
-    }
-}
+SignalList::~SignalList() { cerr << "There are " << numberOfSignals << " signals." << endl; }

@@ -6,14 +6,6 @@
 #include <cstring>
 
 #include "capture/CapturePhase.h"
-#include "capture/Text.h"
-
-// Takes over what a record owns, leaving the record without it.
-template <typename T> static T* take(T*& owned) {
-    T* taken = owned;
-    owned = nullptr;
-    return taken;
-}
 
 PhaseTwo::PhaseTwo()
     : numberOfSignals(0), numberOfComponents(0), numberOfSwitches(0), maxGraphicDisplayLevel(1) {}
@@ -51,56 +43,50 @@ void PhaseTwo::listsToArrays() {
     signalNames.allocate(numberOfSignals);
     constSignals.allocate(numberOfSignals);
 
-    // 3. COMPONENTS: the i-th record is component i. Each record hands its
-    //    texts over and is released at once, so a large circuit is never
-    //    held twice. A component's data inputs, control inputs and outputs
-    //    are copied next to each other into one block for all components:
-    //    an evaluator finds all its wires on one or two cache lines.
+    // 3. COMPONENTS: the i-th record is component i. The capture's blocks
+    //    of wires, parameters and texts are taken over as they are: a
+    //    component's data inputs, control inputs and outputs lie side by
+    //    side, so an evaluator finds all its wires on one or two cache lines.
     ComponentList& components = phaseOne->componentList;
-    long wires = 0;
-    for (ComponentNode* c = components.start; c; c = c->next)
-        wires += c->numberOfDataInputs + c->numberOfControlInputs + c->numberOfOutputs;
-    connectionBlock.allocate(static_cast<size_t>(wires));
-    int* free = connectionBlock;
-    // Copies n serial numbers into the block; null for none.
-    auto place = [&free](int*& from, int n) -> int* {
-        int* to = nullptr;
-        if (n > 0) {
-            to = free;
-            std::memcpy(to, from, sizeof(int) * n);
-            free += n;
-        }
-        delete[] from;
-        from = nullptr;
-        return to;
-    };
-    int i = 0;
-    for (ComponentNode* c = components.start; c; i++) {
-        kind[i] = c->kind;
-        logicEvaluate[i] = c->logicEvaluate;
-        drawDynamic[i] = c->drawDynamic;
-        xEventTriggered[i] = c->xEventTriggered;
-        iconArrays[i] = c->iconArray;
-        outputOverloadable[i] = c->outputOverloadable;
-        selfActivating[i] = c->selfActivating;
-        graphicLevel[i] = c->graphicLevel;
-        if (c->graphicLevel > maxGraphicDisplayLevel) maxGraphicDisplayLevel = c->graphicLevel;
-        rcpos[i] = take(c->graphicPosition);
-        decal[i] = take(c->decal);
-        numberOfDataInputs[i] = c->numberOfDataInputs;
-        dataInputs[i] = place(c->dataInputs, c->numberOfDataInputs);
-        numberOfControlInputs[i] = c->numberOfControlInputs;
-        controlInputs[i] = place(c->controlInputs, c->numberOfControlInputs);
-        numberOfOutputs[i] = c->numberOfOutputs;
-        outputs[i] = place(c->outputs, c->numberOfOutputs);
-        numberOfIntegerParameters[i] = c->numberOfIntegerParameters;
-        integerParameters[i] = take(c->integerParameters);
-        ComponentNode* next = c->next;
-        delete c;
-        c = next;
+    connectionBlock.swap(components.wires);
+    parameterBlock.swap(components.parameters);
+    componentTexts.swap(components.texts);
+    // The blocks grew by doubling; the room beyond their ends would stay
+    // unused for the whole run.
+    connectionBlock.shrink_to_fit();
+    parameterBlock.shrink_to_fit();
+    componentTexts.shrink_to_fit();
+    int* wires = connectionBlock.data();
+    char* texts = componentTexts.data();
+    assert(components.records.size() == static_cast<size_t>(n) &&
+           "the component list holds as many records as it counted");
+    for (int i = 0; i < n; i++) {
+        const ComponentNode& c = components.records[i];
+        kind[i] = c.kind;
+        logicEvaluate[i] = c.logicEvaluate;
+        drawDynamic[i] = c.drawDynamic;
+        xEventTriggered[i] = c.xEventTriggered;
+        iconArrays[i] = c.iconArray;
+        outputOverloadable[i] = c.outputOverloadable;
+        selfActivating[i] = c.selfActivating;
+        graphicLevel[i] = c.graphicLevel;
+        if (c.graphicLevel > maxGraphicDisplayLevel) maxGraphicDisplayLevel = c.graphicLevel;
+        rcpos[i] = texts + c.graphicPosition;
+        decal[i] = texts + c.decal;
+        int* w = wires + c.firstWire;
+        numberOfDataInputs[i] = c.numberOfDataInputs;
+        dataInputs[i] = c.numberOfDataInputs > 0 ? w : nullptr;
+        w += c.numberOfDataInputs;
+        numberOfControlInputs[i] = c.numberOfControlInputs;
+        controlInputs[i] = c.numberOfControlInputs > 0 ? w : nullptr;
+        w += c.numberOfControlInputs;
+        numberOfOutputs[i] = c.numberOfOutputs;
+        outputs[i] = c.numberOfOutputs > 0 ? w : nullptr;
+        numberOfIntegerParameters[i] = c.numberOfIntegerParameters;
+        integerParameters[i] =
+            c.firstParameter >= 0 ? parameterBlock.data() + c.firstParameter : nullptr;
     }
-    assert(i == n && "the component list holds as many records as it counted");
-    components.start = components.end = nullptr;
+    std::vector<ComponentNode>().swap(components.records);  // released now, not at the end
 
     // 4. SIGNALS: every serial number has exactly one record.
     for (int s = 0; s < numberOfSignals; s++) {
@@ -108,15 +94,14 @@ void PhaseTwo::listsToArrays() {
         signalNames[s] = nullptr;
     }
     SignalList& signals = phaseOne->signalList;
-    for (SignalNode* s = signals.start; s;) {
-        signalInitializations[s->signalSerialNumber] = s->value;
-        constSignals[s->signalSerialNumber] = s->constSignal;
-        signalNames[s->signalSerialNumber] = take(s->name);
-        SignalNode* next = s->ptr;
-        delete s;
-        s = next;
+    signalNameTexts.swap(signals.names);
+    signalNameTexts.shrink_to_fit();
+    for (const SignalNode& s : signals.records) {
+        signalInitializations[s.signalSerialNumber] = s.value;
+        constSignals[s.signalSerialNumber] = s.constSignal;
+        signalNames[s.signalSerialNumber] = signalNameTexts.data() + s.name;
     }
-    signals.start = signals.end = nullptr;
+    std::vector<SignalNode>().swap(signals.records);
 
     // 5. KEYS
     int j = 0;

@@ -4,6 +4,8 @@
 #ifndef TESSAREL_ELABORATION_CIRCUIT_ARRAYS_H
 #define TESSAREL_ELABORATION_CIRCUIT_ARRAYS_H
 
+#include <vector>
+
 #include "Signal.h"
 #include "capture/ComponentKind.h"
 #include "elaboration/OwnedArray.h"
@@ -43,8 +45,8 @@ public:
     OwnedArray<int> outputOverloadable;
     OwnedArray<int> selfActivating;
     OwnedArray<int> graphicLevel;
-    OwnedRows<char> rcpos;  // position text
-    OwnedRows<char> decal;  // label
+    OwnedArray<char*> rcpos;  // position text, in componentTexts
+    OwnedArray<char*> decal;  // label, in componentTexts
     OwnedArray<int> numberOfDataInputs;
     OwnedArray<int*> dataInputs;  // into connectionBlock; null entries when there are none
     OwnedArray<int> numberOfControlInputs;
@@ -52,12 +54,12 @@ public:
     OwnedArray<int> numberOfOutputs;
     OwnedArray<int*> outputs;
     OwnedArray<int> numberOfIntegerParameters;
-    OwnedRows<int> integerParameters;
+    OwnedArray<int*> integerParameters;  // into parameterBlock; null when there are none
     // PER KEY BINDING
     OwnedArray<KeyBinding> activationsFromWindow;
     // PER SIGNAL
     OwnedArray<SignalValue> signalInitializations;
-    OwnedRows<char> signalNames;
+    OwnedArray<char*> signalNames;  // in signalNameTexts
     OwnedArray<int> constSignals;
     // A wire's level at the start and at every restart: a constant its
     // value, every other wire UNINITIALIZED.
@@ -65,7 +67,11 @@ public:
         return constSignals[s] ? signalInitializations[s] : UNINITIALIZED;
     }
 
-    OwnedArray<int> connectionBlock;  // every component's inputs and outputs, side by side
+    // The blocks the tables point into, taken over whole from the capture.
+    std::vector<int> connectionBlock;   // every component's inputs and outputs, side by side
+    std::vector<int> parameterBlock;    // every component's integer parameters
+    std::vector<char> componentTexts;   // position texts and labels, end to end
+    std::vector<char> signalNameTexts;  // wire names, end to end
 
     PhaseTwo();
     // Copies the capture phase's lists; called once, while it still exists.

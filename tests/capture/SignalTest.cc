@@ -19,13 +19,14 @@ std::vector<int> wires(const Signal& s) {
 }
 
 const SignalNode* record(int serial) {
-    for (const SignalNode* n = phaseOne->signalList.start; n; n = n->ptr)
-        if (n->signalSerialNumber == serial) return n;
+    for (const SignalNode& n : phaseOne->signalList.records)
+        if (n.signalSerialNumber == serial) return &n;
     return nullptr;
 }
 
-int nextSerial() { return phaseOne->signalList.numberOfSignals; }
+std::string nameOf(const SignalNode* n) { return phaseOne->signalList.nameOf(*n); }
 
+int nextSerial() { return phaseOne->signalList.numberOfSignals; }
 
 }  // namespace
 
@@ -39,13 +40,13 @@ TEST(Signal, ZeroAndOneAreTheFirstTwoConstantWires) {
     const SignalNode* z = record(0);
     const SignalNode* o = record(1);
     ASSERT_TRUE(z && o);
-    EXPECT_STREQ(z->name, "Zero[0]");
+    EXPECT_EQ(nameOf(z), "Zero[0]");
     EXPECT_EQ(z->value, ZERO);
     EXPECT_EQ(z->constSignal, 1);
-    EXPECT_STREQ(o->name, "One[0]");
+    EXPECT_EQ(nameOf(o), "One[0]");
     EXPECT_EQ(o->value, ONE);
     EXPECT_EQ(o->constSignal, 1);
-    EXPECT_EQ(phaseOne->signalList.start, z);
+    EXPECT_EQ(&phaseOne->signalList.records.front(), z);
 }
 
 TEST(Signal, ConstructorsHandOutConsecutiveNumbersAndRecordEachWire) {
@@ -58,11 +59,11 @@ TEST(Signal, ConstructorsHandOutConsecutiveNumbersAndRecordEachWire) {
     for (int i = 0; i < 4; ++i) {
         const SignalNode* n = record(base + i);
         ASSERT_NE(n, nullptr);
-        EXPECT_EQ(n->name, "q[" + std::to_string(i) + "]");
+        EXPECT_EQ(nameOf(n), "q[" + std::to_string(i) + "]");
         EXPECT_EQ(n->value, UNINITIALIZED);
         EXPECT_EQ(n->constSignal, 0);
     }
-    EXPECT_EQ(phaseOne->signalList.end, record(base + 3));
+    EXPECT_EQ(&phaseOne->signalList.records.back(), record(base + 3));
 
     Signal empty(0, "e");
     EXPECT_EQ(empty.length, 0);
@@ -93,7 +94,7 @@ TEST(Signal, MaskConstructorMakesConstantsFromTheBitsModulo32) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(record(base + i)->value, expectK[i]) << i;
         EXPECT_EQ(record(base + i)->constSignal, 1);
-        EXPECT_EQ(record(base + i)->name, "k[" + std::to_string(i) + "]");
+        EXPECT_EQ(nameOf(record(base + i)), "k[" + std::to_string(i) + "]");
     }
     base = nextSerial();
     Signal m(34, 0x80000001u, "m");
@@ -108,8 +109,8 @@ TEST(Signal, UnnamedBundleRecordsItsWiresAsAnnon) {
     int base = nextSerial();
     Signal s(2, static_cast<const char*>(nullptr));
     EXPECT_EQ(s.nameTag, nullptr);
-    EXPECT_STREQ(record(base)->name, "Annon");
-    EXPECT_STREQ(record(base + 1)->name, "Annon");
+    EXPECT_EQ(nameOf(record(base)), "Annon");
+    EXPECT_EQ(nameOf(record(base + 1)), "Annon");
 }
 
 TEST(Signal, OperatorsRearrangeExistingWiresWithoutCreatingAny) {
@@ -189,7 +190,7 @@ TEST(Signal, DestroyingABundleLeavesItsWires) {
     Signal kept((*s)[1]);
     delete s;
     EXPECT_EQ(nextSerial(), base + 2);
-    EXPECT_STREQ(record(base + 1)->name, "gone[1]");
+    EXPECT_EQ(nameOf(record(base + 1)), "gone[1]");
     EXPECT_EQ(wires(kept), (std::vector<int>{base + 1}));
 }
 
@@ -286,14 +287,13 @@ TEST(SignalDeathTest, BundlesBeyondTheLimitEndTheProcessNamingTheBundle) {
         {"a length of -1", [] { Signal(static_cast<unsigned int>(-1), "x"); },
          "Error--Signal length too large: 4294967295 wires (at most 16777216 in one bundle)\n"
          "  -- Signal = x\n"},
-        {"constants, one past the limit, no name",
-         [] { Signal(maxBundleWires + 1u, 5u, nullptr); },
+        {"constants, one past the limit, no name", [] { Signal(maxBundleWires + 1u, 5u, nullptr); },
          "Error--Signal length too large: 16777217 wires (at most 16777216 in one bundle)\n"
          "  -- Signal = Annon\n"},
         {"a start level, past the largest int", [] { Signal(0x80000000u, HIZ, 1, "h"); },
          "Error--Signal length too large: 2147483648 wires (at most 16777216 in one bundle)\n"
          "  -- Signal = h\n"},
-        {"a replication whose product overflows an int", [&] { INT_MAX * q; },
+        {"a replication whose product overflows an int", [&] { INT_MAX* q; },
          "Error--operator * replication too large: 2147483647 * 2 = 4294967294 wires (at most "
          "16777216 in one bundle)\n"
          "  -- Signal = q\n"},
@@ -344,8 +344,12 @@ TEST(Signal, LevelNamesForDiagnostics) {
     const struct {
         SignalValue v;
         const char* name;
-    } cases[] = {{ZERO, "ZERO"}, {UNINITIALIZED, "UNINITIALIZED"}, {XXX, "XXX"},
-                 {HIZ, "HIZ"},   {ONE, "ONE"},                     {static_cast<SignalValue>(5), "NOT A SIGNAL"},
+    } cases[] = {{ZERO, "ZERO"},
+                 {UNINITIALIZED, "UNINITIALIZED"},
+                 {XXX, "XXX"},
+                 {HIZ, "HIZ"},
+                 {ONE, "ONE"},
+                 {static_cast<SignalValue>(5), "NOT A SIGNAL"},
                  {static_cast<SignalValue>(7), "NOT A SIGNAL"}};
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
@@ -375,12 +379,12 @@ TEST(SignalList, AddLeavesTheCountToTheCallerAndTheDestructorReportsIt) {
     {
         SignalList list;
         EXPECT_EQ(list.numberOfSignals, 0);
-        EXPECT_EQ(list.start, nullptr);
+        EXPECT_TRUE(list.records.empty());
         list.add(7, ONE, "w[0]", 1);
         EXPECT_EQ(list.numberOfSignals, 0);
-        ASSERT_NE(list.start, nullptr);
-        EXPECT_EQ(list.start, list.end);
-        EXPECT_EQ(list.start->signalSerialNumber, 7);
+        ASSERT_EQ(list.records.size(), 1u);
+        EXPECT_EQ(list.records[0].signalSerialNumber, 7);
+        EXPECT_STREQ(list.nameOf(list.records[0]), "w[0]");
         list.numberOfSignals = 3;
         list.print();
     }

@@ -42,18 +42,18 @@ void description() {
     copyWires(k, wk);
     wp = p.serialNumber[0];
 
-    And(SD("1a", 0), a, o[0]);                 // 0: the kind's own label
-    And((SD("1b", 0), "Cin"), a, o[1]);        // 1: the designation's label wins
+    And(SD("1a", 0), a, o[0]);           // 0: the kind's own label
+    And((SD("1b", 0), "Cin"), a, o[1]);  // 1: the designation's label wins
     visibleFlag = 0;
-    Or(SD("1c", 0), a, o[2]);                  // 2: registered without an icon
+    Or(SD("1c", 0), a, o[2]);  // 2: registered without an icon
     visibleFlag = 1;
-    Switch(SD("2a", 0), p, 'p', Zero, "sw");   // 3: the fourth component binds 'p'
-    Switch(SD("2b", 0), k, 'a', One, "");      // 4..7: one component and key per wire
+    Switch(SD("2a", 0), p, 'p', Zero, "sw");  // 3: the fourth component binds 'p'
+    Switch(SD("2b", 0), k, 'a', One, "");     // 4..7: one component and key per wire
     Iand(SD(SD(SD("3a", 0), "bb", 0), "cc", 0), a[0], a[1], o[3]);  // 8: level 3
     const SecondaryEvaluatePointer none = noSecondaryEvaluator;
     addStandardComponent(nullptr, none, nullptr, nullptr, nullptr, nullptr, 1, 0, "Raw",
                          SD("4a", 0), (hz, a), Zero, o[4], 3, rawIntegers, 2, rawBytes, 2, 0,
-                         3);                                        // 9
+                         3);  // 9
 }
 
 void elaborate() {
@@ -69,7 +69,6 @@ std::vector<int> ints(const int* p, int n) {
     return p ? std::vector<int>(p, p + n) : std::vector<int>();
 }
 
-
 }  // namespace
 
 TEST(CircuitArrays, CountsAndTheCaptureReport) {
@@ -80,8 +79,8 @@ TEST(CircuitArrays, CountsAndTheCaptureReport) {
     EXPECT_EQ(phaseTwo->numberOfSwitches, 5);
     EXPECT_EQ(phaseTwo->maxGraphicDisplayLevel, 3);
     // Components first, then signals, before anything the checks write.
-    const std::string head = "There are 10 components.\nThere are " + std::to_string(wp + 1) +
-                             " signals.\n";
+    const std::string head =
+        "There are 10 components.\nThere are " + std::to_string(wp + 1) + " signals.\n";
     EXPECT_EQ(captureReport.substr(0, head.size()), head);
 }
 
@@ -106,8 +105,8 @@ TEST(CircuitArrays, SignalArraysHoldNamesValuesAndConstness) {
 TEST(CircuitArrays, LabelsComeFromTheDesignationOrTheKind) {
     elaborate();
     const PhaseTwo& p = *phaseTwo;
-    const char* expected[] = {"And", "Cin", "Or", "p:sw", "a:k[0]", "a:k[0]", "a:k[0]",
-                              "a:k[0]", "Iand", "Raw"};
+    const char* expected[] = {"And",    "Cin",    "Or",     "p:sw", "a:k[0]",
+                              "a:k[0]", "a:k[0]", "a:k[0]", "Iand", "Raw"};
     for (int c = 0; c < 10; ++c) EXPECT_STREQ(p.decal[c], expected[c]) << "component " << c;
     EXPECT_STREQ(p.rcpos[0], "1a");
     EXPECT_STREQ(p.rcpos[8], "3a.bb.cc");
@@ -197,20 +196,40 @@ TEST(ComponentList, NumbersRecordsInOrderAndReportsTheCount) {
     {
         ComponentList list;
         EXPECT_EQ(list.numberOfComponents, 0);
-        ComponentNode* first = new ComponentNode{};
-        ComponentNode* second = new ComponentNode{};
-        second->next = first;  // cleared on adding
-        list.add(first);
-        list.add(second);
-        EXPECT_EQ(first->componentIndex, 0);
-        EXPECT_EQ(second->componentIndex, 1);
-        EXPECT_EQ(list.start, first);
-        EXPECT_EQ(list.end, second);
-        EXPECT_EQ(first->next, second);
-        EXPECT_EQ(second->next, nullptr);
+        ComponentNode first{};
+        first.kind = ComponentKind::Not;
+        ComponentNode second{};
+        second.kind = ComponentKind::Dff;
+        EXPECT_EQ(list.add(first), 0);
+        EXPECT_EQ(list.add(second), 1);
+        ASSERT_EQ(list.records.size(), 2u);
+        EXPECT_EQ(list.records[0].kind, ComponentKind::Not);
+        EXPECT_EQ(list.records[1].kind, ComponentKind::Dff);
         EXPECT_EQ(list.numberOfComponents, 2);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "There are 2 components.\n");
+}
+
+// Texts and serial numbers go end to end into the list's blocks; an empty
+// or absent text is the shared "" at place 0.
+TEST(ComponentList, KeepsTextsAndWiresEndToEnd) {
+    testing::internal::CaptureStderr();
+    {
+        ComponentList list;
+        EXPECT_EQ(list.addText(nullptr), 0);
+        EXPECT_EQ(list.addText(""), 0);
+        const int ab = list.addText("ab");
+        const int c = list.addText("c");
+        EXPECT_STREQ(list.texts.data(), "");
+        EXPECT_STREQ(list.texts.data() + ab, "ab");
+        EXPECT_STREQ(list.texts.data() + c, "c");
+        const int in[2] = {7, 3}, out[1] = {9};
+        EXPECT_EQ(ComponentList::addInts(list.wires, in, 2), 0);
+        EXPECT_EQ(ComponentList::addInts(list.wires, nullptr, 0), 2);
+        EXPECT_EQ(ComponentList::addInts(list.wires, out, 1), 2);
+        EXPECT_EQ(list.wires, (std::vector<int>{7, 3, 9}));
+    }
+    testing::internal::GetCapturedStderr();
 }
 
 // The cases below need a process of their own: a capture happens once.
@@ -233,6 +252,5 @@ TEST(CircuitArraysDeathTest, FatalDiagnosticsStopAfterTheConversion) {
                     And(SD("1a", 0), w, w);
                     phaseOne->fatalDiagnosticCount += 2;
                 }),
-                testing::ExitedWithCode(1),
-                exactly("2 Fatal Diagnostic(s)--Can't Continue.\n"));
+                testing::ExitedWithCode(1), exactly("2 Fatal Diagnostic(s)--Can't Continue.\n"));
 }
