@@ -11,10 +11,6 @@ using std::cerr;
 using std::endl;
 using std::string;
 
-string firstWireName(const Signal& s) {
-    return s.length > 1 ? string(bundleName(s)) + "[0]" : string(bundleName(s));
-}
-
 [[noreturn]] void lengthError(const string& line) {
     cerr << line << endl;
     std::exit(1);

@@ -11,9 +11,6 @@
 #include "Schmtc.h"
 #include "Signal.h"
 
-// The name of a bundle's wire 0 as the bundle operators form it.
-std::string firstWireName(const Signal& s);
-
 // BASIC KINDS
 // Ends the description with one line on standard error.
 [[noreturn]] void lengthError(const std::string& line);

@@ -65,11 +65,15 @@ static void placeStimulus(ComponentKind kind, void (*evaluate)(int), void (*xEve
 void Switch(const SD& sd, const Signal& out, const char keyChar, const Signal& init,
             const string& label) {
     checkStimulus("Switch", sd, out, init);
-    const string decal = string(1, keyChar) + ":" + (label.empty() ? firstWireName(out) : label);
     const int initWire = init.serialNumber[0];
     // The highest position gets keyChar itself, position 0 the highest key.
+    // Each wire's label shows its own key and its own name: the label, or
+    // the bundle's name, with the wire's index when there are several.
+    const string name = label.empty() ? string(bundleName(out)) : label;
     for (int b = out.length - 1; b >= 0; b--) {
         const char key = static_cast<char>(keyChar + (out.length - 1 - b));
+        const string decal =
+            string(1, key) + ":" + name + (out.length > 1 ? "[" + std::to_string(b) + "]" : "");
         phaseOne->switchList.add(out.serialNumber[b], key);
         placeStimulus(ComponentKind::Switch, nullptr, toggleSwitch, decal.c_str(), sd, out[b], 1,
                       &initWire);

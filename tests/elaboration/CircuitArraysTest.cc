@@ -105,8 +105,9 @@ TEST(CircuitArrays, SignalArraysHoldNamesValuesAndConstness) {
 TEST(CircuitArrays, LabelsComeFromTheDesignationOrTheKind) {
     elaborate();
     const PhaseTwo& p = *phaseTwo;
-    const char* expected[] = {"And",    "Cin",    "Or",     "p:sw", "a:k[0]",
-                              "a:k[0]", "a:k[0]", "a:k[0]", "Iand", "Raw"};
+    // A switch over four wires: each wire's own key and name.
+    const char* expected[] = {"And",    "Cin",    "Or",     "p:sw", "a:k[3]",
+                              "b:k[2]", "c:k[1]", "d:k[0]", "Iand", "Raw"};
     for (int c = 0; c < 10; ++c) EXPECT_STREQ(p.decal[c], expected[c]) << "component " << c;
     EXPECT_STREQ(p.rcpos[0], "1a");
     EXPECT_STREQ(p.rcpos[8], "3a.bb.cc");

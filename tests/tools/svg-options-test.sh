@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# svg-options-test.sh ALU -- the schematic as SVG from a program's options:
-# --svg=FILE when the run ends, a test script's snapshot lines beside the
-# script, and a picture that cannot be written (status 2, the file named).
+# svg-options-test.sh ALU SWITCH_DECALS -- the schematic as SVG from a
+# program's options: --svg=FILE when the run ends, a test script's snapshot
+# lines beside the script, a picture that cannot be written (status 2, the
+# file named), and the labels of switches over several wires.
 set -u
-alu=$1
+alu=$1 decals=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
@@ -45,6 +46,12 @@ status=$?
 grep -q '^lab/bad.test:1: .*lab/no/such/dir/s.svg' "$work/err" ||
     { complain "no FILE:LINE message naming the snapshot:"; cat "$work/err"; }
 grep -q '^1 passed, 0 failed$' "$work/err" || complain "the run did not go on after the snapshot"
+
+# 4. A switch over several wires labels each wire with its own key and name.
+(cd "$work" && "$decals" -X --svg=decals.svg >/dev/null 2>err)
+for label in '1:a[1]' '2:a[0]' 'x:b[2]' 'y:b[1]' 'z:b[0]'; do
+    grep -qF ">$label<" "$work/decals.svg" || complain "no switch label $label in the picture"
+done
 
 [ $fail = 0 ] && echo "--svg and snapshots hold"
 exit $fail
