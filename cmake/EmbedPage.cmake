@@ -30,7 +30,9 @@ string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x
 file(WRITE ${OUTPUT}.tmp
      "// Generated from web/ by cmake/EmbedPage.cmake: do not edit.\n"
      "#include \"web/WebPage.h\"\n\n"
+     "namespace tessarel {\n\n"
      "static const unsigned char pageBytes[${size}] = {\n${bytes}};\n"
      "const unsigned char* const webPage = pageBytes;\n"
-     "const unsigned long webPageSize = ${size};\n")
+     "const unsigned long webPageSize = ${size};\n\n"
+     "}  // namespace tessarel\n")
 file(RENAME ${OUTPUT}.tmp ${OUTPUT})

@@ -10,6 +10,8 @@
 #include "driver/SimSteps.h"
 #include "config/CommandLine.h"
 
+using namespace tessarel;
+
 // A regular expression that matches exactly this text and nothing around it,
 // for death tests that compare a whole message.
 inline std::string exactly(const std::string& text) {

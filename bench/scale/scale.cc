@@ -41,6 +41,8 @@
 #include "kernel/Scheduler.h"
 #include "ssiPh1.h"
 
+using namespace tessarel;
+
 static long gates = 10000;
 static const int width = 1024;
 

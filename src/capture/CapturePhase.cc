@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 
+namespace tessarel {
+
 PhaseOne::PhaseOne() : fatalDiagnosticCount(0) {}
 
 // The members are destroyed after this body, in reverse order of
@@ -19,3 +21,5 @@ PhaseOne::~PhaseOne() {
 void ensurePhaseOne() {
     if (!phaseOne) phaseOne = new PhaseOne;
 }
+
+}  // namespace tessarel

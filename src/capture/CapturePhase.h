@@ -9,6 +9,8 @@
 #include "capture/ComponentList.h"
 #include "capture/KeyBindings.h"
 
+namespace tessarel {
+
 class PhaseOne {
 public:
     SignalList signalList;        // wires
@@ -25,5 +27,7 @@ extern PhaseOne* phaseOne;
 
 // Creates the capture phase when it does not exist yet.
 void ensurePhaseOne();
+
+}  // namespace tessarel
 
 #endif

@@ -5,6 +5,8 @@
 #ifndef TESSAREL_CAPTURE_COMPONENT_KIND_H
 #define TESSAREL_CAPTURE_COMPONENT_KIND_H
 
+namespace tessarel {
+
 enum class ComponentKind : unsigned char {
     // gates
     And,
@@ -127,5 +129,7 @@ inline bool hasTimingLane(ComponentKind k) {
 }
 // A lane shows the component's data inputs, or for these its outputs.
 inline bool laneShowsOutputs(ComponentKind k) { return k == ComponentKind::Ram; }
+
+}  // namespace tessarel
 
 #endif

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iostream>
 
+namespace tessarel {
+
 using std::cerr;
 using std::endl;
 
@@ -31,3 +33,5 @@ int ComponentList::add(const ComponentNode& record) {
 ComponentList::~ComponentList() {
     cerr << "There are " << numberOfComponents << " components." << endl;
 }
+
+}  // namespace tessarel

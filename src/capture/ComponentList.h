@@ -10,6 +10,8 @@
 
 #include "capture/ComponentKind.h"
 
+namespace tessarel {
+
 // Everything the later phases need to know about one component.
 struct ComponentNode {
     // BEHAVIOUR
@@ -54,5 +56,7 @@ public:
     // Reports "There are <c> components." on standard error.
     ~ComponentList();
 };
+
+}  // namespace tessarel
 
 #endif

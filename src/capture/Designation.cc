@@ -6,6 +6,8 @@
 
 #include "capture/Text.h"
 
+using namespace tessarel;
+
 // A new[]-allocated text: a, then separator (when not NUL), then b; one
 // allocation and one copy of each part, as a deep nesting copies its
 // position text once per level.

@@ -4,6 +4,8 @@
 
 #include "capture/CapturePhase.h"
 
+namespace tessarel {
+
 SwitchList::SwitchList() : numberOfSwitches(0), start(nullptr), end(nullptr) {}
 
 void SwitchList::add(int serialNumber, char keyChar) {
@@ -24,3 +26,5 @@ SwitchList::~SwitchList() {
         start = next;
     }
 }
+
+}  // namespace tessarel

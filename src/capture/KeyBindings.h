@@ -3,6 +3,8 @@
 #ifndef TESSAREL_CAPTURE_KEY_BINDINGS_H
 #define TESSAREL_CAPTURE_KEY_BINDINGS_H
 
+namespace tessarel {
+
 // One key binding.
 class SwitchNode {
 public:
@@ -24,5 +26,7 @@ public:
     // before that component's addStandardComponent.
     void add(int serialNumber, char keyChar);
 };
+
+}  // namespace tessarel
 
 #endif

@@ -5,7 +5,7 @@
 #include "addStCmp.h"
 #include "capture/CapturePhase.h"
 
-int visibleFlag = 1;
+namespace tessarel {
 
 void registerComponent(const ComponentRecord& r) {
     ensurePhaseOne();
@@ -49,6 +49,12 @@ void registerComponent(ComponentKind kind, void (*evaluate)(int), const int* ico
     r.out = &out;
     registerComponent(r);
 }
+
+}  // namespace tessarel
+
+using namespace tessarel;
+
+int visibleFlag = 1;
 
 // The secondary evaluator, the queue-event callback, the byte parameters
 // and the internal variables have no use in this library: they are

@@ -8,6 +8,8 @@
 #include "Signal.h"
 #include "capture/ComponentKind.h"
 
+namespace tessarel {
+
 struct ComponentRecord {
     ComponentKind kind;
     const char* decal;  // the label when sd has none
@@ -37,5 +39,7 @@ void registerComponent(const ComponentRecord& record);
 void registerComponent(ComponentKind kind, void (*evaluate)(int), const int* icon,
                        const char* decal, const SD& sd, const Signal& dataIn,
                        const Signal& controlIn, const Signal& out);
+
+}  // namespace tessarel
 
 #endif

@@ -11,6 +11,8 @@
 #include "capture/CapturePhase.h"
 #include "capture/Text.h"
 
+using namespace tessarel;
+
 using std::cerr;
 using std::endl;
 
@@ -270,6 +272,8 @@ void saySignalValue(SignalValue sv) { cerr << signalValueName(sv); }
 // =============================================================================
 // Signal list
 
+namespace tessarel {
+
 SignalList::SignalList() : numberOfSignals(0) {}
 
 void SignalList::add(int number, SignalValue sv, const char* name, int constSpec) {
@@ -285,3 +289,5 @@ void SignalList::print() {
 }
 
 SignalList::~SignalList() { cerr << "There are " << numberOfSignals << " signals." << endl; }
+
+}  // namespace tessarel

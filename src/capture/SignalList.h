@@ -8,6 +8,8 @@
 
 #include "Signal.h"
 
+namespace tessarel {
+
 // One recorded wire of the capture phase.
 struct SignalNode {
     int signalSerialNumber;  // the wire
@@ -30,5 +32,7 @@ public:
     // Reports "There are <s> signals." on standard error.
     ~SignalList();
 };
+
+}  // namespace tessarel
 
 #endif

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace tessarel {
+
 // A new[]-allocated copy of text; null for null.
 inline char* copyText(const char* text) {
     if (!text) return nullptr;
@@ -21,5 +23,7 @@ template <typename T> T* copyArray(const T* from, int n) {
     std::memcpy(copy, from, sizeof(T) * n);
     return copy;
 }
+
+}  // namespace tessarel
 
 #endif

@@ -13,6 +13,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "kernel/Scheduler.h"
 
+namespace tessarel {
+
 static const int quickTime = 13;
 static const int lazyTime = 17;
 
@@ -22,40 +24,6 @@ static inline void drive(int cind, int j, SignalValue sv) {
 
 // =============================================================================
 // Constructors
-
-// The width travels as the one integer parameter: A is the first half of
-// dataIn, B the second.
-void Adder(const SD& sd, const Signals& dataIn, const Signals& out) {
-    if (dataIn.length != 2 * out.length)
-        countLengthError("Adder", sd,
-                         lengthText("dataIn.length", dataIn.length) +
-                             lengthText("out.length", out.length));
-    const int bitWidth = out.length;
-    ComponentRecord r(ComponentKind::Adder, "Adder", sd);
-    r.evaluate = adder;
-    r.icon = rectIcon;
-    r.dataIn = &dataIn;
-    r.out = &out;
-    r.numberOfIntegerParameters = 1;
-    r.integerParameters = &bitWidth;
-    registerComponent(r);
-}
-
-// Every output bit reads the input bit of the same position.
-void Increment(const SD& sd, const Signal& in, const Signal& out) {
-    if (in.length < out.length)
-        countCallLengthError("Increment", sd,
-                             lengthText("in.length", in.length) +
-                                 lengthText("out.length", out.length));
-    registerComponent(ComponentKind::Increment, increment, rectIcon, "Increment", sd, in, noWires(),
-                      out);
-}
-
-// in: the clock, then the clear; the count has any width.
-void Counter(const SD& sd, const Signal& in, const Signal& out) {
-    checkLength("Counter", sd, "in.length", in.length, 2);
-    registerComponent(ComponentKind::Counter, counter, rectIcon, "Counter", sd, in, noWires(), out);
-}
 
 // =============================================================================
 // Evaluators
@@ -160,4 +128,42 @@ void counter(int cind) {
     }
     if (needsClearing)
         for (int bit = 0; bit < phaseTwo->numberOfOutputs[cind]; bit++) drive(cind, bit, ZERO);
+}
+
+}  // namespace tessarel
+
+using namespace tessarel;
+
+// The width travels as the one integer parameter: A is the first half of
+// dataIn, B the second.
+void Adder(const SD& sd, const Signals& dataIn, const Signals& out) {
+    if (dataIn.length != 2 * out.length)
+        countLengthError("Adder", sd,
+                         lengthText("dataIn.length", dataIn.length) +
+                             lengthText("out.length", out.length));
+    const int bitWidth = out.length;
+    ComponentRecord r(ComponentKind::Adder, "Adder", sd);
+    r.evaluate = adder;
+    r.icon = rectIcon;
+    r.dataIn = &dataIn;
+    r.out = &out;
+    r.numberOfIntegerParameters = 1;
+    r.integerParameters = &bitWidth;
+    registerComponent(r);
+}
+
+// Every output bit reads the input bit of the same position.
+void Increment(const SD& sd, const Signal& in, const Signal& out) {
+    if (in.length < out.length)
+        countCallLengthError("Increment", sd,
+                             lengthText("in.length", in.length) +
+                                 lengthText("out.length", out.length));
+    registerComponent(ComponentKind::Increment, increment, rectIcon, "Increment", sd, in, noWires(),
+                      out);
+}
+
+// in: the clock, then the clear; the count has any width.
+void Counter(const SD& sd, const Signal& in, const Signal& out) {
+    checkLength("Counter", sd, "in.length", in.length, 2);
+    registerComponent(ComponentKind::Counter, counter, rectIcon, "Counter", sd, in, noWires(), out);
 }

@@ -7,6 +7,8 @@
 #include "elaboration/WireState.h"
 #include "kernel/Scheduler.h"
 
+using namespace tessarel;
+
 SignalValue presentLevel(int wire) { return phaseThree->currentSignals[wire]; }
 
 int componentDataInputCount(int cind) { return phaseTwo->numberOfDataInputs[cind]; }

@@ -7,6 +7,8 @@
 
 #include "capture/CapturePhase.h"
 
+namespace tessarel {
+
 using std::cerr;
 using std::endl;
 using std::string;
@@ -56,3 +58,5 @@ void checkLengths(const char* kind, const SD& sd, const Signal& in, const Signal
             lengthText("in.length", in.length) + lengthText("out.length", out.length) +
                 shouldBe(std::to_string(inWanted) + " & " + std::to_string(outWanted)));
 }
+
+}  // namespace tessarel

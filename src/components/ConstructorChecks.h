@@ -11,6 +11,8 @@
 #include "Schmtc.h"
 #include "Signal.h"
 
+namespace tessarel {
+
 // BASIC KINDS
 // Ends the description with one line on standard error.
 [[noreturn]] void lengthError(const std::string& line);
@@ -37,5 +39,7 @@ void checkLength(const char* kind, const SD& sd, const char* name, int length, i
 // The flip-flops and the clock gate: one input and one output bundle.
 void checkLengths(const char* kind, const SD& sd, const Signal& in, const Signal& out, int inWanted,
                   int outWanted);
+
+}  // namespace tessarel
 
 #endif

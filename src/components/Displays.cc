@@ -18,6 +18,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "kernel/Scheduler.h"
 
+namespace tessarel {
+
 using std::string;
 
 // =============================================================================
@@ -30,16 +32,6 @@ static void placeDisplay(ComponentKind kind, void (*drawDynamic)(int), const cha
     r.drawDynamic = drawDynamic;
     r.dataIn = &in;
     registerComponent(r);
-}
-
-void SevenSegment(const SD& sd, const Signals& segments, const string& label) {
-    checkLength("SevenSegment", sd, "segments.length", segments.length, 8);
-    placeDisplay(ComponentKind::SevenSegment, sevenSegment, "7Seg", label, sd, segments);
-}
-
-void HexDisplay(const SD& sd, const Signals& nibble, const string& label) {
-    checkLength("HexDisplay", sd, "nibble.length", nibble.length, 4);
-    placeDisplay(ComponentKind::HexDisplay, hexDisplay, "Hex", label, sd, nibble);
 }
 
 // =============================================================================
@@ -98,4 +90,18 @@ void hexDisplay(int cind) {
     }
     const int v = integerFromSignals(4, phaseTwo->dataInputs[cind]);
     reportLine(cind, v < 0 ? string("X") : string(1, "0123456789abcdef"[v]));
+}
+
+}  // namespace tessarel
+
+using namespace tessarel;
+
+void SevenSegment(const SD& sd, const Signals& segments, const string& label) {
+    checkLength("SevenSegment", sd, "segments.length", segments.length, 8);
+    placeDisplay(ComponentKind::SevenSegment, sevenSegment, "7Seg", label, sd, segments);
+}
+
+void HexDisplay(const SD& sd, const Signals& nibble, const string& label) {
+    checkLength("HexDisplay", sd, "nibble.length", nibble.length, 4);
+    placeDisplay(ComponentKind::HexDisplay, hexDisplay, "Hex", label, sd, nibble);
 }

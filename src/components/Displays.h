@@ -5,6 +5,8 @@
 
 #include "Signal.h"
 
+namespace tessarel {
+
 void sevenSegment(int cind);
 void hexDisplay(int cind);
 
@@ -13,5 +15,7 @@ void hexDisplay(int cind);
 // every number the undefined levels allow lights alike is ONE or ZERO, any
 // other XXX (UNINITIALIZED when no level is XXX or HIZ). The point is ZERO.
 void hexSegments(const SignalValue nibble[4], SignalValue segments[8]);
+
+}  // namespace tessarel
 
 #endif

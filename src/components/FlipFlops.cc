@@ -11,6 +11,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "kernel/Scheduler.h"
 
+namespace tessarel {
+
 static const int quickTime = 13;
 static const int lazyTime = 17;
 
@@ -20,21 +22,6 @@ static inline void drive(int cind, int j, SignalValue sv) {
 
 // =============================================================================
 // Constructors
-
-void Dff(const SD& sd, const Signal& in, const Signal& out) {
-    checkLengths("Dff", sd, in, out, 4, 1);
-    registerComponent(ComponentKind::Dff, dff, rectIcon, "Dff", sd, in, noWires(), out);
-}
-
-void Jkff(const SD& sd, const Signal& in, const Signal& out) {
-    checkLengths("Jkff", sd, in, out, 5, 2);
-    registerComponent(ComponentKind::Jkff, jkff, rectIcon, "Jkff", sd, in, noWires(), out);
-}
-
-void Gate(const SD& sd, const Signal& in, const Signal& out) {
-    checkLengths("Gate", sd, in, out, 2, 1);
-    registerComponent(ComponentKind::Gate, gate, rectIcon, "Gate", sd, in, noWires(), out);
-}
 
 // =============================================================================
 // Evaluators
@@ -201,4 +188,23 @@ void gate(int cind) {
         break;
     }
     if (setOutput) drive(cind, 0, gc);
+}
+
+}  // namespace tessarel
+
+using namespace tessarel;
+
+void Dff(const SD& sd, const Signal& in, const Signal& out) {
+    checkLengths("Dff", sd, in, out, 4, 1);
+    registerComponent(ComponentKind::Dff, dff, rectIcon, "Dff", sd, in, noWires(), out);
+}
+
+void Jkff(const SD& sd, const Signal& in, const Signal& out) {
+    checkLengths("Jkff", sd, in, out, 5, 2);
+    registerComponent(ComponentKind::Jkff, jkff, rectIcon, "Jkff", sd, in, noWires(), out);
+}
+
+void Gate(const SD& sd, const Signal& in, const Signal& out) {
+    checkLengths("Gate", sd, in, out, 2, 1);
+    registerComponent(ComponentKind::Gate, gate, rectIcon, "Gate", sd, in, noWires(), out);
 }

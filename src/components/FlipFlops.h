@@ -2,8 +2,12 @@
 #ifndef TESSAREL_COMPONENTS_FLIP_FLOPS_H
 #define TESSAREL_COMPONENTS_FLIP_FLOPS_H
 
+namespace tessarel {
+
 void dff(int cind);
 void jkff(int cind);
 void gate(int cind);
+
+}  // namespace tessarel
 
 #endif

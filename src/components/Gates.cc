@@ -14,6 +14,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "kernel/Scheduler.h"
 
+namespace tessarel {
+
 using std::string;
 
 static const int quickTime = 7;
@@ -98,52 +100,6 @@ static void placeGateRow(const GateKind& kind, const SD& sd, const Signal& in1, 
     }
 }
 
-void And(const SD& sd, const Signals& in, const Signal& out) {
-    placeVectorGate(andKind, sd, in, out);
-}
-void And(const SD& sd, const Signals& in1, const Signals& in2, const Signals& out) {
-    placeGateRow(andKind, sd, in1, in2, out);
-}
-void Or(const SD& sd, const Signals& in, const Signal& out) {
-    placeVectorGate(orKind, sd, in, out);
-}
-void Or(const SD& sd, const Signals& in1, const Signals& in2, const Signals& out) {
-    placeGateRow(orKind, sd, in1, in2, out);
-}
-
-void Not(const SD& sd, const Signals& in, const Signals& out) {
-    if (in.length == 1 && out.length == 1) {
-        registerComponent(ComponentKind::Not, not_, notIcon, "Not", sd, in, noWires(), out);
-    } else if (out.length >= 2 && in.length == out.length) {
-        for (int i = out.length - 1; i >= 0; i--) Not(sd, in[i], out[i]);
-    } else {
-        lengthError(string("ERROR -- Not (vector) at ") + sd.graphicPosition +
-                    " length error: " + lengths("in.length", in.length, "out.length", out.length));
-    }
-}
-
-void Nand(const SD& sd, const Signals& in, const Signal& out) {
-    placeGate({ComponentKind::Nand, "Nand", nand, nandIcon}, sd, in, out);
-}
-void Nor(const SD& sd, const Signals& in, const Signal& out) {
-    placeGate({ComponentKind::Nor, "Nor", nor, norIcon}, sd, in, out);
-}
-void Xor(const SD& sd, const Signals& in, const Signal& out) {
-    placeGate({ComponentKind::Xor, "Xor", xor_, xorIcon}, sd, in, out);
-}
-void Xnor(const SD& sd, const Signals& in, const Signal& out) {
-    placeGate({ComponentKind::Xnor, "Xnor", xnor, xnorIcon}, sd, in, out);
-}
-
-// Compares its first two inputs, so it needs two.
-void MultiLevelCompare(const SD& sd, const Signals& in, const Signal& out) {
-    if (in.length < 2 || out.length == 0)
-        lengthError(string("ERROR -- MultiLevelCompare at ") + sd.graphicPosition +
-                    " length error: " + lengths("in.length", in.length, "out.length", out.length));
-    registerComponent(ComponentKind::MultiLevelCompare, multiLevelCompare, rectIcon, "mLevCmp", sd,
-                      in, noWires(), out);
-}
-
 // The complemented bundle is registered as the data inputs, the true bundle
 // as the control inputs.
 static void placeComplementedGate(const GateKind& kind, const SD& sd, const Signal& inTrue,
@@ -154,23 +110,6 @@ static void placeComplementedGate(const GateKind& kind, const SD& sd, const Sign
                     lengths("inComplement.length", inComplement.length, "out.length", 0));
     registerComponent(kind.kind, kind.evaluate, kind.icon, kind.name, sd, inComplement, inTrue,
                       out);
-}
-
-void Iand(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
-    placeComplementedGate({ComponentKind::Iand, "Iand", iand, iAndIcon}, sd, inTrue, inComplement,
-                          out);
-}
-void Inand(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
-    placeComplementedGate({ComponentKind::Inand, "Inand", inand, iNandIcon}, sd, inTrue,
-                          inComplement, out);
-}
-void CiOr(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
-    placeComplementedGate({ComponentKind::CiOr, "CiOr", cior, CiOrIcon}, sd, inTrue, inComplement,
-                          out);
-}
-void CiNor(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
-    placeComplementedGate({ComponentKind::CiNor, "CiNor", cinor, CiNorIcon}, sd, inTrue,
-                          inComplement, out);
 }
 
 // =============================================================================
@@ -369,4 +308,80 @@ void cior(int cind) { drive(cind, complementedMaximum(cind)); }
 void cinor(int cind) { drive(cind, complement(complementedMaximum(cind))); }
 void multiLevelCompare(int cind) {
     drive(cind, dataLevel(cind, 0) == dataLevel(cind, 1) ? ONE : ZERO);
+}
+
+}  // namespace tessarel
+
+using namespace tessarel;
+
+void And(const SD& sd, const Signals& in, const Signal& out) {
+    placeVectorGate(andKind, sd, in, out);
+}
+
+void And(const SD& sd, const Signals& in1, const Signals& in2, const Signals& out) {
+    placeGateRow(andKind, sd, in1, in2, out);
+}
+
+void Or(const SD& sd, const Signals& in, const Signal& out) {
+    placeVectorGate(orKind, sd, in, out);
+}
+
+void Or(const SD& sd, const Signals& in1, const Signals& in2, const Signals& out) {
+    placeGateRow(orKind, sd, in1, in2, out);
+}
+
+void Not(const SD& sd, const Signals& in, const Signals& out) {
+    if (in.length == 1 && out.length == 1) {
+        registerComponent(ComponentKind::Not, not_, notIcon, "Not", sd, in, noWires(), out);
+    } else if (out.length >= 2 && in.length == out.length) {
+        for (int i = out.length - 1; i >= 0; i--) Not(sd, in[i], out[i]);
+    } else {
+        lengthError(string("ERROR -- Not (vector) at ") + sd.graphicPosition +
+                    " length error: " + lengths("in.length", in.length, "out.length", out.length));
+    }
+}
+
+void Nand(const SD& sd, const Signals& in, const Signal& out) {
+    placeGate({ComponentKind::Nand, "Nand", nand, nandIcon}, sd, in, out);
+}
+
+void Nor(const SD& sd, const Signals& in, const Signal& out) {
+    placeGate({ComponentKind::Nor, "Nor", nor, norIcon}, sd, in, out);
+}
+
+void Xor(const SD& sd, const Signals& in, const Signal& out) {
+    placeGate({ComponentKind::Xor, "Xor", xor_, xorIcon}, sd, in, out);
+}
+
+void Xnor(const SD& sd, const Signals& in, const Signal& out) {
+    placeGate({ComponentKind::Xnor, "Xnor", xnor, xnorIcon}, sd, in, out);
+}
+
+// Compares its first two inputs, so it needs two.
+void MultiLevelCompare(const SD& sd, const Signals& in, const Signal& out) {
+    if (in.length < 2 || out.length == 0)
+        lengthError(string("ERROR -- MultiLevelCompare at ") + sd.graphicPosition +
+                    " length error: " + lengths("in.length", in.length, "out.length", out.length));
+    registerComponent(ComponentKind::MultiLevelCompare, multiLevelCompare, rectIcon, "mLevCmp", sd,
+                      in, noWires(), out);
+}
+
+void Iand(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
+    placeComplementedGate({ComponentKind::Iand, "Iand", iand, iAndIcon}, sd, inTrue, inComplement,
+                          out);
+}
+
+void Inand(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
+    placeComplementedGate({ComponentKind::Inand, "Inand", inand, iNandIcon}, sd, inTrue,
+                          inComplement, out);
+}
+
+void CiOr(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
+    placeComplementedGate({ComponentKind::CiOr, "CiOr", cior, CiOrIcon}, sd, inTrue, inComplement,
+                          out);
+}
+
+void CiNor(const SD& sd, const Signals& inTrue, const Signals& inComplement, const Signal& out) {
+    placeComplementedGate({ComponentKind::CiNor, "CiNor", cinor, CiNorIcon}, sd, inTrue,
+                          inComplement, out);
 }

@@ -2,6 +2,8 @@
 #ifndef TESSAREL_COMPONENTS_GATES_H
 #define TESSAREL_COMPONENTS_GATES_H
 
+namespace tessarel {
+
 // and, or, not and xor are C++ keywords, hence the trailing underscore.
 void and_(int cind);
 void or_(int cind);
@@ -15,5 +17,7 @@ void inand(int cind);
 void cior(int cind);
 void cinor(int cind);
 void multiLevelCompare(int cind);
+
+}  // namespace tessarel
 
 #endif

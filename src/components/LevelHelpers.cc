@@ -4,6 +4,8 @@
 
 #include "elaboration/WireState.h"
 
+namespace tessarel {
+
 // clang-format off
 //   sv             complement
 //   ZERO           ONE
@@ -95,3 +97,5 @@ bool strobed(int cind, SignalValue c, SignalValue e) {
     }
     return false;
 }
+
+}  // namespace tessarel

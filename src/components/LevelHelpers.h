@@ -7,6 +7,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
 
+namespace tessarel {
+
 // The present level of a wire, and of a component's data input k, control
 // input k and output j, as evaluators read them.
 inline SignalValue level(int wire) { return phaseThree->currentSignals[wire]; }
@@ -33,5 +35,7 @@ void unpackSignals(int numberOfSignals, unsigned int* packed32BitFileWordStart,
 // level and e the enable's, kept in state[cind]: true once per rise of the
 // strobe seen while enabled. See LevelHelpers.cc.
 bool strobed(int cind, SignalValue c, SignalValue e);
+
+}  // namespace tessarel
 
 #endif

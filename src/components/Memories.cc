@@ -21,6 +21,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "kernel/Scheduler.h"
 
+namespace tessarel {
+
 using std::string;
 
 static const int quickTime = 13;
@@ -152,32 +154,6 @@ template <typename F> void eachCandidate(int cind, int first, int bits, F f) {
 // =============================================================================
 // Constructors
 
-// Data: address (elements 0..n-1), dataIn (n..n+m-1); controls: clock (0),
-// writeEnable (1).
-void Ram(const SD& sd, const Signals& address, const Signals& dataIn, const Signal& writeEnable,
-         const Signal& clock, const Signals& dataOut, const MemoryContents& contents,
-         const string& label) {
-    checkMemory("Ram", sd, address, &dataIn, dataOut, &writeEnable, &clock);
-    const int m = newMemory(sd, "Ram", address.length, dataOut.length, UNINITIALIZED, &contents);
-    registerMemory(ComponentKind::Ram, ram, label, "Ram", sd, (dataIn, address),
-                   (writeEnable, clock), dataOut, m);
-}
-
-void Ram(const SD& sd, const Signals& address, const Signals& dataIn, const Signal& writeEnable,
-         const Signal& clock, const Signals& dataOut, const string& label) {
-    checkMemory("Ram", sd, address, &dataIn, dataOut, &writeEnable, &clock);
-    const int m = newMemory(sd, "Ram", address.length, dataOut.length, UNINITIALIZED, nullptr);
-    registerMemory(ComponentKind::Ram, ram, label, "Ram", sd, (dataIn, address),
-                   (writeEnable, clock), dataOut, m);
-}
-
-void Rom(const SD& sd, const Signals& address, const Signals& dataOut,
-         const MemoryContents& contents, const string& label) {
-    checkMemory("Rom", sd, address, nullptr, dataOut, nullptr, nullptr);
-    const int m = newMemory(sd, "Rom", address.length, dataOut.length, ZERO, &contents);
-    registerMemory(ComponentKind::Rom, rom, label, "Rom", sd, address, noWires(), dataOut, m);
-}
-
 // =============================================================================
 // Evaluators
 
@@ -240,4 +216,34 @@ void rom(int cind) {
 SignalValue memoryLevel(int cind, long word, int bit) {
     Memory& m = memoryOf(cind);
     return m.word(phaseTwo->kind[cind] == ComponentKind::Rom ? m.start : m.present, word)[bit];
+}
+
+}  // namespace tessarel
+
+using namespace tessarel;
+
+// Data: address (elements 0..n-1), dataIn (n..n+m-1); controls: clock (0),
+// writeEnable (1).
+void Ram(const SD& sd, const Signals& address, const Signals& dataIn, const Signal& writeEnable,
+         const Signal& clock, const Signals& dataOut, const MemoryContents& contents,
+         const string& label) {
+    checkMemory("Ram", sd, address, &dataIn, dataOut, &writeEnable, &clock);
+    const int m = newMemory(sd, "Ram", address.length, dataOut.length, UNINITIALIZED, &contents);
+    registerMemory(ComponentKind::Ram, ram, label, "Ram", sd, (dataIn, address),
+                   (writeEnable, clock), dataOut, m);
+}
+
+void Ram(const SD& sd, const Signals& address, const Signals& dataIn, const Signal& writeEnable,
+         const Signal& clock, const Signals& dataOut, const string& label) {
+    checkMemory("Ram", sd, address, &dataIn, dataOut, &writeEnable, &clock);
+    const int m = newMemory(sd, "Ram", address.length, dataOut.length, UNINITIALIZED, nullptr);
+    registerMemory(ComponentKind::Ram, ram, label, "Ram", sd, (dataIn, address),
+                   (writeEnable, clock), dataOut, m);
+}
+
+void Rom(const SD& sd, const Signals& address, const Signals& dataOut,
+         const MemoryContents& contents, const string& label) {
+    checkMemory("Rom", sd, address, nullptr, dataOut, nullptr, nullptr);
+    const int m = newMemory(sd, "Rom", address.length, dataOut.length, ZERO, &contents);
+    registerMemory(ComponentKind::Rom, rom, label, "Rom", sd, address, noWires(), dataOut, m);
 }

@@ -5,11 +5,15 @@
 
 #include "Signal.h"
 
+namespace tessarel {
+
 void ram(int cind);
 void rom(int cind);
 
 // The present level of bit of word in the memory of component cind (a RAM
 // or a ROM), for tests and tools that look inside.
 SignalValue memoryLevel(int cind, long word, int bit);
+
+}  // namespace tessarel
 
 #endif

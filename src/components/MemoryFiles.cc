@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace tessarel {
+
 using std::string;
 
 namespace {
@@ -232,3 +234,5 @@ bool readMemoryFile(const string& path, long capacity, int width,
     }
     return true;
 }
+
+}  // namespace tessarel

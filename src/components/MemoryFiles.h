@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tessarel {
+
 // No file is read beyond this many bytes: a larger one (or a device that
 // never ends) is an error, not a wait or an exhausted memory.
 const long maxMemoryFileBytes = 16L << 20;
@@ -15,5 +17,7 @@ const long maxMemoryFileBytes = 16L << 20;
 // the one line that reports it: "path:line: what" or "path: what".
 bool readMemoryFile(const std::string& path, long capacity, int width,
                     std::vector<unsigned long long>& words, std::string& error);
+
+}  // namespace tessarel
 
 #endif

@@ -12,32 +12,10 @@
 #include "display/IconShapes.h"
 #include "elaboration/CircuitArrays.h"
 
+namespace tessarel {
+
 // =============================================================================
 // Constructors
-
-// in: the character code (elements 0-7), the strobe, the enable.
-void Stderr(const SD& sd, const Signals& in) {
-    checkLength("Stderr", sd, "in.length", in.length, 10);
-    registerComponent(ComponentKind::Stderr, _stderr, rectIcon, "Stderr", sd, in, noWires(),
-                      noWires());
-}
-
-// The number is read in one piece, which holds at most 31 wires.
-void IntOut(const SD& sd, const Signals& control, const Signals& data) {
-    checkLength("IntOut", sd, "control.length", control.length, 2);
-    if (data.length > 31)
-        countCallLengthError("IntOut", sd,
-                             lengthText("data.length", data.length) + shouldBe("31 or less"));
-    registerComponent(ComponentKind::IntOut, intOut, rectIcon, "IntOut", sd, data, control,
-                      noWires());
-}
-
-// Any width: the digits are read four wires at a time.
-void HexOut(const SD& sd, const Signals& control, const Signals& data) {
-    checkLength("HexOut", sd, "control.length", control.length, 2);
-    registerComponent(ComponentKind::HexOut, hexOut, rectIcon, "HexOut", sd, data, control,
-                      noWires());
-}
 
 // =============================================================================
 // Evaluators
@@ -110,4 +88,32 @@ void hexOut(int cind) {
     const int r = w % 4;
     if (r > 0) printHexDigit(cind, r, data + w - r);
     for (int low = w - r - 4; low >= 0; low -= 4) printHexDigit(cind, 4, data + low);
+}
+
+}  // namespace tessarel
+
+using namespace tessarel;
+
+// in: the character code (elements 0-7), the strobe, the enable.
+void Stderr(const SD& sd, const Signals& in) {
+    checkLength("Stderr", sd, "in.length", in.length, 10);
+    registerComponent(ComponentKind::Stderr, _stderr, rectIcon, "Stderr", sd, in, noWires(),
+                      noWires());
+}
+
+// The number is read in one piece, which holds at most 31 wires.
+void IntOut(const SD& sd, const Signals& control, const Signals& data) {
+    checkLength("IntOut", sd, "control.length", control.length, 2);
+    if (data.length > 31)
+        countCallLengthError("IntOut", sd,
+                             lengthText("data.length", data.length) + shouldBe("31 or less"));
+    registerComponent(ComponentKind::IntOut, intOut, rectIcon, "IntOut", sd, data, control,
+                      noWires());
+}
+
+// Any width: the digits are read four wires at a time.
+void HexOut(const SD& sd, const Signals& control, const Signals& data) {
+    checkLength("HexOut", sd, "control.length", control.length, 2);
+    registerComponent(ComponentKind::HexOut, hexOut, rectIcon, "HexOut", sd, data, control,
+                      noWires());
 }

@@ -17,6 +17,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "kernel/Scheduler.h"
 
+namespace tessarel {
+
 using std::string;
 
 // =============================================================================
@@ -56,25 +58,6 @@ static void placeProbes(ComponentKind kind, const SD& sd, const Signal& in, cons
     }
 }
 
-void Probe(const SD& sd, const Signal& in, const string& label, const int numberOfPartitions,
-           const int* partitionSize) {
-    placeProbes(ComponentKind::Probe, sd, in, label, numberOfPartitions, partitionSize);
-}
-
-// The probes stand side by side in sub-cells "1z", "1y", ... of sd's cell,
-// bit 0 at the right, at sd's own level.
-void ProbeH(const SD& sd, const Signal& in, const string& label) {
-    SD cell(sd, "1z", nullptr);
-    cell.graphicLevel--;
-    char* last = cell.graphicPosition + std::string(cell.graphicPosition).size() - 1;
-    for (int b = 0; b < in.length; b++) {
-        const string name =
-            label.empty() || in.length == 1 ? label : label + "[" + std::to_string(b) + "]";
-        placeProbes(ComponentKind::ProbeH, cell, in[b], name, 0, nullptr);
-        --*last;
-    }
-}
-
 // A byte probe shows exactly eight wires, in one pane.
 static void placeByteProbe(ComponentKind kind, const char* name, void (*drawDynamic)(int),
                            const SD& sd, const Signal& in, const string& label) {
@@ -82,14 +65,6 @@ static void placeByteProbe(ComponentKind kind, const char* name, void (*drawDyna
         lengthError(string("ERROR -- ") + name + " at " + sd.graphicPosition +
                     " length error:  in.length = " + std::to_string(in.length));
     placeProbe(kind, drawDynamic, label.empty() ? string(bundleName(in)) : label, sd, in);
-}
-
-void ProbeByte(const SD& sd, const Signal& in, const string& label) {
-    placeByteProbe(ComponentKind::ProbeByte, "ProbeByte", probebyte, sd, in, label);
-}
-
-void ProbeByteH(const SD& sd, const Signal& in, const string& label) {
-    placeByteProbe(ComponentKind::ProbeByteH, "ProbeByteH", probebyteh, sd, in, label);
 }
 
 // =============================================================================
@@ -145,4 +120,35 @@ void probebyteh(int cind) {
     } else {
         reportByte(cind, sv);
     }
+}
+
+}  // namespace tessarel
+
+using namespace tessarel;
+
+void Probe(const SD& sd, const Signal& in, const string& label, const int numberOfPartitions,
+           const int* partitionSize) {
+    placeProbes(ComponentKind::Probe, sd, in, label, numberOfPartitions, partitionSize);
+}
+
+// The probes stand side by side in sub-cells "1z", "1y", ... of sd's cell,
+// bit 0 at the right, at sd's own level.
+void ProbeH(const SD& sd, const Signal& in, const string& label) {
+    SD cell(sd, "1z", nullptr);
+    cell.graphicLevel--;
+    char* last = cell.graphicPosition + std::string(cell.graphicPosition).size() - 1;
+    for (int b = 0; b < in.length; b++) {
+        const string name =
+            label.empty() || in.length == 1 ? label : label + "[" + std::to_string(b) + "]";
+        placeProbes(ComponentKind::ProbeH, cell, in[b], name, 0, nullptr);
+        --*last;
+    }
+}
+
+void ProbeByte(const SD& sd, const Signal& in, const string& label) {
+    placeByteProbe(ComponentKind::ProbeByte, "ProbeByte", probebyte, sd, in, label);
+}
+
+void ProbeByteH(const SD& sd, const Signal& in, const string& label) {
+    placeByteProbe(ComponentKind::ProbeByteH, "ProbeByteH", probebyteh, sd, in, label);
 }

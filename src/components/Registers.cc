@@ -13,6 +13,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "kernel/Scheduler.h"
 
+namespace tessarel {
+
 static const int quickTime = 13;
 static const int lazyTime = 17;
 
@@ -22,38 +24,6 @@ static inline void drive(int cind, int j, SignalValue sv) {
 
 // =============================================================================
 // Constructors
-
-// Controls: (enable, write) puts the write strobe first.
-void Register(const SD& sd, const Signal& enable, const Signal& write, const Signals& dataIn,
-              const Signals& out) {
-    if (dataIn.length != out.length || write.length != 1 || enable.length != 1)
-        countDiagnostic(
-            "I/O lengths mismatch for " + labelled("Register", sd), sd,
-            lengthText("dataIn.length", dataIn.length) + lengthText("write.length", write.length) +
-                lengthText("enable.length", enable.length) + lengthText("out.length", out.length));
-    registerComponent(ComponentKind::Register, enabledRegister, rectIcon, "Register", sd, dataIn,
-                      (enable, write), out);
-}
-
-// Data: read address, write address, bit in; controls: write, enable, set,
-// clear; outputs: the 2^n cells, then the read bit. The two checks are
-// independent and may both count.
-void BitAddressibleRegister(const SD& sd, const Signal& clear, const Signal& set,
-                            const Signal& enable, const Signal& write, const Signals& bitIn,
-                            const Signals& writeAddress, const Signals& readAddress,
-                            const Signals& bitOut, const Signals& registerOut) {
-    const std::string head = "Signal length error for " + labelled("AddressibleRegister", sd);
-    if (clear.length != 1 || set.length != 1 || enable.length != 1 || write.length != 1 ||
-        bitIn.length != 1 || bitOut.length != 1)
-        countDiagnostic(head, sd,
-                        " clear, set, enable, write, bitIn or bitOut more than a single bit.");
-    if (readAddress.length != writeAddress.length ||
-        powerOfTwo(readAddress.length) != registerOut.length)
-        countDiagnostic(head, sd, " Read/Write Address or Output lengths do not agree.");
-    registerComponent(ComponentKind::BitAddressibleRegister, bitAddressibleRegister, rectIcon,
-                      "BitAddrReg", sd, (bitIn, writeAddress, readAddress),
-                      (clear, set, enable, write), (bitOut, registerOut));
-}
 
 // =============================================================================
 // Evaluators
@@ -141,4 +111,40 @@ void bitAddressibleRegister(int cind) {
     else if (readBitAddress >= 0)
         read = outputLevel(cind, readBitAddress);
     drive(cind, bitOut, read);
+}
+
+}  // namespace tessarel
+
+using namespace tessarel;
+
+// Controls: (enable, write) puts the write strobe first.
+void Register(const SD& sd, const Signal& enable, const Signal& write, const Signals& dataIn,
+              const Signals& out) {
+    if (dataIn.length != out.length || write.length != 1 || enable.length != 1)
+        countDiagnostic(
+            "I/O lengths mismatch for " + labelled("Register", sd), sd,
+            lengthText("dataIn.length", dataIn.length) + lengthText("write.length", write.length) +
+                lengthText("enable.length", enable.length) + lengthText("out.length", out.length));
+    registerComponent(ComponentKind::Register, enabledRegister, rectIcon, "Register", sd, dataIn,
+                      (enable, write), out);
+}
+
+// Data: read address, write address, bit in; controls: write, enable, set,
+// clear; outputs: the 2^n cells, then the read bit. The two checks are
+// independent and may both count.
+void BitAddressibleRegister(const SD& sd, const Signal& clear, const Signal& set,
+                            const Signal& enable, const Signal& write, const Signals& bitIn,
+                            const Signals& writeAddress, const Signals& readAddress,
+                            const Signals& bitOut, const Signals& registerOut) {
+    const std::string head = "Signal length error for " + labelled("AddressibleRegister", sd);
+    if (clear.length != 1 || set.length != 1 || enable.length != 1 || write.length != 1 ||
+        bitIn.length != 1 || bitOut.length != 1)
+        countDiagnostic(head, sd,
+                        " clear, set, enable, write, bitIn or bitOut more than a single bit.");
+    if (readAddress.length != writeAddress.length ||
+        powerOfTwo(readAddress.length) != registerOut.length)
+        countDiagnostic(head, sd, " Read/Write Address or Output lengths do not agree.");
+    registerComponent(ComponentKind::BitAddressibleRegister, bitAddressibleRegister, rectIcon,
+                      "BitAddrReg", sd, (bitIn, writeAddress, readAddress),
+                      (clear, set, enable, write), (bitOut, registerOut));
 }

@@ -11,6 +11,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "kernel/Scheduler.h"
 
+namespace tessarel {
+
 static const int quickTime = 13;
 static const int lazyTime = 17;
 
@@ -20,36 +22,6 @@ static inline void drive(int cind, int j, SignalValue sv) {
 
 // =============================================================================
 // Constructors
-
-void Mux(const SD& sd, const Signals& controlIn, const Signals& dataIn, const Signals& out) {
-    if (dataIn.length != out.length * powerOfTwo(controlIn.length))
-        countLengthError("Mux", sd,
-                         lengthText("dataIn.length", dataIn.length) +
-                             lengthText("controlIn.length", controlIn.length) +
-                             lengthText("out.length", out.length));
-    registerComponent(ComponentKind::Mux, mux, rectIcon, "Mux", sd, dataIn, controlIn, out);
-}
-
-void Decoder(const SD& sd, const Signals& controlIn, const Signals& dataIn, const Signals& out) {
-    if (out.length != powerOfTwo(dataIn.length) || controlIn.length != 1)
-        countLengthError("Decoder", sd,
-                         lengthText("dataIn.length", dataIn.length) +
-                             lengthText("controlIn.length", controlIn.length) +
-                             lengthText("out.length", out.length));
-    registerComponent(ComponentKind::Decoder, decoder, rectIcon, "Decoder", sd, dataIn, controlIn,
-                      out);
-}
-
-// The valid flag follows the number's wires: (valid, out) puts out first.
-void Encoder(const SD& sd, const Signals& dataIn, const Signals& out, const Signal& valid) {
-    if (dataIn.length != powerOfTwo(out.length) || valid.length != 1)
-        countLengthError("Encoder", sd,
-                         lengthText("dataIn.length", dataIn.length) +
-                             lengthText("out.length", out.length) +
-                             lengthText("valid.length", valid.length));
-    registerComponent(ComponentKind::Encoder, encoder, rectIcon, "Encoder", sd, dataIn, noWires(),
-                      (valid, out));
-}
 
 // =============================================================================
 // Evaluators
@@ -108,4 +80,38 @@ void encoder(int cind) {
     }
     drive(cind, outs - 1, ONE);
     for (int j = 0; j < outs - 1; j++) drive(cind, j, (foundPosition >> j) & 1 ? ONE : ZERO);
+}
+
+}  // namespace tessarel
+
+using namespace tessarel;
+
+void Mux(const SD& sd, const Signals& controlIn, const Signals& dataIn, const Signals& out) {
+    if (dataIn.length != out.length * powerOfTwo(controlIn.length))
+        countLengthError("Mux", sd,
+                         lengthText("dataIn.length", dataIn.length) +
+                             lengthText("controlIn.length", controlIn.length) +
+                             lengthText("out.length", out.length));
+    registerComponent(ComponentKind::Mux, mux, rectIcon, "Mux", sd, dataIn, controlIn, out);
+}
+
+void Decoder(const SD& sd, const Signals& controlIn, const Signals& dataIn, const Signals& out) {
+    if (out.length != powerOfTwo(dataIn.length) || controlIn.length != 1)
+        countLengthError("Decoder", sd,
+                         lengthText("dataIn.length", dataIn.length) +
+                             lengthText("controlIn.length", controlIn.length) +
+                             lengthText("out.length", out.length));
+    registerComponent(ComponentKind::Decoder, decoder, rectIcon, "Decoder", sd, dataIn, controlIn,
+                      out);
+}
+
+// The valid flag follows the number's wires: (valid, out) puts out first.
+void Encoder(const SD& sd, const Signals& dataIn, const Signals& out, const Signal& valid) {
+    if (dataIn.length != powerOfTwo(out.length) || valid.length != 1)
+        countLengthError("Encoder", sd,
+                         lengthText("dataIn.length", dataIn.length) +
+                             lengthText("out.length", out.length) +
+                             lengthText("valid.length", valid.length));
+    registerComponent(ComponentKind::Encoder, encoder, rectIcon, "Encoder", sd, dataIn, noWires(),
+                      (valid, out));
 }

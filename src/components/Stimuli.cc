@@ -16,6 +16,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "kernel/Scheduler.h"
 
+namespace tessarel {
+
 using std::string;
 
 static const int quickTime = 7;
@@ -60,76 +62,6 @@ static void placeStimulus(ComponentKind kind, void (*evaluate)(int), void (*xEve
     r.numberOfIntegerParameters = numberOfIntegerParameters;
     r.integerParameters = integerParameters;
     registerComponent(r);
-}
-
-void Switch(const SD& sd, const Signal& out, const char keyChar, const Signal& init,
-            const string& label) {
-    checkStimulus("Switch", sd, out, init);
-    const int initWire = init.serialNumber[0];
-    // The highest position gets keyChar itself, position 0 the highest key.
-    // Each wire's label shows its own key and its own name: the label, or
-    // the bundle's name, with the wire's index when there are several.
-    const string name = label.empty() ? string(bundleName(out)) : label;
-    for (int b = out.length - 1; b >= 0; b--) {
-        const char key = static_cast<char>(keyChar + (out.length - 1 - b));
-        const string decal =
-            string(1, key) + ":" + name + (out.length > 1 ? "[" + std::to_string(b) + "]" : "");
-        phaseOne->switchList.add(out.serialNumber[b], key);
-        placeStimulus(ComponentKind::Switch, nullptr, toggleSwitch, decal.c_str(), sd, out[b], 1,
-                      &initWire);
-    }
-}
-
-void Pulser(const SD& sd, const Signal& out, const char keyChar, const int duration,
-            const Signal& init) {
-    checkStimulus("Pulser", sd, out, init);
-    checkWait("Pulser", sd, "duration", duration);
-    const int parameters[2] = {duration, init.serialNumber[0]};
-    const char decal[2] = {keyChar, '\0'};
-    phaseOne->switchList.add(out.serialNumber[0], keyChar);
-    placeStimulus(ComponentKind::Pulser, nullptr, togglePulser, decal, sd, out, 2, parameters);
-}
-
-void PowerOn(const SD& sd, const Signal& out, const int time, const Signal& init) {
-    checkStimulus("PowerOn", sd, out, init);
-    checkWait("PowerOn", sd, "time", time);
-    const int parameters[2] = {time, init.serialNumber[0]};
-    placeStimulus(ComponentKind::PowerOn, powerOn, nullptr, "PowerOn", sd, out, 2, parameters);
-}
-
-void Clock(const SD& sd, const Signal& out, const int duration, const int offset, const int period,
-           const Signal& init) {
-    checkStimulus("Clock", sd, out, init);
-    // The clock waits offset, then duration on and period - duration off.
-    checkWait("Clock", sd, "duration", duration);
-    checkWait("Clock", sd, "offset", offset);
-    checkWait("Clock", sd, "period - duration", static_cast<long long>(period) - duration);
-    const int parameters[4] = {duration, offset, period, init.serialNumber[0]};
-    placeStimulus(ComponentKind::Clock, clock, nullptr, "Clock", sd, out, 4, parameters);
-}
-
-void Stop(const SD& sd, const Signal& in) {
-    if (in.length == 0)
-        lengthError(string("ERROR -- Stop at ") + sd.graphicPosition +
-                    " length error:  in.length = 0");
-    registerComponent(ComponentKind::Stop, stop, rectIcon, "Stop", sd, in, noWires(), noWires());
-}
-
-void Module(const SD& sd, const Signal& in, const Signal& out) { Module(sd, "Module", in, out); }
-
-// The macro's box: the components inside drive its outputs too.
-void Module(const SD& sd, const char* tag, const Signal& in, const Signal& out) {
-    ComponentRecord r(ComponentKind::Module, tag, sd);
-    r.icon = rectIcon;
-    r.outputOverloadable = true;
-    r.dataIn = &in;
-    r.out = &out;
-    registerComponent(r);
-}
-
-void Space(const SD& sd) {
-    registerComponent(ComponentKind::Space, nullptr, spaceIcon, "", sd, noWires(), noWires(),
-                      noWires());
 }
 
 // =============================================================================
@@ -227,4 +159,78 @@ void clock(int cind) {
 
 void stop(int cind) {
     if (dataLevel(cind, 0) == ONE) done = 1;
+}
+
+}  // namespace tessarel
+
+using namespace tessarel;
+
+void Switch(const SD& sd, const Signal& out, const char keyChar, const Signal& init,
+            const string& label) {
+    checkStimulus("Switch", sd, out, init);
+    const int initWire = init.serialNumber[0];
+    // The highest position gets keyChar itself, position 0 the highest key.
+    // Each wire's label shows its own key and its own name: the label, or
+    // the bundle's name, with the wire's index when there are several.
+    const string name = label.empty() ? string(bundleName(out)) : label;
+    for (int b = out.length - 1; b >= 0; b--) {
+        const char key = static_cast<char>(keyChar + (out.length - 1 - b));
+        const string decal =
+            string(1, key) + ":" + name + (out.length > 1 ? "[" + std::to_string(b) + "]" : "");
+        phaseOne->switchList.add(out.serialNumber[b], key);
+        placeStimulus(ComponentKind::Switch, nullptr, toggleSwitch, decal.c_str(), sd, out[b], 1,
+                      &initWire);
+    }
+}
+
+void Pulser(const SD& sd, const Signal& out, const char keyChar, const int duration,
+            const Signal& init) {
+    checkStimulus("Pulser", sd, out, init);
+    checkWait("Pulser", sd, "duration", duration);
+    const int parameters[2] = {duration, init.serialNumber[0]};
+    const char decal[2] = {keyChar, '\0'};
+    phaseOne->switchList.add(out.serialNumber[0], keyChar);
+    placeStimulus(ComponentKind::Pulser, nullptr, togglePulser, decal, sd, out, 2, parameters);
+}
+
+void PowerOn(const SD& sd, const Signal& out, const int time, const Signal& init) {
+    checkStimulus("PowerOn", sd, out, init);
+    checkWait("PowerOn", sd, "time", time);
+    const int parameters[2] = {time, init.serialNumber[0]};
+    placeStimulus(ComponentKind::PowerOn, powerOn, nullptr, "PowerOn", sd, out, 2, parameters);
+}
+
+void Clock(const SD& sd, const Signal& out, const int duration, const int offset, const int period,
+           const Signal& init) {
+    checkStimulus("Clock", sd, out, init);
+    // The clock waits offset, then duration on and period - duration off.
+    checkWait("Clock", sd, "duration", duration);
+    checkWait("Clock", sd, "offset", offset);
+    checkWait("Clock", sd, "period - duration", static_cast<long long>(period) - duration);
+    const int parameters[4] = {duration, offset, period, init.serialNumber[0]};
+    placeStimulus(ComponentKind::Clock, clock, nullptr, "Clock", sd, out, 4, parameters);
+}
+
+void Stop(const SD& sd, const Signal& in) {
+    if (in.length == 0)
+        lengthError(string("ERROR -- Stop at ") + sd.graphicPosition +
+                    " length error:  in.length = 0");
+    registerComponent(ComponentKind::Stop, stop, rectIcon, "Stop", sd, in, noWires(), noWires());
+}
+
+void Module(const SD& sd, const Signal& in, const Signal& out) { Module(sd, "Module", in, out); }
+
+// The macro's box: the components inside drive its outputs too.
+void Module(const SD& sd, const char* tag, const Signal& in, const Signal& out) {
+    ComponentRecord r(ComponentKind::Module, tag, sd);
+    r.icon = rectIcon;
+    r.outputOverloadable = true;
+    r.dataIn = &in;
+    r.out = &out;
+    registerComponent(r);
+}
+
+void Space(const SD& sd) {
+    registerComponent(ComponentKind::Space, nullptr, spaceIcon, "", sd, noWires(), noWires(),
+                      noWires());
 }

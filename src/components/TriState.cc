@@ -13,6 +13,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "kernel/Scheduler.h"
 
+namespace tessarel {
+
 using std::string;
 
 static const int quickTime = 7;
@@ -20,22 +22,6 @@ static const int lazyTime = 10;
 
 // =============================================================================
 // Constructors
-
-// Its output may be shared: other buffers drive the same wire.
-void Tsb(const SD& sd, const Signal& in, const Signal& control, const Signal& out) {
-    if (control.length != 1 || in.length != 1 || out.length != 1)
-        lengthError(string("ERROR -- Tsb (Tri-state-buffer) at ") + sd.graphicPosition +
-                    " length error: " + " control.length = " + std::to_string(control.length) +
-                    lengths("in.length", in.length, "out.length", out.length));
-    ComponentRecord r(ComponentKind::Tsb, "Tsb", sd);
-    r.evaluate = tsb;
-    r.icon = tsbIcon;
-    r.outputOverloadable = true;
-    r.dataIn = &in;
-    r.controlIn = &control;
-    r.out = &out;
-    registerComponent(r);
-}
 
 // =============================================================================
 // Evaluators
@@ -51,4 +37,24 @@ void tsb(int cind) {
     const SignalValue d = dataLevel(cind, 0), c = controlLevel(cind, 0);
     const SignalValue sv = c == ONE && (d == ONE || d == ZERO) ? d : HIZ;
     phaseFour->tsbSignalTransition(cind, phaseTwo->outputs[cind][0], sv, quickTime, lazyTime);
+}
+
+}  // namespace tessarel
+
+using namespace tessarel;
+
+// Its output may be shared: other buffers drive the same wire.
+void Tsb(const SD& sd, const Signal& in, const Signal& control, const Signal& out) {
+    if (control.length != 1 || in.length != 1 || out.length != 1)
+        lengthError(string("ERROR -- Tsb (Tri-state-buffer) at ") + sd.graphicPosition +
+                    " length error: " + " control.length = " + std::to_string(control.length) +
+                    lengths("in.length", in.length, "out.length", out.length));
+    ComponentRecord r(ComponentKind::Tsb, "Tsb", sd);
+    r.evaluate = tsb;
+    r.icon = tsbIcon;
+    r.outputOverloadable = true;
+    r.dataIn = &in;
+    r.controlIn = &control;
+    r.out = &out;
+    registerComponent(r);
 }

@@ -14,6 +14,8 @@
 #include "config/OptionParser.h"
 #include "config/Version.h"
 
+namespace tessarel {
+
 using std::cerr;
 using std::endl;
 
@@ -29,10 +31,6 @@ int displayTimeFlag;
 int connectMuxOnlyFlag;
 int useXDisplay = 1;
 int earlyExitFlag;
-int userRunTimeFlag[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-int numberOfUserRunTimeFlags;
-int profRunTimeFlag[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-int numberOfProfRunTimeFlags;
 int zFlagSet;
 int zSetXa, zSetYa, zSetXb, zSetYb;
 const char* testScriptFile;
@@ -531,3 +529,15 @@ void resetConfiguration() {
     webPort = 0;
     opt::resetGetopt();
 }
+
+}  // namespace tessarel
+
+using namespace tessarel;
+
+int userRunTimeFlag[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+int numberOfUserRunTimeFlags;
+
+int profRunTimeFlag[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+int numberOfProfRunTimeFlags;

@@ -5,6 +5,10 @@
 
 #include <string>
 
+#include "Sim.h"
+
+namespace tessarel {
+
 extern char FunctionKeyString[25];     // -F: function-key operations replayed at start
 extern char CursorKeyString[25];       // -K: cursor-key operations replayed at start
 extern char WindowLabelString[25];     // -W: appended to the window title
@@ -17,10 +21,8 @@ extern int displayTimeFlag;            // -t toggles; F6 toggles
 extern int connectMuxOnlyFlag;         // -m; F7 toggles
 extern int useXDisplay;                // -X sets 0
 extern int earlyExitFlag;              // -E: elaborate but do not run
-extern int userRunTimeFlag[16];        // -u n v
-extern int numberOfUserRunTimeFlags;
-extern int profRunTimeFlag[16];  // -p n v
-extern int numberOfProfRunTimeFlags;
+// -u n v and -p n v: userRunTimeFlag and profRunTimeFlag, which a
+// description reads, are declared in Sim.h.
 extern int zFlagSet;  // -z: initial zoom given
 extern int zSetXa, zSetYa, zSetXb, zSetYb;
 
@@ -70,5 +72,7 @@ void commandLine(int gargc, char** gargv);
 // Puts every configuration global and the option parser back to its start
 // value (for programs that parse more than one command line, such as tests).
 void resetConfiguration();
+
+}  // namespace tessarel
 
 #endif

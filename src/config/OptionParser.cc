@@ -6,6 +6,8 @@
 
 #include <iostream>
 
+namespace tessarel {
+
 namespace opt {
 
 int opterr = 1;
@@ -89,3 +91,5 @@ void resetGetopt() {
 }
 
 }  // namespace opt
+
+}  // namespace tessarel

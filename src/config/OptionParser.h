@@ -4,6 +4,8 @@
 #ifndef TESSAREL_CONFIG_OPTION_PARSER_H
 #define TESSAREL_CONFIG_OPTION_PARSER_H
 
+namespace tessarel {
+
 namespace opt {
 
 extern int opterr;    // nonzero: the parser writes its diagnostics
@@ -20,5 +22,7 @@ char* index(char* sp, char c);
 void resetGetopt();
 
 }  // namespace opt
+
+}  // namespace tessarel
 
 #endif

@@ -2,6 +2,8 @@
 
 #include "config/Version.h"
 
+namespace tessarel {
+
 const char* const windowLabel = "Tessarel v20200116";
 
 // The build gives the release number; a unit compiled on its own says so.
@@ -10,3 +12,5 @@ const char* const windowLabel = "Tessarel v20200116";
 #endif
 
 const char* const versionText = "Tessarel " TESSAREL_VERSION;
+
+}  // namespace tessarel

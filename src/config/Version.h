@@ -2,11 +2,15 @@
 #ifndef TESSAREL_CONFIG_VERSION_H
 #define TESSAREL_CONFIG_VERSION_H
 
+namespace tessarel {
+
 // The window title's fixed part; the -W text follows it. Value change dumps
 // name their writer with it too.
 extern const char* const windowLabel;
 
 // "Tessarel" and the release, such as "Tessarel 0.2.0": what --version prints.
 extern const char* const versionText;
+
+}  // namespace tessarel
 
 #endif

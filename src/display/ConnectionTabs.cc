@@ -2,6 +2,8 @@
 
 #include "display/ConnectionTabs.h"
 
+namespace tessarel {
+
 void TabList::addTab(int cmp, int signalIndex, int xc, int yc) {
     start = new Tab{start, cmp, signalIndex, xc, yc};
 }
@@ -13,3 +15,5 @@ void TabList::clear() {
         start = next;
     }
 }
+
+}  // namespace tessarel

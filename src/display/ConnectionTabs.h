@@ -3,6 +3,8 @@
 #ifndef TESSAREL_DISPLAY_CONNECTION_TABS_H
 #define TESSAREL_DISPLAY_CONNECTION_TABS_H
 
+namespace tessarel {
+
 class Tab {
 public:
     Tab* link;        // next tab in its TabList; null at the end
@@ -24,5 +26,7 @@ private:
     TabList(const TabList&) = delete;
     TabList& operator=(const TabList&) = delete;
 };
+
+}  // namespace tessarel
 
 #endif

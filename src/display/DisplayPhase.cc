@@ -10,6 +10,8 @@
 #include "display/IconDrawing.h"
 #include "elaboration/CircuitArrays.h"
 
+namespace tessarel {
+
 // The passes that the window runs on its own: after an exposure (through
 // the exposed rectangles; the lines only in the windowing mode of F9) and
 // for a repaint.
@@ -106,3 +108,5 @@ void PhaseFive::drawFirst() {
     drawPanes();
     if (superProbeSelect) displaySuperProbes();
 }
+
+}  // namespace tessarel

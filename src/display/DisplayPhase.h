@@ -9,6 +9,8 @@
 #include "display/SuperProbes.h"
 #include "display/Window.h"
 
+namespace tessarel {
+
 class PhaseFive {
 public:
     Windex* windexPointer;          // the window, owned
@@ -52,5 +54,7 @@ private:
 };
 
 extern PhaseFive* phaseFive;
+
+}  // namespace tessarel
 
 #endif

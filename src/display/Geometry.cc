@@ -9,6 +9,8 @@
 
 #include "display/Window.h"
 
+namespace tessarel {
+
 using std::cerr;
 using std::endl;
 
@@ -100,3 +102,5 @@ void windowGeometry(const char* given, char* usable, std::size_t size, int* widt
     *width = (taken & geometryWidth) ? static_cast<int>(gw) : defaultWindowWidth;
     *height = (taken & geometryHeight) ? static_cast<int>(gh) : defaultWindowHeight;
 }
+
+}  // namespace tessarel

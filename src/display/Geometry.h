@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+namespace tessarel {
+
 // What parseGeometry found, as bits of its result. Their values are X's, so
 // a result may be handed on to the window's size hints as it is.
 enum GeometryPart {
@@ -33,5 +35,7 @@ int parseGeometry(const char* text, int* x, int* y, unsigned* width, unsigned* h
 // window is made from (at most size bytes); *width and *height the size the
 // text gives, or the default window's.
 void windowGeometry(const char* given, char* usable, std::size_t size, int* width, int* height);
+
+}  // namespace tessarel
 
 #endif

@@ -8,6 +8,8 @@
 #include "display/DisplayPhase.h"
 #include "elaboration/CircuitArrays.h"
 
+namespace tessarel {
+
 // Fractions of the tile: across blank | tab | lead | body | lead | tab | blank,
 // down blank | space | body | space | blank.
 static const float fBlank = 0.1f;
@@ -107,3 +109,5 @@ void iconDraw(int cind, const int* icon) {
         }
     }
 }
+
+}  // namespace tessarel

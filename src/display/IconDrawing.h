@@ -3,6 +3,10 @@
 #ifndef TESSAREL_DISPLAY_ICON_DRAWING_H
 #define TESSAREL_DISPLAY_ICON_DRAWING_H
 
+namespace tessarel {
+
 void iconDraw(int cind, const int* icon);
+
+}  // namespace tessarel
 
 #endif

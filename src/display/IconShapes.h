@@ -3,6 +3,10 @@
 #ifndef TESSAREL_DISPLAY_ICON_SHAPES_H
 #define TESSAREL_DISPLAY_ICON_SHAPES_H
 
+#include "Component.h"
+
+namespace tessarel {
+
 extern const int andIcon[];
 extern const int nandIcon[];
 extern const int orIcon[];
@@ -15,8 +19,9 @@ extern const int iNandIcon[];
 extern const int CiOrIcon[];
 extern const int CiNorIcon[];
 extern const int tsbIcon[];
-extern const int rectIcon[];
-extern const int circleIcon[];
-extern const int spaceIcon[];
+// rectIcon, circleIcon and spaceIcon, which descriptions may use too, are
+// declared in Component.h.
+
+}  // namespace tessarel
 
 #endif

@@ -4,6 +4,8 @@
 #ifndef TESSAREL_DISPLAY_KEYS_H
 #define TESSAREL_DISPLAY_KEYS_H
 
+namespace tessarel {
+
 // FUNCTION-KEY OPERATIONS. F1-F10 by their number. The detail and repaint
 // operations have numbers above them, which the control keys use and which a
 // -F string reaches by the character '0' + number (so "-F K" is Control-a).
@@ -46,5 +48,7 @@ enum ControlCharacter {
     controlN = 14,
     controlZ = 26,
 };
+
+}  // namespace tessarel
 
 #endif

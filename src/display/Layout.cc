@@ -16,6 +16,8 @@
 #include "display/DisplayPhase.h"
 #include "elaboration/CircuitArrays.h"
 
+namespace tessarel {
+
 // A field names a cell "rc" or a rectangle "r1c1-r2c2". Shorter or odd
 // fields are read as far as they go (a lone label is both row and column;
 // anything but five characters is one cell), and a reversed span is taken
@@ -449,3 +451,5 @@ void PhaseFive::componentTiling(SchematicCell* schematic) {
     delete[] totalInThisPosition;
     tilesReady = 1;
 }
+
+}  // namespace tessarel

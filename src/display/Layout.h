@@ -8,6 +8,8 @@
 
 #include "elaboration/CircuitArrays.h"
 
+namespace tessarel {
+
 // One grid: the range of row and column labels used in it, and its children.
 class SchematicCell {
 public:
@@ -64,5 +66,7 @@ void layOutTexts(SchematicCell* schematic, const char* const* texts, int n, Scre
 // and look-ups of a text's place (layOutTexts). What the layout costs
 // follows this count.
 extern unsigned long layoutSteps;
+
+}  // namespace tessarel
 
 #endif

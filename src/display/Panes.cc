@@ -5,6 +5,8 @@
 
 #include "display/DisplayPhase.h"
 
+namespace tessarel {
+
 static Windex& window() { return *phaseFive->windexPointer; }
 
 // Single precision, truncated toward zero; the halvings are integer divisions.
@@ -121,3 +123,5 @@ void drawSegments(int x, int y, int w, int h, const SignalValue seg[8]) {
         win.drawRectangle(r[0], r[1], r[2], r[3]);
     }
 }
+
+}  // namespace tessarel

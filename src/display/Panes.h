@@ -5,6 +5,8 @@
 
 #include "Signal.h"
 
+namespace tessarel {
+
 // The pane rectangle: sf of the rectangle's width and height, centred.
 void shrink(float sf, int x, int y, int w, int h, int& xs, int& ys, int& ws, int& hs);
 // One level; a value outside the five levels draws nothing.
@@ -18,5 +20,7 @@ void drawPane_byte_h(int x, int y, int w, int h, SignalValue* sv, bool is_probe,
 // 0.4 of the rectangle; a value outside the five levels leaves its segment
 // cleared.
 void drawSegments(int x, int y, int w, int h, const SignalValue seg[8]);
+
+}  // namespace tessarel
 
 #endif

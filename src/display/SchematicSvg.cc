@@ -16,6 +16,8 @@
 #include "support/Messages.h"
 #include "support/OutputFile.h"
 
+namespace tessarel {
+
 // =============================================================================
 // Colours, as the window allocates them
 
@@ -107,3 +109,5 @@ bool writeSchematicSvg(const char* path, std::string& error) {
     error = cannotWriteMessage(path && *path ? path : "(no file name)", "the schematic", reason);
     return false;
 }
+
+}  // namespace tessarel

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace tessarel {
+
 // Writes to path the schematic as the window shows it now: the same view,
 // detail level and display switches (lines, labels, tabs, lead names, super
 // probes, F7), each probe and switch pane in its level's colour and style,
@@ -30,5 +32,7 @@ std::string schematicSvg();
 // The pictures' colours as "#RRGGBB", as the window allocates them: the
 // foreground (-C), the background (-c) and the sub-window's (-S).
 void pictureColours(char* foreground, char* background, char* subWindow);
+
+}  // namespace tessarel
 
 #endif

@@ -6,6 +6,8 @@
 #include "display/Panes.h"
 #include "elaboration/WireState.h"
 
+namespace tessarel {
+
 void SuperProbeList::addSuperProbe(int signalIndex, int x, int y, int w, int h) {
     start = new SuperProbe{start, signalIndex, x, y, w, h};
 }
@@ -24,3 +26,5 @@ void PhaseFive::displaySuperProbes() {
     for (SuperProbe* p = superProbeList.start; p; p = p->link)
         drawPane(p->x, p->y, p->w, p->h, phaseThree->currentSignals[p->signalIndex], true, 0.66f);
 }
+
+}  // namespace tessarel

@@ -3,6 +3,8 @@
 #ifndef TESSAREL_DISPLAY_SUPER_PROBES_H
 #define TESSAREL_DISPLAY_SUPER_PROBES_H
 
+namespace tessarel {
+
 class SuperProbe {
 public:
     SuperProbe* link;  // next in SuperProbeList; null at the end
@@ -23,5 +25,7 @@ private:
     SuperProbeList(const SuperProbeList&) = delete;
     SuperProbeList& operator=(const SuperProbeList&) = delete;
 };
+
+}  // namespace tessarel
 
 #endif

@@ -2,6 +2,8 @@
 
 #include "display/Surface.h"
 
+namespace tessarel {
+
 // clang-format off
 const char* const levelColours[5] = {
     "#F0FFF0",  // ZERO: honeydew
@@ -17,3 +19,5 @@ Surface::~Surface() = default;
 void Surface::beginGroup(const char*, const char*) {}
 
 void Surface::endGroup() {}
+
+}  // namespace tessarel

@@ -45,6 +45,8 @@
 
 #include "Signal.h"
 
+namespace tessarel {
+
 // The window's fixed font: every character advances this many pixels, and a
 // text paints its background this far above and below the baseline.
 const int fontAdvance = 6;
@@ -114,5 +116,7 @@ public:
     virtual void beginGroup(const char* id, const char* title);
     virtual void endGroup();
 };
+
+}  // namespace tessarel
 
 #endif

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace tessarel {
+
 // =============================================================================
 // Numbers
 
@@ -334,3 +336,5 @@ void appendXmlText(std::string& out, const char* s) {
         }
     }
 }
+
+}  // namespace tessarel

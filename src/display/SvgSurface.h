@@ -10,6 +10,8 @@
 
 #include "display/Surface.h"
 
+namespace tessarel {
+
 class SvgSurface : public Surface {
 public:
     // PICTURE
@@ -58,5 +60,7 @@ private:
 // bytes above 127 as the ISO 8859-1 characters the window's font shows for
 // them, control characters (which XML cannot hold) as U+FFFD.
 void appendXmlText(std::string& out, const char* s);
+
+}  // namespace tessarel
 
 #endif

@@ -13,6 +13,8 @@
 #include "display/SvgSurface.h"
 #include "support/OutputFile.h"
 
+namespace tessarel {
+
 // =============================================================================
 // Geometry
 
@@ -486,3 +488,5 @@ bool writeTimingSvg(const TimingRecord& record, unsigned long from, unsigned lon
     }
     return file.commit(error);
 }
+
+}  // namespace tessarel

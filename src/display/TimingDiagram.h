@@ -19,6 +19,8 @@
 #include "display/Surface.h"
 #include "display/TimingRecord.h"
 
+namespace tessarel {
+
 // Which part of the run a drawing shows, on how many pixels.
 struct TimingView {
     int width, height;     // the surface, in pixels
@@ -88,5 +90,7 @@ std::string timingSvg(const TimingRecord& record, unsigned long from = 0, unsign
 // as it is drawn. False with "cannot write PATH (reason)" in `error`.
 bool writeTimingSvg(const TimingRecord& record, unsigned long from, unsigned long to,
                     const std::string& path, std::string& error);
+
+}  // namespace tessarel
 
 #endif

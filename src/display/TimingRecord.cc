@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cassert>
 
+namespace tessarel {
+
 TimingRecord::TimingRecord(bool keepWhole, size_t cap)
     : now(0), forgotten(0), slot(1), thinned(false), changes(0), keepWholeRun(keepWhole),
       capacity(std::max<size_t>(cap, 16)), offset(0) {}
@@ -134,3 +136,5 @@ long TimingRecord::changeAt(const TimingLane& lane, unsigned long t) {
         c.begin(), c.end(), t, [](unsigned long v, const TimingChange& x) { return v < x.time; });
     return static_cast<long>(after - c.begin()) - 1;
 }
+
+}  // namespace tessarel

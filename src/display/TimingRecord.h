@@ -21,6 +21,8 @@
 
 #include "Signal.h"
 
+namespace tessarel {
+
 // A lane's levels, three bits per wire, data wire 0 in the lowest bits.
 typedef std::uint64_t LaneLevels;
 // A lane holds at most this many wires (three bits each in LaneLevels).
@@ -112,5 +114,7 @@ private:
     std::vector<WireRef> refs;
     std::vector<std::vector<WireRef>> pending;  // per wire, until start()
 };
+
+}  // namespace tessarel
 
 #endif

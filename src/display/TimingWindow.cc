@@ -16,6 +16,8 @@
 #include "display/WindowX.h"
 #include "display/XSurface.h"
 
+namespace tessarel {
+
 struct TimingWindowX {
     Display* display;
     Window window;
@@ -261,3 +263,5 @@ void TimingWindow::takeEvent(const XEvent& ev) {
     default: break;
     }
 }
+
+}  // namespace tessarel

@@ -18,10 +18,12 @@
 #define TESSAREL_DISPLAY_TIMING_WINDOW_H
 
 #include "display/TimingDiagram.h"
+union _XEvent;  // Xlib's XEvent
+
+namespace tessarel {
 
 class Windex;
 struct TimingWindowX;  // the Xlib objects (TimingWindow.cc only)
-union _XEvent;         // Xlib's XEvent
 
 class TimingWindow {
 public:
@@ -72,5 +74,7 @@ private:
     unsigned long drawnChanges;  // and its count of changes
     long long drawnAt;           // when, in ms of the monotonic clock
 };
+
+}  // namespace tessarel
 
 #endif

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <iostream>
 
+namespace tessarel {
+
 using std::cerr;
 using std::endl;
 
@@ -173,3 +175,5 @@ void Windex::adjustSubWindow(int state, int xn, int yn, int xo, int yo) {
     subWinYe = ye;
     drawSubWindow();
 }
+
+}  // namespace tessarel

@@ -11,8 +11,10 @@
 #define TESSAREL_DISPLAY_WINDOW_H
 
 #include "display/Surface.h"
+struct _XDisplay;  // Xlib's Display
 
-struct _XDisplay;    // Xlib's Display
+namespace tessarel {
+
 struct WindexX;      // the Xlib objects of an open window (window units only)
 class TimingWindow;  // the timing diagram's window (display/TimingWindow.h)
 
@@ -133,5 +135,7 @@ private:
     Windex(const Windex&) = delete;
     Windex& operator=(const Windex&) = delete;
 };
+
+}  // namespace tessarel
 
 #endif

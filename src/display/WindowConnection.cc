@@ -17,6 +17,8 @@
 #include "kernel/RunFlags.h"
 #include "support/Messages.h"
 
+namespace tessarel {
+
 using std::cerr;
 using std::endl;
 
@@ -258,3 +260,5 @@ void Windex::setCursor(int which) {
     x->cursor = c;
     XDefineCursor(display, x->window, c);
 }
+
+}  // namespace tessarel

@@ -11,6 +11,8 @@
 #include "display/TimingWindow.h"
 #include "display/WindowX.h"
 
+namespace tessarel {
+
 // The cursor block runs from XK_Home to the last code of its 16; a cursor
 // key's code counts from XK_Left, so Home is -1 and End 6.
 static const KeySym cursorBlockLast = XK_Home + 0xF;
@@ -98,3 +100,5 @@ void Windex::waitForInput(int timeoutMs, int wakeFd) {
     struct pollfd sources[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
     poll(sources, wakeFd >= 0 ? 2 : 1, timeoutMs);
 }
+
+}  // namespace tessarel

@@ -12,6 +12,8 @@
 #include "display/TimingWindow.h"
 #include "display/Window.h"
 
+namespace tessarel {
+
 // What a run that asks for a window reads in a build without one.
 static const char noXWindow[] = "This build has no X window -- use --web or -X; running as with -X";
 
@@ -58,3 +60,5 @@ void TimingWindow::scroll(int) {}
 void TimingWindow::home() {}
 void TimingWindow::follow() {}
 void TimingWindow::putCursor(int) {}
+
+}  // namespace tessarel

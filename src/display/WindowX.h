@@ -9,6 +9,8 @@
 #include "display/Surface.h"
 #include "display/XSurface.h"
 
+namespace tessarel {
+
 struct WindexX {
     Window window;        // the top-level window
     XPalette palette;     // the pixels of the window's colours; the timing window's too
@@ -29,5 +31,7 @@ void reportWindowDestroyed();
 // The events the window asks for.
 const long windowEventMask = KeyPressMask | ButtonPressMask | ButtonReleaseMask |
                              Button1MotionMask | ExposureMask | StructureNotifyMask;
+
+}  // namespace tessarel
 
 #endif

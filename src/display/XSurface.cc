@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace tessarel {
+
 XSurface::XSurface(Display* d, Drawable drawable, bool isWindow, const XPalette& colours, int w,
                    int h)
     : display(d), target(drawable), window(isWindow), width(w), height(h), palette(colours) {
@@ -150,3 +152,5 @@ void XSurface::clearClip() {
     for (GC c : levels) XSetClipMask(display, c, None);
     XSetClipMask(display, cursorGc, None);
 }
+
+}  // namespace tessarel

@@ -8,6 +8,8 @@
 
 #include "display/Surface.h"
 
+namespace tessarel {
+
 // The pixel values a window allocated: one palette per connection, shared
 // by its surfaces.
 struct XPalette {
@@ -60,5 +62,7 @@ private:
     GC backgroundGc;  // the background: clearing a pixmap
     GC cursorGc;      // the sub-window colour
 };
+
+}  // namespace tessarel
 
 #endif

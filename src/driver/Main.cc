@@ -11,6 +11,8 @@
 #include "config/CommandLine.h"
 #include "config/Version.h"
 
+using namespace tessarel;
+
 // The build function of the circuit description. Only this unit declares
 // it, so a description may define it returning void or int.
 void simnet();

@@ -19,6 +19,8 @@
 #include "input/KeyOperations.h"
 #include "kernel/Scheduler.h"
 
+namespace tessarel {
+
 // The layout's grid tree lives as long as the process.
 static SchematicCell* layoutRoot = nullptr;
 
@@ -186,3 +188,5 @@ void runPasses() {
         }
     }
 }
+
+}  // namespace tessarel

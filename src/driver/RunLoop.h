@@ -4,6 +4,8 @@
 #ifndef TESSAREL_DRIVER_RUN_LOOP_H
 #define TESSAREL_DRIVER_RUN_LOOP_H
 
+namespace tessarel {
+
 // The web view's part of the loop, set by the driver when the run serves its
 // view to web browsers (--web); null otherwise. webStep is called where the
 // window is polled and after every idle wait; webIdleWait takes the place of
@@ -22,5 +24,7 @@ void startRun();
 // error, the window or its server gone, a signal, or without a display
 // once nothing is left to do).
 void runPasses();
+
+}  // namespace tessarel
 
 #endif

@@ -28,6 +28,8 @@
 #include "config/Version.h"
 #include "input/InputDispatch.h"
 #include "web/WebView.h"
+
+namespace tessarel {
 #endif
 
 // --web: the server listens before the description is built, so that an
@@ -148,6 +150,10 @@ static bool dumpStarted = false;
     tearDownPhases();
     std::exit(status);
 }
+
+}  // namespace tessarel
+
+using namespace tessarel;
 
 void Sim(int argc, char** argv, void (*build)()) {
     takeLongOptions(argc, argv);

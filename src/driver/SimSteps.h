@@ -3,6 +3,8 @@
 #ifndef TESSAREL_DRIVER_SIM_STEPS_H
 #define TESSAREL_DRIVER_SIM_STEPS_H
 
+namespace tessarel {
+
 // Runs build and elaborates what it captured: the arrays, the counts, the
 // connectivity check and the activation lists. Ends the process as Sim does
 // on description errors (status 1).
@@ -11,5 +13,7 @@ void captureAndElaborate(void (*build)());
 void createRunPhases();
 // Destroys the run phases and the elaborated circuit, last created first.
 void tearDownPhases();
+
+}  // namespace tessarel
 
 #endif

@@ -12,6 +12,8 @@
 #include "kernel/RunFlags.h"
 #include "support/OutputFile.h"
 
+namespace tessarel {
+
 // Both ends of the wake-up pipe; -1 while there is none.
 static int wakeRead = -1;
 static int wakeWrite = -1;
@@ -95,3 +97,5 @@ int stopSignalWakeFd() { return wakeRead; }
 void stopSignalsEndTheRun() { stage = 1; }
 
 void stopSignalsEndTheProcess() { stage = 2; }
+
+}  // namespace tessarel

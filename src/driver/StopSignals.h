@@ -16,6 +16,8 @@
 #ifndef TESSAREL_DRIVER_STOP_SIGNALS_H
 #define TESSAREL_DRIVER_STOP_SIGNALS_H
 
+namespace tessarel {
+
 // Installs the handlers and opens the wake-up pipe; once per process.
 void catchStopSignals();
 // The pipe's reading end, readable once a signal was caught; -1 before
@@ -26,5 +28,7 @@ void stopSignalsEndTheRun();
 // From now on (the run is over, its files are being written) a signal ends
 // the process at once, with status 128 + its number.
 void stopSignalsEndTheProcess();
+
+}  // namespace tessarel
 
 #endif

@@ -2,6 +2,8 @@
 
 #include "elaboration/ActivationSet.h"
 
+namespace tessarel {
+
 // The widest top level: a cache line of words, read whole by every pass.
 static const long topLevelWords = 8;
 
@@ -24,3 +26,5 @@ ActivationSet::~ActivationSet() {
 void ActivationSet::activateAll() {
     for (int c = 0; c < numberOfComponents; c++) activate(c);
 }
+
+}  // namespace tessarel

@@ -6,6 +6,8 @@
 
 #include <cassert>
 
+namespace tessarel {
+
 // The marked components are the bits of a tree of 64-bit words: a bit per
 // component at the bottom, above it a bit per nonzero word of the level
 // below, up to a top level of at most eight words (one cache line), which
@@ -117,5 +119,7 @@ private:
         }
     }
 };
+
+}  // namespace tessarel
 
 #endif

@@ -7,6 +7,8 @@
 
 #include "capture/CapturePhase.h"
 
+namespace tessarel {
+
 PhaseTwo::PhaseTwo()
     : numberOfSignals(0), numberOfComponents(0), numberOfSwitches(0), maxGraphicDisplayLevel(1) {}
 
@@ -112,6 +114,8 @@ void PhaseTwo::listsToArrays() {
 }
 
 const char* PhaseTwo::kindName(int c) const {
-    const char* name = ::kindName(kind[c]);
+    const char* name = tessarel::kindName(kind[c]);
     return name ? name : decal[c];
 }
+
+}  // namespace tessarel

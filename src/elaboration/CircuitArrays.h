@@ -10,6 +10,8 @@
 #include "capture/ComponentKind.h"
 #include "elaboration/OwnedArray.h"
 
+namespace tessarel {
+
 // A component's rectangle in schematic space, one per component, filled by
 // the display's layout (componentTiling) before anything is drawn.
 class ScreenTile {
@@ -83,5 +85,7 @@ public:
 };
 
 extern PhaseTwo* phaseTwo;
+
+}  // namespace tessarel
 
 #endif

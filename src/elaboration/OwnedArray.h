@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <memory>
 
+namespace tessarel {
+
 // n elements, each value-initialised (0, null, or its default constructor).
 // Null until allocated.
 template <typename T> class OwnedArray {
@@ -39,5 +41,7 @@ private:
     OwnedArray<T*> rows;
     size_t count = 0;
 };
+
+}  // namespace tessarel
 
 #endif

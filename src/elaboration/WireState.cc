@@ -8,6 +8,8 @@
 
 #include "elaboration/CircuitArrays.h"
 
+namespace tessarel {
+
 using std::cerr;
 using std::endl;
 
@@ -168,3 +170,5 @@ void PhaseThree::formActivationLists() {
     delete[] stored;
     delete[] lastCounted;
 }
+
+}  // namespace tessarel

@@ -7,6 +7,8 @@
 #include "Signal.h"
 #include "elaboration/ActivationSet.h"
 
+namespace tessarel {
+
 class PhaseThree {
 public:
     SignalValue* currentSignals;    // per wire: present level, read by evaluators
@@ -33,5 +35,7 @@ public:
 };
 
 extern PhaseThree* phaseThree;
+
+}  // namespace tessarel
 
 #endif

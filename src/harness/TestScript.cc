@@ -26,6 +26,8 @@
 #include "kernel/RunFlags.h"
 #include "kernel/Scheduler.h"
 
+namespace tessarel {
+
 using std::cerr;
 using std::endl;
 using std::string;
@@ -629,3 +631,5 @@ bool writeJUnitReport(const TestScript& script, double seconds, const string& pa
     xml << "  </testsuite>\n</testsuites>\n";
     return writeFileAtomically(path, xml.str(), error);
 }
+
+}  // namespace tessarel

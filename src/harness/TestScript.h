@@ -27,6 +27,8 @@
 
 #include "Signal.h"
 
+namespace tessarel {
+
 struct ScriptLine {
     enum Kind { press, expect, set, snapshot };
     Kind kind;
@@ -129,5 +131,7 @@ int finishTestScript();
 // false with the reason in `error`.
 bool writeJUnitReport(const TestScript& script, double seconds, const std::string& path,
                       std::string& error);
+
+}  // namespace tessarel
 
 #endif

@@ -14,6 +14,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "support/OutputFile.h"
 
+namespace tessarel {
+
 TimingCapture* timingCapture = nullptr;
 
 // NAME for a label NAME[k] (k in decimal), else empty.
@@ -174,3 +176,5 @@ int finishTimingCapture(unsigned long time) {
     timingCapture = nullptr;
     return status;
 }
+
+}  // namespace tessarel

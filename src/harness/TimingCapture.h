@@ -12,6 +12,8 @@
 #include "display/TimingRecord.h"
 #include "display/TimingWindow.h"
 
+namespace tessarel {
+
 class TimingCapture {
 public:
     TimingRecord record;
@@ -75,5 +77,7 @@ void startTimingCapture();
 // --timing-svg atomically and ends the capture. Returns 0, or 2 with a
 // message naming the file when it could not be written.
 int finishTimingCapture(unsigned long time);
+
+}  // namespace tessarel
 
 #endif

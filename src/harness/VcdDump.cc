@@ -17,6 +17,8 @@
 #include "harness/VcdLayout.h"
 #include "harness/WireNames.h"
 
+namespace tessarel {
+
 VcdDump* vcdDump = nullptr;
 static const char* vcdFileName = nullptr;
 // The dump is written beside its file and renamed into place when the run
@@ -169,3 +171,5 @@ int closeVcdDump() {
               << std::endl;
     return 2;
 }
+
+}  // namespace tessarel

@@ -19,6 +19,8 @@
 #include "Signal.h"
 #include "harness/VcdLayout.h"
 
+namespace tessarel {
+
 class VcdDump {
 public:
     // Writes to `file` (owned from here on, closed by finish()).
@@ -111,5 +113,7 @@ void openVcdDump(const char* file, const char* programName);
 void startVcdDump();
 // Closes the dump; reports a failed write and returns 2, else 0.
 int closeVcdDump();
+
+}  // namespace tessarel
 
 #endif

@@ -8,6 +8,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "support/UniqueName.h"
 
+namespace tessarel {
+
 std::string scopeIdentifier(const std::string& text) {
     std::string name;
     for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) || c == '_' ? c : '_';
@@ -156,3 +158,5 @@ VcdScope vcdLayout(const std::string& module) {
     }
     return vcdLayout(module, uniqueWireNames(), constructedBundles(), components);
 }
+
+}  // namespace tessarel

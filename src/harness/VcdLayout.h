@@ -13,6 +13,8 @@
 
 #include "harness/WireNames.h"
 
+namespace tessarel {
+
 // Wires firstWire ... firstWire + width - 1, element 0 the least significant.
 struct VcdVariable {
     std::string name;
@@ -51,5 +53,7 @@ VcdScope vcdLayout(const std::string& module, const std::vector<std::string>& wi
 
 // The layout of the elaborated circuit (reads the array phase).
 VcdScope vcdLayout(const std::string& module);
+
+}  // namespace tessarel
 
 #endif

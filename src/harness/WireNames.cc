@@ -10,6 +10,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "support/UniqueName.h"
 
+namespace tessarel {
+
 // Gives every name after the first of its kind the first free suffix "_2",
 // "_3", ...; every recorded name is taken first, so a suffix never hides a
 // later one's own name.
@@ -64,3 +66,5 @@ std::vector<ConstructedBundle> constructedBundles() {
     for (size_t k = 0; k < bundles.size(); k++) bundles[k].name = names[k];
     return bundles;
 }
+
+}  // namespace tessarel

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace tessarel {
+
 // Indexed by signal serial number: the recorded name with white space
 // turned into '_' ("Annon" when there is none); a name that a lower-numbered
 // wire already has gets "_2", "_3", ... (the first free one). Reads the
@@ -26,5 +28,7 @@ struct ConstructedBundle {
 // a run of wires named NAME[0], NAME[1], ... in serial order. Bundles built
 // by the operators make no wires and are not listed. Reads the array phase.
 std::vector<ConstructedBundle> constructedBundles();
+
+}  // namespace tessarel
 
 #endif

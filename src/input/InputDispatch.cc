@@ -9,6 +9,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "input/KeyOperations.h"
 
+namespace tessarel {
+
 using std::cerr;
 using std::endl;
 
@@ -126,3 +128,5 @@ int anyWindowEvents() {
     }
     return 1;
 }
+
+}  // namespace tessarel

@@ -3,6 +3,8 @@
 #ifndef TESSAREL_INPUT_INPUT_DISPATCH_H
 #define TESSAREL_INPUT_INPUT_DISPATCH_H
 
+namespace tessarel {
+
 class Windex;
 
 // Where anyWindowEvents takes its events from: the window's own
@@ -16,5 +18,7 @@ int anyWindowEvents();
 // A printable key typed: the switch or pulser bound to it toggles, or a
 // message says that nothing is bound to it.
 void keyCharacter(int c);
+
+}  // namespace tessarel
 
 #endif

@@ -9,6 +9,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "kernel/Scheduler.h"
 
+namespace tessarel {
+
 static void setLevel(int level) {
     PhaseFive& p5 = *phaseFive;
     if (level > phaseTwo->maxGraphicDisplayLevel) level = phaseTwo->maxGraphicDisplayLevel;
@@ -62,3 +64,5 @@ void CursorKeyOperate(int keyChar) {
     default: std::cerr << "Unused Cursor key = " << keyChar << std::endl;
     }
 }
+
+}  // namespace tessarel

@@ -5,11 +5,15 @@
 
 #include "display/Keys.h"
 
+namespace tessarel {
+
 // A FunctionKey: display switches, detail level, repaint, restart, exit.
 // Another number writes "Unused Function key F<n>" on standard error.
 void FunctionKeyOperate(int keyChar);
 // A CursorKey: slower, full speed, faster, halt or resume. Another number
 // writes "Unused Cursor key = <n>" on standard error.
 void CursorKeyOperate(int keyChar);
+
+}  // namespace tessarel
 
 #endif

@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+namespace tessarel {
+
 void Event::printEvent() const {
     std::cerr << " printEvent()--Time: " << time << " "
               << "EventType = " << eventType << " "
@@ -12,3 +14,5 @@ void Event::printEvent() const {
     saySignalValue(sigValue);
     std::cerr << std::endl;
 }
+
+}  // namespace tessarel

@@ -5,6 +5,8 @@
 
 #include "Signal.h"
 
+namespace tessarel {
+
 enum EventType { signalChange = 0 };
 
 class Event {
@@ -22,5 +24,7 @@ public:
           signalSerialNumber(signalSerialNumber), sigValue(sigValue) {}
     void printEvent() const;  // one event on standard error
 };
+
+}  // namespace tessarel
 
 #endif

@@ -5,6 +5,8 @@
 
 #include <csignal>
 
+namespace tessarel {
+
 // RUN FLAGS, changed by keys and evaluators between passes.
 extern int done;        // nonzero: leave the loop
 extern int reStart;     // nonzero: restart from time 0 at the next pass
@@ -18,5 +20,7 @@ extern volatile std::sig_atomic_t stopSignal;
 extern int displayLost;
 
 const int maxStallLevel = 30;  // keeps 2^stallLevel within an int
+
+}  // namespace tessarel
 
 #endif

@@ -13,6 +13,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
 
+namespace tessarel {
+
 PhaseFour::PhaseFour() : time(0), eventsApplied(0) {}
 
 PhaseFour::~PhaseFour() {}
@@ -154,3 +156,5 @@ void PhaseFour::tsbSignalTransition(int cind, int signalSerialNumber, SignalValu
     }
     signalTransition(signalSerialNumber, newSignalValue, quickTime, lazyTime);
 }
+
+}  // namespace tessarel

@@ -13,6 +13,8 @@
 #include "kernel/RunFlags.h"
 #include "kernel/SkewHeap.h"
 
+namespace tessarel {
+
 // The largest simulated time. Times are unsigned and never wrap: a change
 // that would land beyond this time ends the run instead.
 const unsigned long largestTime = ULONG_MAX;
@@ -133,5 +135,7 @@ template <typename OnChange> inline void PhaseFour::applyNextTime(OnChange onCha
         skewHeap.removeMin();
     } while (!skewHeap.isEmpty() && skewHeap.root->time == now);
 }
+
+}  // namespace tessarel
 
 #endif

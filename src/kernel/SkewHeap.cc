@@ -6,6 +6,8 @@
 
 #include <iostream>
 
+namespace tessarel {
+
 static const int eventsPerBlock = 4096;
 
 SkewHeap::~SkewHeap() {
@@ -45,3 +47,5 @@ void SkewHeap::print() {
     traverse(root);
     std::cerr << std::endl;
 }
+
+}  // namespace tessarel

@@ -8,6 +8,8 @@
 
 #include "kernel/Event.h"
 
+namespace tessarel {
+
 class SkewHeap {
 public:
     Event* root;  // earliest event; null when empty
@@ -149,5 +151,7 @@ inline void SkewHeap::insert(Event* node) {
         h = right;
     }
 }
+
+}  // namespace tessarel
 
 #endif

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace tessarel {
+
 std::string cannotWriteMessage(const std::string& path, const char* what, int code) {
     return path + ": cannot write " + what + " (" + std::strerror(code) + ")";
 }
@@ -11,3 +13,5 @@ std::string cannotWriteMessage(const std::string& path, const char* what, int co
 const char* const displayHint =
     "Use -X to run without a window, --web to show it in a browser, or set DISPLAY to an X "
     "server.";
+
+}  // namespace tessarel

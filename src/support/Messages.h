@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace tessarel {
+
 // "PATH: cannot write WHAT (REASON)", REASON being strerror(code): a file the
 // run was asked to write (the value change dump, the schematic) that could
 // not be written.
@@ -12,5 +14,7 @@ std::string cannotWriteMessage(const std::string& path, const char* what, int co
 
 // The line after "Unable to open X Window": how to run without the window.
 extern const char* const displayHint;
+
+}  // namespace tessarel
 
 #endif

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace tessarel {
+
 // The temporary files opened and not yet committed or abandoned, by owner.
 // A description error or a bad script ends the process through exit(),
 // which runs no destructor of a file made with new; the exit handler
@@ -203,3 +205,5 @@ bool writeFileAtomically(const std::string& path, const std::string& content, st
     if (reason) *reason = code;
     return false;
 }
+
+}  // namespace tessarel

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+namespace tessarel {
+
 // One file being written: the text goes to a temporary file beside the
 // target, which commit() renames into place. Until then the target is left as
 // it was; a temporary file that is never committed is removed, also when the
@@ -57,5 +59,7 @@ void removeOutputTemporaries();
 
 bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error,
                          int* reason = nullptr);
+
+}  // namespace tessarel
 
 #endif

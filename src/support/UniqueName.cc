@@ -2,6 +2,8 @@
 
 #include "support/UniqueName.h"
 
+namespace tessarel {
+
 std::string uniqueName(const std::string& base, std::unordered_set<std::string>& taken,
                        int firstSuffix) {
     if (taken.insert(base).second) return base;
@@ -10,3 +12,5 @@ std::string uniqueName(const std::string& base, std::unordered_set<std::string>&
         if (taken.insert(candidate).second) return candidate;
     }
 }
+
+}  // namespace tessarel

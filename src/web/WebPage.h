@@ -5,7 +5,11 @@
 #ifndef TESSAREL_WEB_WEB_PAGE_H
 #define TESSAREL_WEB_WEB_PAGE_H
 
+namespace tessarel {
+
 extern const unsigned char* const webPage;  // the page's bytes, UTF-8 HTML
 extern const unsigned long webPageSize;     // how many
+
+}  // namespace tessarel
 
 #endif

@@ -6,6 +6,8 @@
 
 #include "display/Window.h"
 
+namespace tessarel {
+
 // =============================================================================
 // Drawing commands: a letter, then decimal numbers, each after one space; a
 // text, when the command has one, after the numbers and one more space, to
@@ -225,3 +227,5 @@ bool decodePageMessage(const char* data, std::size_t length, WebInput& in) {
     default: return false;
     }
 }
+
+}  // namespace tessarel

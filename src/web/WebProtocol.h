@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string>
 
+namespace tessarel {
+
 // The paints a fill, a pie or a palette entry names, in the order of the
 // palette command.
 enum WebPaint {
@@ -100,5 +102,7 @@ struct WebInput {
 // with in's kind and word unspecified, for anything that is not exactly one
 // well-formed message: the server then closes that page's connection.
 bool decodePageMessage(const char* data, std::size_t length, WebInput& in);
+
+}  // namespace tessarel
 
 #endif

@@ -26,6 +26,8 @@
 #include "display/Window.h"
 #include "web/WebPage.h"
 
+namespace tessarel {
+
 // How many inputs may wait for the run; a page that sends more before the
 // run takes them loses the excess (drags are merged first).
 static const std::size_t maxWaitingInputs = 4096;
@@ -453,3 +455,5 @@ std::size_t WebServer::queuedBytes() {
     }
     return total;
 }
+
+}  // namespace tessarel

@@ -20,6 +20,8 @@
 
 #include "web/WebProtocol.h"
 
+namespace tessarel {
+
 struct WebServerState;  // the connections, queues and threads (WebServer.cc)
 
 // How much drawing may wait for one page before it counts as fallen behind:
@@ -83,5 +85,7 @@ bool randomHex(std::size_t bytes, std::string& hex);
 // Compares a presented token with the real one in time that does not depend
 // on where they differ.
 bool sameToken(const std::string& presented, const std::string& real);
+
+}  // namespace tessarel
 
 #endif

@@ -2,6 +2,8 @@
 
 #include "web/WebSurface.h"
 
+namespace tessarel {
+
 WebPaint webPaintOf(Paint paint) {
     switch (paint) {
     case paintONE: return webONE;
@@ -42,3 +44,5 @@ void WebSurface::setClip(const PixelRect* rects, int n) {
     }
     target->clip(xywh, n);
 }
+
+}  // namespace tessarel

@@ -9,6 +9,8 @@
 #include "display/Surface.h"
 #include "web/WebProtocol.h"
 
+namespace tessarel {
+
 class WebSurface : public Surface {
 public:
     explicit WebSurface(WebDrawing* target) : target(target) {}
@@ -39,5 +41,7 @@ private:
 
 // The page's paint for a surface's paint.
 WebPaint webPaintOf(Paint paint);
+
+}  // namespace tessarel
 
 #endif

@@ -16,6 +16,8 @@
 #include "web/WebServer.h"
 #include "web/WebSurface.h"
 
+namespace tessarel {
+
 namespace {
 
 // The timing lanes under the schematic (--timing): the timing window's
@@ -314,3 +316,5 @@ void endWebView() {
     delete view;
     view = nullptr;
 }
+
+}  // namespace tessarel

@@ -16,6 +16,8 @@
 #ifndef TESSAREL_WEB_WEB_VIEW_H
 #define TESSAREL_WEB_WEB_VIEW_H
 
+namespace tessarel {
+
 class Windex;
 class TimingRecord;
 
@@ -40,5 +42,7 @@ void webViewWait(int stopFd);
 // Sends what was drawn last and stops serving; the pages stay open and say
 // that the run has ended. Safe to call without a view.
 void endWebView();
+
+}  // namespace tessarel
 
 #endif

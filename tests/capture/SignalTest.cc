@@ -12,6 +12,8 @@
 #include "TestSupport.h"
 #include "capture/CapturePhase.h"
 
+using namespace tessarel;
+
 namespace {
 
 std::vector<int> wires(const Signal& s) {

@@ -16,6 +16,8 @@
 #include "elaboration/WireState.h"
 #include "kernel/Scheduler.h"
 
+using namespace tessarel;
+
 void simnet();
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include "SequentialFixture.h"
 
+using namespace tessarel;
+
 namespace {
 
 Placed adder3, increment4, counter3;

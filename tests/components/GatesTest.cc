@@ -18,6 +18,8 @@
 #include "kernel/Scheduler.h"
 #include "ssiPh1.h"
 
+using namespace tessarel;
+
 namespace {
 
 struct Placed {
@@ -135,7 +137,6 @@ SignalValue requested(const Placed& g, const std::vector<SignalValue>& inputs) {
 std::vector<int> ints(const int* p, int n) {
     return p ? std::vector<int>(p, p + n) : std::vector<int>();
 }
-
 
 }  // namespace
 

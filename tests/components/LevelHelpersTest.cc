@@ -9,6 +9,8 @@
 #include "components/LevelHelpers.h"
 #include "elaboration/WireState.h"
 
+using namespace tessarel;
+
 namespace {
 
 int first;  // forty free wires

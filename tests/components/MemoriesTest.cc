@@ -8,6 +8,8 @@
 
 #include "SequentialFixture.h"
 
+using namespace tessarel;
+
 namespace {
 
 Placed ram4x2, rom4x4;

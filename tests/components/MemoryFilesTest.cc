@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace tessarel;
+
 namespace {
 
 using Words = std::vector<unsigned long long>;

@@ -3,6 +3,8 @@
 
 #include "SequentialFixture.h"
 
+using namespace tessarel;
+
 namespace {
 
 Placed stderrOut, intOut4, intOut31, hexOut6, hexOut8;

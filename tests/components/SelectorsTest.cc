@@ -18,6 +18,8 @@
 #include "kernel/Scheduler.h"
 #include "ssiPh1.h"
 
+using namespace tessarel;
+
 namespace {
 
 struct Placed {
@@ -81,7 +83,6 @@ std::vector<SignalValue> requested(const Placed& c, const std::vector<SignalValu
                                            : (fromUninitialized[j] == ONE ? ONE : NOTHING));
     return result;
 }
-
 
 struct Case {
     const char* what;

@@ -23,6 +23,8 @@
 #include "kernel/Scheduler.h"
 #include "ssiPh1.h"
 
+using namespace tessarel;
+
 // The program's one circuit, defined by the test program.
 void description();
 

@@ -13,6 +13,8 @@
 #include "config/CommandLine.h"
 #include "config/OptionParser.h"
 
+using namespace tessarel;
+
 namespace {
 
 // A writable argument vector, as a program receives it.

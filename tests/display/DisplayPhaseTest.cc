@@ -13,6 +13,8 @@
 #include "display/SvgSurface.h"
 #include "ssiPh1.h"
 
+using namespace tessarel;
+
 namespace {
 
 int wireS, wireO, wireE;  // the multiplexer's select and output, the inverter's output

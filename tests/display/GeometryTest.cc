@@ -11,6 +11,8 @@
 
 #ifdef TESSAREL_TEST_XLIB
 #include <X11/Xutil.h>
+
+using namespace tessarel;
 static_assert(geometryX == XValue && geometryY == YValue && geometryWidth == WidthValue &&
                   geometryHeight == HeightValue && geometryXNegative == XNegative &&
                   geometryYNegative == YNegative,

@@ -17,6 +17,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "ssiPh1.h"
 
+using namespace tessarel;
+
 namespace {
 
 // Trees and field lists live as long as the program, as the layout's do;

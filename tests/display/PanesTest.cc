@@ -4,6 +4,8 @@
 
 #include "display/Panes.h"
 
+using namespace tessarel;
+
 TEST(Pane, ShrinkCentresTheScaledRectangle) {
     const struct {
         float sf;

@@ -41,6 +41,8 @@
 #include "kernel/Scheduler.h"
 #include "ssiPh1.h"
 
+using namespace tessarel;
+
 namespace {
 
 int wire[5];  // the wire of column a..e

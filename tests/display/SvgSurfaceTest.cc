@@ -9,6 +9,8 @@
 
 #include "display/SvgSurface.h"
 
+using namespace tessarel;
+
 namespace {
 
 SvgSurface blank() { return SvgSurface(100, 50, "#000000", "#FFFFFF", "#FF0000"); }

@@ -7,6 +7,8 @@
 
 #include "display/TimingDiagram.h"
 
+using namespace tessarel;
+
 namespace {
 
 // Writes down every primitive as a line of text.

@@ -6,6 +6,8 @@
 
 #include "display/TimingRecord.h"
 
+using namespace tessarel;
+
 namespace {
 
 // Wires 0..5 at UNINITIALIZED; lane 0 watches wire 1, lane 1 wires 2 and 3

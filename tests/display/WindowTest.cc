@@ -12,6 +12,8 @@
 #include "display/SvgSurface.h"
 #include "display/Window.h"
 
+using namespace tessarel;
+
 namespace {
 
 class WindowView : public testing::Test {

@@ -29,6 +29,8 @@
 #include "input/KeyOperations.h"
 #include "kernel/Scheduler.h"
 
+using namespace tessarel;
+
 void simnet();
 
 // Runs passes until the circuit has settled. The loop leaves after its stop

@@ -20,6 +20,8 @@
 #include "elaboration/WireState.h"
 #include "kernel/Scheduler.h"
 
+using namespace tessarel;
+
 namespace {
 
 struct Seen {

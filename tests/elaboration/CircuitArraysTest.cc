@@ -17,6 +17,8 @@
 #include "elaboration/CircuitArrays.h"
 #include "ssiPh1.h"
 
+using namespace tessarel;
+
 namespace {
 
 // Serial numbers of the description's wires, noted while it runs.

@@ -13,6 +13,8 @@
 #include "harness/WireNames.h"
 #include "ssiPh1.h"
 
+using namespace tessarel;
+
 namespace {
 
 int wu, wt, wm, wg[6], ws;

@@ -8,6 +8,8 @@
 
 #include "harness/TestScript.h"
 
+using namespace tessarel;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     TestScript script;

@@ -11,6 +11,8 @@
 
 #include "display/TimingDiagram.h"
 
+using namespace tessarel;
+
 namespace {
 
 struct Bytes {

@@ -8,6 +8,8 @@
 
 #include "harness/TestScript.h"
 
+using namespace tessarel;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const size_t width = 1 + data[0] % 64;

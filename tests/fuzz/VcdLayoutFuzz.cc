@@ -11,6 +11,8 @@
 
 #include "harness/VcdLayout.h"
 
+using namespace tessarel;
+
 namespace {
 
 struct Bytes {

@@ -12,6 +12,8 @@
 #include "kernel/RunFlags.h"
 #include "harness/VcdDump.h"
 
+using namespace tessarel;
+
 TEST(TestScriptLine, WellFormedLines) {
     const struct {
         const char* text;

@@ -7,6 +7,8 @@
 
 #include "harness/TimingCapture.h"
 
+using namespace tessarel;
+
 namespace {
 
 LaneSource wire(const std::string& position, const std::string& label, int w) {

@@ -8,6 +8,8 @@
 
 #include "harness/VcdDump.h"
 
+using namespace tessarel;
+
 TEST(VcdDump, OneValuePerVariableAndTime) {
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);

@@ -7,6 +7,8 @@
 
 #include "harness/VcdLayout.h"
 
+using namespace tessarel;
+
 namespace {
 
 // Every scope as "PATH: VARIABLE ..." (a vector with its range), one a line,

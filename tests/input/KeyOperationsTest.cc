@@ -5,6 +5,8 @@
 #include "input/KeyOperations.h"
 #include "kernel/RunFlags.h"
 
+using namespace tessarel;
+
 TEST(KeyOperations, StallLevelStaysBetweenZeroAndThirty) {
     stallLevel = 0;
     for (int k = 0; k < 40; ++k) CursorKeyOperate(0);

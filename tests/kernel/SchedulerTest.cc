@@ -14,6 +14,8 @@
 #include "kernel/Scheduler.h"
 #include "ssiPh1.h"
 
+using namespace tessarel;
+
 namespace {
 
 int firstWire;  // twelve free wires w[0..11]

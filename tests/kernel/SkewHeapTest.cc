@@ -11,6 +11,8 @@
 #include "kernel/Event.h"
 #include "kernel/SkewHeap.h"
 
+using namespace tessarel;
+
 namespace {
 
 // Events are told apart by the wire number they carry.

@@ -7,6 +7,8 @@
 
 #include "support/UniqueName.h"
 
+using namespace tessarel;
+
 TEST(UniqueName, TakesTheNameItselfOrTheFirstFreeSuffix) {
     std::unordered_set<std::string> taken{"a", "a_2", "b"};
     EXPECT_EQ(uniqueName("c", taken), "c");       // free: kept

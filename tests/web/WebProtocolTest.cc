@@ -9,6 +9,8 @@
 
 #include "display/Window.h"
 
+using namespace tessarel;
+
 TEST(WebProtocol, eachPrimitiveIsOneLineOfItsLetterAndNumbers) {
     WebDrawing d;
     static const char* const colours[numberOfWebPaints] = {

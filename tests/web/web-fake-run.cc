@@ -20,6 +20,8 @@
 #include "display/Window.h"
 #include "web/WebServer.h"
 
+using namespace tessarel;
+
 // The drawing every page gets whole: a few commands of every kind, where the
 // browser test looks for them.
 static void wholeDrawing(WebDrawing& d) {
