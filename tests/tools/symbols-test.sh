@@ -10,7 +10,9 @@ shift
 defined=$(nm -C --defined-only -g "$@" |
     # keep "TYPE NAME" of strong definitions (weak ones never collide)
     awk 'NF >= 3 && $2 ~ /^[TDBRC]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' |
-    grep -v -e '^tessarel::' -e '^std::' -e '^__gnu_cxx::' \
+    # names beginning with "__" are the compiler's and the sanitizers'
+    # (__odr_asan.Zero), which no description may use
+    grep -v -e '^tessarel::' -e '^std::' -e '^__' \
         -e '^typeinfo for tessarel::' -e '^typeinfo name for tessarel::' \
         -e '^vtable for tessarel::' -e '^guard variable for tessarel::' |
     sed 's/(.*//' | sort -u)

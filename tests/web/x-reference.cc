@@ -127,6 +127,8 @@ int main() {
             std::putchar(static_cast<int>(px & 255));
         }
     XDestroyImage(image);
+    XFreeGC(d, gc);
+    XFreeGC(d, bold);
     XCloseDisplay(d);
     return 0;
 }

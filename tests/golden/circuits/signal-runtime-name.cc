@@ -3,13 +3,14 @@
 // "data[3]" after the string's scope has ended and its stack reused.
 #include "Tessarel.h"
 
+#include <memory>
 #include <string>
 
 void simnet() {
-    Signal* data;
+    std::unique_ptr<Signal> data;
     {
         std::string name = std::string("da") + "ta";
-        data = new Signal(4, name.c_str());
+        data.reset(new Signal(4, name.c_str()));
     }
     {
         std::string other = std::string("xx") + "xx";
