@@ -9,12 +9,13 @@
 # the one on PATH) into OUT_DIR/NAME/program and run, in an empty working
 # folder that holds only a copy of the script, as
 #
-#   program -X --test=SCRIPT.test --report=/dev/fd/3
+#   program -X --test=SCRIPT.test --report=/dev/fd/3 --report-nonce=NONCE
 #
 # with standard input from /dev/null. The counts come from the JUnit report
 # that the program writes to file descriptor 3, which this script opened; a
-# program that only prints a count line gets none, and a report must hold one
-# result per "expect" line of the script. The table, on standard
+# program that only prints a count line gets none, a report must hold one
+# result per "expect" line of the script, and it must carry NONCE, a random
+# text new for each run. The table, on standard
 # output, starts with a header line; each student's line is
 #
 #   NAME <TAB> PASSED <TAB> FAILED <TAB> RESULT
@@ -24,6 +25,7 @@
 # program's message), "crashed (SIGNAME)", "timeout", "build failed",
 # "build timeout", "no report" (the program ended with no report written),
 # "report of N expectations, not M" (a report that is not of this script),
+# "report without this run's nonce" (a report written before this run),
 # "display lost", "exit status N"; then "; output cut" when the program's
 # standard output or standard error passed the cap. OUT_DIR/grades.csv holds
 # the same with the exit status and the cut in columns of their own.
@@ -297,12 +299,15 @@ for source in "$students"/*.cc; do
         # process group of their own, whose number is the pid of the
         # subshell that becomes timeout; the sandbox ends all of its
         # processes when it ends.
+        # A fresh secret for each run, which its report must carry back.
+        nonce=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
         (
             export "$mark=1"
             ulimit -c 0
             ulimit -f "$file_limit"
             confined "$work" "$work/$script_name" -- timeout -k 2 "$limit" \
-                "$dir/program" -X "--test=$script_name" --report=/dev/fd/3
+                "$dir/program" -X "--test=$script_name" --report=/dev/fd/3 \
+                "--report-nonce=$nonce"
         ) </dev/null >"$dir/run.out.fifo" 2>"$dir/run.err.fifo" 3>"$dir/report.xml" &
         run=$!
         { wait $run; } 2>/dev/null
@@ -344,6 +349,10 @@ for source in "$students"/*.cc; do
             result="no report"
         elif [ $((passed + failed)) -ne "$expectations" ] && { [ $status -eq 0 ] || [ $status -eq 3 ]; }; then
             result="report of $((passed + failed)) expectations, not $expectations"
+            passed=0 failed=0
+        elif ! grep -qF "<property name=\"nonce\" value=\"$nonce\"/>" "$dir/report.xml" &&
+            { [ $status -eq 0 ] || [ $status -eq 3 ]; }; then
+            result="report without this run's nonce"
             passed=0 failed=0
         elif [ $status -eq 0 ]; then
             result=passed

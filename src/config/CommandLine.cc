@@ -36,6 +36,7 @@ int zSetXa, zSetYa, zSetXb, zSetYb;
 const char* testScriptFile;
 const char* vcdFile;
 const char* reportFile;
+const char* reportNonce;
 const char* svgFile;
 int timingFlag;
 const char* timingSvgFile;
@@ -112,6 +113,8 @@ static const char* const longOptionText[] = {
     "  --vcd=<file>",
     " Report of the test script's expectations (JUnit XML)",
     "  --report=<file>",
+    " A text the report carries, so that its reader knows it comes from this run",
+    "  --report-nonce=<text>",
     " The schematic as SVG when the run ends",
     "  --svg=<file>",
     " Timing diagram of the probes in a window of its own",
@@ -412,6 +415,20 @@ static void webAddress(const char* programName, const char* option) {
     webHost = host.c_str();
 }
 
+// A nonce goes into the report as it stands: kept to characters that need
+// no escaping anywhere it may be copied (XML, a shell, a CSV cell).
+static bool isNonce(const char* text) {
+    const size_t n = std::strlen(text);
+    if (n == 0 || n > 128) return false;
+    for (size_t i = 0; i < n; i++) {
+        const char c = text[i];
+        const bool letterOrDigit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && c != '.' && c != '-' && c != '_') return false;
+    }
+    return true;
+}
+
 void takeLongOptions(int& argc, char** argv) {
     const char* name = argc > 0 && argv[0] ? argv[0] : "";
     int kept = argc > 0 ? 1 : 0;
@@ -460,6 +477,17 @@ void takeLongOptions(int& argc, char** argv) {
                 continue;
             }
         }
+        if (std::strncmp(a, "--report-nonce", 14) == 0 && (a[14] == '=' || a[14] == '\0')) {
+            reportNonce = a[14] == '=' ? a + 15 : "";
+            if (!isNonce(reportNonce)) {
+                cerr << name
+                     << ": option --report-nonce needs 1-128 letters, digits, '.', '-' or '_': "
+                        "--report-nonce=<text>"
+                     << endl;
+                std::exit(2);
+            }
+            continue;
+        }
         if (std::strcmp(a, "--web") == 0 || std::strncmp(a, "--web=", 6) == 0) {
             webAddress(name, a);
             continue;
@@ -504,6 +532,10 @@ void takeLongOptions(int& argc, char** argv) {
              << " needs --timing-svg=<file>" << endl;
         std::exit(2);
     }
+    if (reportNonce && !reportFile) {
+        cerr << name << ": option --report-nonce needs --report=<file>" << endl;
+        std::exit(2);
+    }
     if (timingToGiven && timingTo <= timingFrom) {
         cerr << name << ": option --timing-to=" << timingTo
              << " must come after --timing-from=" << timingFrom << endl;
@@ -521,7 +553,7 @@ void resetConfiguration() {
     for (int i = 0; i < 16; i++) userRunTimeFlag[i] = profRunTimeFlag[i] = -1;
     numberOfUserRunTimeFlags = numberOfProfRunTimeFlags = 0;
     zFlagSet = zSetXa = zSetYa = zSetXb = zSetYb = 0;
-    testScriptFile = vcdFile = reportFile = svgFile = timingSvgFile = nullptr;
+    testScriptFile = vcdFile = reportFile = reportNonce = svgFile = timingSvgFile = nullptr;
     timingFlag = 0;
     timingFrom = timingTo = 0;
     timingFromGiven = timingToGiven = false;

@@ -30,6 +30,7 @@ extern int zSetXa, zSetYa, zSetXb, zSetYb;
 extern const char* testScriptFile;  // --test: key presses and expectations to carry out
 extern const char* vcdFile;         // --vcd: every wire's changes, as a value change dump
 extern const char* reportFile;      // --report: the script's expectations as JUnit XML
+extern const char* reportNonce;     // --report-nonce: a text the report carries back to its reader
 extern const char* svgFile;         // --svg: the schematic as SVG when the run ends
 extern int timingFlag;              // --timing: the timing window (with a display)
 extern const char* timingSvgFile;   // --timing-svg: the timing diagram as SVG when the run ends

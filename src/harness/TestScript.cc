@@ -571,7 +571,7 @@ int finishTestScript() {
         const std::chrono::duration<double> seconds =
             std::chrono::steady_clock::now() - scriptStart;
         string error;
-        if (!writeJUnitReport(*testScript, seconds.count(), reportFile, error)) {
+        if (!writeJUnitReport(*testScript, seconds.count(), reportFile, reportNonce, error)) {
             cerr << error << endl;
             status = 2;
         }
@@ -591,7 +591,8 @@ static string xmlEscaped(const string& text) {
     return out;
 }
 
-bool writeJUnitReport(const TestScript& script, double seconds, const string& path, string& error) {
+bool writeJUnitReport(const TestScript& script, double seconds, const string& path,
+                      const char* nonce, string& error) {
     int failures = 0, errors = 0;
     for (const ExpectationResult& r : script.results) {
         errors += r.error.empty() ? 0 : 1;
@@ -607,6 +608,9 @@ bool writeJUnitReport(const TestScript& script, double seconds, const string& pa
         << errors << "\" time=\"" << duration << "\">\n"
         << "  <testsuite name=\"" << suite << "\" tests=\"" << tests << "\" failures=\"" << failures
         << "\" errors=\"" << errors << "\" skipped=\"0\" time=\"" << duration << "\">\n";
+    if (nonce)
+        xml << "    <properties>\n      <property name=\"nonce\" value=\"" << xmlEscaped(nonce)
+            << "\"/>\n    </properties>\n";
     for (const ExpectationResult& r : script.results) {
         const string name =
             xmlEscaped(script.file + ":" + std::to_string(r.lineNumber) + " " + r.what);

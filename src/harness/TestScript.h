@@ -126,11 +126,12 @@ int finishTestScript();
 // script, one testcase per expectation named "FILE:LINE expect NAME VALUE",
 // a failure element for each that did not hold; one testcase with an error
 // element for each line that failed at run time (a snapshot that could not be
-// written), which the errors attributes count. Written to a temporary file
+// written), which the errors attributes count. A `nonce` (--report-nonce),
+// when not null, is the testsuite's one property, named "nonce". Written to a temporary file
 // beside `path` and renamed into place, so that no half report is ever left;
 // false with the reason in `error`.
 bool writeJUnitReport(const TestScript& script, double seconds, const std::string& path,
-                      std::string& error);
+                      const char* nonce, std::string& error);
 
 }  // namespace tessarel
 

@@ -68,6 +68,7 @@ printf '%s\t%s\t%s\t%s\n' >"$work/table.want" \
     faker 0 0 "no report" \
     forger 0 0 "report of 2 expectations, not 4" \
     loud 0 0 "timeout; output cut" \
+    replayer 0 0 "report without this run's nonce" \
     stranger 0 0 "script error: no probe, wire or bundle named 'out'" \
     stubborn 0 0 timeout
 cmp -s "$work/table.want" "$work/table" ||
@@ -82,12 +83,13 @@ crash,0,0,crashed (SIGSEGV),139,no
 faker,0,0,no report,0,no
 forger,0,0,"report of 2 expectations, not 4",0,no
 loud,0,0,timeout,,yes
+replayer,0,0,report without this run's nonce,0,no
 stranger,0,0,"script error: no probe, wire or bundle named 'out'",2,no
 stubborn,0,0,timeout,,no
 CSV
 cmp -s "$work/csv.want" "$work/marks/grades.csv" ||
     complain "grades.csv is not the expected one" <(diff "$work/csv.want" "$work/marks/grades.csv")
-# Nine builds on a busy machine, two runs stopped at 2 s (one 2 s later
+# Ten builds on a busy machine, two runs stopped at 2 s (one 2 s later
 # by SIGKILL): far less than a class that waited for its students.
 [ $took -le 90 ] || complain "grading took $took s"
 for stream in run.out run.err; do

@@ -3,7 +3,8 @@
 # well-formed, valid against tests/tools/junit.xsd, with the counts and the
 # failure of the run; a line that fails at run time (a snapshot that cannot
 # be written) is an error in it; an unwritable report is status 2 with the file's name;
-# a run that fails before its end leaves an earlier report as it was.
+# a run that fails before its end leaves an earlier report as it was;
+# --report-nonce puts its text into the report and nowhere else.
 set -u
 alu=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -79,6 +80,39 @@ status=$?
 [ $status = 2 ] && grep -qx -- '--report=lonely.xml needs a test script (--test=FILE)' "$work/err" ||
     complain "--report without --test: status $status"
 [ ! -e "$work/lonely.xml" ] || complain "--report without --test wrote a file"
+
+# 6. The nonce comes back in the report as the testsuite's one property, and
+#    a report without --report-nonce has no properties at all.
+nonce=0123456789abcdef.A-Z_z
+(cd "$work" && "$alu" -X -T 500 --test=wrong.test --report=report.xml "--report-nonce=$nonce" \
+    >out 2>err)
+status=$?
+[ $status = 3 ] || complain "a failing script with --report-nonce: status $status, not 3"
+xmllint --noout --schema "$here/junit.xsd" "$work/report.xml" 2>"$work/lint" ||
+    { complain "the report with a nonce is not valid JUnit XML:"; cat "$work/lint"; }
+expect_xpath 'count(//properties/property)' '1'
+expect_xpath 'string(/testsuites/testsuite/properties/property[@name="nonce"]/@value)' "$nonce"
+expect_xpath 'string(/testsuites/testsuite/@failures)' '2'
+! grep -q "$nonce" "$work/out" "$work/err" || complain "the nonce was printed"
+(cd "$work" && "$alu" -X -T 500 --test=wrong.test --report=plain.xml >/dev/null 2>&1)
+[ "$(xmllint --xpath 'count(//properties)' "$work/plain.xml")" = 0 ] ||
+    complain "a report without --report-nonce has properties"
+
+# 7. A nonce that is not 1-128 letters, digits, '.', '-' or '_', or one
+#    without a report, is a usage error before anything runs.
+long=$(printf 'n%.0s' $(seq 129))
+for bad in "" "a b" "a\"b" "<x>" "$long"; do
+    (cd "$work" && "$alu" -X --test=wrong.test --report=bad.xml "--report-nonce=$bad" \
+        >/dev/null 2>err)
+    status=$?
+    [ $status = 2 ] && grep -q "needs 1-128 letters, digits" "$work/err" ||
+        complain "--report-nonce='$bad': status $status"
+    [ ! -e "$work/bad.xml" ] || complain "--report-nonce='$bad' wrote a report"
+done
+(cd "$work" && "$alu" -X --test=wrong.test --report-nonce=abc >/dev/null 2>err)
+status=$?
+[ $status = 2 ] && grep -q -- 'option --report-nonce needs --report=<file>$' "$work/err" ||
+    complain "--report-nonce without --report: status $status"
 
 [ $fail = 0 ] && echo "the JUnit report holds"
 exit $fail
