@@ -279,7 +279,8 @@
   // ---- keys: as the window reports them ----
   const cursorKeys = { Home: -1, ArrowLeft: 0, ArrowUp: 1, ArrowRight: 2, ArrowDown: 3, PageUp: 4, PageDown: 5, End: 6 };
   // The timing lanes' own keys, while they have the focus (a click on them).
-  const laneKeys = { "+": 1, "=": 1, "-": 2, ArrowLeft: 3, ArrowRight: 4, Home: 5, End: 6 };
+  const laneKeys = { "+": 1, "=": 1, "-": 2, ArrowLeft: 3, ArrowRight: 4, Home: 5, End: 6,
+                     ArrowUp: 7, ArrowDown: 8, PageUp: 9, PageDown: 10 };
   window.addEventListener("keydown", (e) => {
     let m = null;
     if (document.activeElement === lanes && e.key in laneKeys && !e.ctrlKey && !e.altKey) {
@@ -328,4 +329,10 @@
     if (e.button === 0) send("u " + at(e, lanes));
   });
   lanes.addEventListener("contextmenu", (e) => e.preventDefault());
+  // The wheel over the lanes scrolls them three at a time, as in the timing window.
+  lanes.addEventListener("wheel", (e) => {
+    if (e.deltaY === 0) return;
+    e.preventDefault();
+    for (let i = 0; i < 3; i++) send("t " + (e.deltaY < 0 ? 7 : 8));
+  }, { passive: false });
 })();

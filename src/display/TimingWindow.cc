@@ -40,8 +40,8 @@ static long long milliseconds() {
 TimingWindow::TimingWindow(Windex& schematicWindow, const TimingRecord& timingRecord,
                            const char* title)
     : schematic(schematicWindow), record(timingRecord),
-      x(nullptr), view{0, 0, 0, 4.0, false, 0, nullptr, 0}, following(true), changed(true),
-      drawnNow(0), drawnChanges(0), drawnAt(0) {
+      x(nullptr), changed(true), drawnNow(0), drawnChanges(0), drawnAt(0) {
+    TimingView& view = nav.view;
     Display* d = schematic.display;
     if (!d) return;
     const int screen = schematic.screen;
@@ -94,22 +94,11 @@ void TimingWindow::close() {
 // =============================================================================
 // Drawing
 
-double TimingWindow::span() const {
-    const TimingGeometry g(record, view.width, false);
-    return (g.plotRight - g.plotLeft) / view.scale;
-}
-
 void TimingWindow::draw() {
     if (!x || destroyed) return;
     Display* d = x->display;
-    // The present near the right edge while following.
-    if (following) {
-        const double shown = span() * 0.9;
-        view.start = static_cast<double>(record.now) > shown
-                         ? record.now - static_cast<unsigned long>(shown)
-                         : 0;
-        view.start = std::max(view.start, record.forgotten);
-    }
+    nav.keepPresent(record);
+    const TimingView& view = nav.view;
     if (x->pixmapW != view.width || x->pixmapH != view.height) {
         XFreePixmap(d, x->pixmap);
         x->pixmapW = std::max(1, view.width);
@@ -134,9 +123,10 @@ void TimingWindow::refresh(bool idle) {
     if (destroyed) return close();
     // Waiting, the run can change nothing before a key: the levels hold.
     const unsigned long until = idle ? ~0UL : 0;
-    if (!changed && drawnNow == record.now && drawnChanges == record.changes && view.until == until)
+    if (!changed && drawnNow == record.now && drawnChanges == record.changes &&
+        nav.view.until == until)
         return;
-    view.until = until;
+    nav.view.until = until;
     if (!idle && milliseconds() - drawnAt < 40) return;
     draw();
 }
@@ -145,48 +135,32 @@ void TimingWindow::refresh(bool idle) {
 // The view
 
 void TimingWindow::zoom(int steps) {
-    const double centre = static_cast<double>(view.start) + span() / 2;
-    for (; steps > 0 && view.scale < 64.0; steps--) view.scale *= 2;
-    for (; steps < 0 && view.scale > 1.0 / (1 << 30); steps++) view.scale /= 2;
-    if (!following) {
-        const double start = centre - span() / 2;
-        view.start = start > 0 ? static_cast<unsigned long>(start) : 0;
-    }
+    nav.zoom(record, steps);
     changed = true;
 }
 
 void TimingWindow::scroll(int quarters) {
-    const double by = span() / 4 * quarters;
-    const double start = static_cast<double>(view.start) + by;
-    view.start = start > 0 ? static_cast<unsigned long>(start) : 0;
-    view.start = std::max(view.start, record.forgotten);
-    // Scrolled to the present: follow it again.
-    following = quarters > 0 &&
-                static_cast<double>(view.start) + span() * 0.9 >= static_cast<double>(record.now);
+    nav.scroll(record, quarters);
     changed = true;
 }
 
 void TimingWindow::scrollLanes(int lanes) {
-    view.firstLane = timingFirstLane(record, view, view.firstLane + lanes);
+    nav.scrollLanes(record, lanes);
     changed = true;
 }
 
 void TimingWindow::home() {
-    following = false;
-    view.start = record.forgotten;
+    nav.home(record);
     changed = true;
 }
 
 void TimingWindow::follow() {
-    following = true;
+    nav.follow();
     changed = true;
 }
 
 void TimingWindow::putCursor(int px) {
-    const TimingGeometry g(record, view.width, false);
-    view.cursorShown = px >= g.plotLeft;
-    // The time under the pointer: the latest one drawn at px or left of it.
-    if (view.cursorShown) view.cursor = timingTimeAt(view, g, px + 1) - 1;
+    nav.putCursor(record, px);
     changed = true;
 }
 
@@ -225,9 +199,9 @@ void TimingWindow::takeEvent(const XEvent& ev) {
         case XK_Down:
         case XK_KP_Down: scrollLanes(1); break;
         case XK_Page_Up:
-        case XK_KP_Page_Up: scrollLanes(-timingLanesShown(record, view)); break;
+        case XK_KP_Page_Up: scrollLanes(-timingLanesShown(record, nav.view)); break;
         case XK_Page_Down:
-        case XK_KP_Page_Down: scrollLanes(timingLanesShown(record, view)); break;
+        case XK_KP_Page_Down: scrollLanes(timingLanesShown(record, nav.view)); break;
         default: return;
         }
         draw();
@@ -250,10 +224,10 @@ void TimingWindow::takeEvent(const XEvent& ev) {
                       static_cast<unsigned>(x->pixmapW), static_cast<unsigned>(x->pixmapH), 0, 0);
         break;
     case ConfigureNotify:
-        if (ev.xconfigure.width != view.width || ev.xconfigure.height != view.height) {
-            view.width = ev.xconfigure.width;
-            view.height = ev.xconfigure.height;
-            view.firstLane = timingFirstLane(record, view, view.firstLane);
+        if (ev.xconfigure.width != nav.view.width || ev.xconfigure.height != nav.view.height) {
+            nav.view.width = ev.xconfigure.width;
+            nav.view.height = ev.xconfigure.height;
+            nav.view.firstLane = timingFirstLane(record, nav.view, nav.view.firstLane);
             draw();
         }
         break;

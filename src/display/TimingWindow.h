@@ -17,7 +17,7 @@
 #ifndef TESSAREL_DISPLAY_TIMING_WINDOW_H
 #define TESSAREL_DISPLAY_TIMING_WINDOW_H
 
-#include "display/TimingDiagram.h"
+#include "display/TimingNavigator.h"
 union _XEvent;  // Xlib's XEvent
 
 namespace tessarel {
@@ -60,14 +60,12 @@ private:
     TimingWindow(const TimingWindow&) = delete;
     TimingWindow& operator=(const TimingWindow&) = delete;
     void draw();
-    double span() const;  // the time units the plot shows
     void close();
 
     Windex& schematic;
     const TimingRecord& record;
     TimingWindowX* x;
-    TimingView view;
-    bool following;
+    TimingNavigator nav;  // the view and how the keys move it
     bool destroyed = false;      // by another client: nothing more is sent to it
     bool changed;                // the view moved since the last drawing
     unsigned long drawnNow;      // the record's present at the last drawing

@@ -204,7 +204,7 @@ bool decodePageMessage(const char* data, std::size_t length, WebInput& in) {
         in.y = v[1];
         return true;
     case 't':  // a key of the timing lanes
-        if (!readNumbers(data + 1, end, v, 1) || !within(v[0], lanesZoomIn, lanesFollow))
+        if (!readNumbers(data + 1, end, v, 1) || !within(v[0], lanesZoomIn, lanesPageDown))
             return false;
         in.kind = lanesKey;
         in.word = v[0];

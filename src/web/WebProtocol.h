@@ -88,6 +88,11 @@ enum LanesKey {
     lanesRight = 4,    // Right: later (at the present it follows again)
     lanesHome = 5,     // Home: the earliest time kept
     lanesFollow = 6,   // End: follow the present
+    // When there are more lanes than the page's part holds:
+    lanesUp = 7,        // Up (and the wheel, three at a time): a lane up
+    lanesDown = 8,      // Down: a lane down
+    lanesPageUp = 9,    // Page Up: as many as are shown
+    lanesPageDown = 10, // Page Down
 };
 
 struct WebInput {

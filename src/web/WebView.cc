@@ -11,7 +11,7 @@
 #include <string>
 
 #include "config/CommandLine.h"
-#include "display/TimingDiagram.h"
+#include "display/TimingNavigator.h"
 #include "display/Window.h"
 #include "web/WebServer.h"
 #include "web/WebSurface.h"
@@ -23,20 +23,12 @@ namespace {
 // The timing lanes under the schematic (--timing): the timing window's
 // view, moved by the same keys, drawn by the same code on drawing 1.
 struct Lanes {
-    TimingView view{0, 0, 0, 4.0, false, 0, nullptr, 0};
-    bool following = true;
+    TimingNavigator nav;
     bool changed = true;  // the view moved since the last drawing
     unsigned long drawnNow = 0, drawnChanges = 0;
     long long drawnAt = 0;
 
-    double span(const TimingRecord& record) const {
-        const TimingGeometry g(record, view.width, false);
-        return (g.plotRight - g.plotLeft) / view.scale;
-    }
-    void zoom(const TimingRecord& record, int steps);
-    void scroll(const TimingRecord& record, int quarters);
     void key(const TimingRecord& record, int which);
-    void putCursor(const TimingRecord& record, int px);
 };
 
 struct View {
@@ -76,44 +68,19 @@ unsigned long pixelOf(const std::string& colour) {
 }
 
 // The lanes' view moves as the timing window's does.
-void Lanes::zoom(const TimingRecord& record, int steps) {
-    const double centre = static_cast<double>(view.start) + span(record) / 2;
-    for (; steps > 0 && view.scale < 64.0; steps--) view.scale *= 2;
-    for (; steps < 0 && view.scale > 1.0 / (1 << 30); steps++) view.scale /= 2;
-    if (!following) {
-        const double start = centre - span(record) / 2;
-        view.start = start > 0 ? static_cast<unsigned long>(start) : 0;
-    }
-}
-
-void Lanes::scroll(const TimingRecord& record, int quarters) {
-    const double start = static_cast<double>(view.start) + span(record) / 4 * quarters;
-    view.start = std::max(start > 0 ? static_cast<unsigned long>(start) : 0, record.forgotten);
-    // Scrolled to the present: follow it again.
-    following = quarters > 0 && static_cast<double>(view.start) + span(record) * 0.9 >=
-                                    static_cast<double>(record.now);
-}
-
 void Lanes::key(const TimingRecord& record, int which) {
     switch (which) {
-    case lanesZoomIn: zoom(record, 1); break;
-    case lanesZoomOut: zoom(record, -1); break;
-    case lanesLeft: scroll(record, -1); break;
-    case lanesRight: scroll(record, 1); break;
-    case lanesHome:
-        following = false;
-        view.start = record.forgotten;
-        break;
-    case lanesFollow: following = true; break;
+    case lanesZoomIn: nav.zoom(record, 1); break;
+    case lanesZoomOut: nav.zoom(record, -1); break;
+    case lanesLeft: nav.scroll(record, -1); break;
+    case lanesRight: nav.scroll(record, 1); break;
+    case lanesHome: nav.home(record); break;
+    case lanesFollow: nav.follow(); break;
+    case lanesUp: nav.scrollLanes(record, -1); break;
+    case lanesDown: nav.scrollLanes(record, 1); break;
+    case lanesPageUp: nav.scrollLanes(record, -timingLanesShown(record, nav.view)); break;
+    case lanesPageDown: nav.scrollLanes(record, timingLanesShown(record, nav.view)); break;
     }
-    changed = true;
-}
-
-void Lanes::putCursor(const TimingRecord& record, int px) {
-    const TimingGeometry g(record, view.width, false);
-    view.cursorShown = px >= g.plotLeft;
-    // The time under the pointer: the latest one drawn at px or left of it.
-    if (view.cursorShown) view.cursor = timingTimeAt(view, g, px + 1) - 1;
     changed = true;
 }
 
@@ -122,20 +89,15 @@ void drawLanes(WebDrawing& into) {
     View& v = *view;
     Lanes& l = v.lanes;
     const TimingRecord& record = *view->record;
-    if (l.following) {
-        const double shown = l.span(record) * 0.9;
-        l.view.start = static_cast<double>(record.now) > shown
-                           ? record.now - static_cast<unsigned long>(shown)
-                           : 0;
-        l.view.start = std::max(l.view.start, record.forgotten);
-    }
+    l.nav.keepPresent(record);
+    const TimingView& lanesView = l.nav.view;
     into.select(1);
-    into.size(l.view.width, l.view.height);
+    into.size(lanesView.width, lanesView.height);
     v.surface.retarget(&into);
     const int w = v.surface.width, h = v.surface.height;
-    v.surface.width = l.view.width;
-    v.surface.height = l.view.height;
-    drawTiming(record, l.view, v.surface);
+    v.surface.width = lanesView.width;
+    v.surface.height = lanesView.height;
+    drawTiming(record, lanesView, v.surface);
     v.surface.width = w;
     v.surface.height = h;
     v.surface.retarget(&v.changes);
@@ -146,7 +108,7 @@ void drawLanes(WebDrawing& into) {
     l.drawnAt = nowMs();
 }
 
-bool lanesShown() { return view->record && view->lanes.view.height > 0; }
+bool lanesShown() { return view->record && view->lanes.nav.view.height > 0; }
 
 // As the timing window refreshes: when the record or the view changed, and
 // while the run goes on not within 40 ms of the last drawing. `idle`: the
@@ -157,9 +119,9 @@ void refreshLanes(bool idle) {
     const TimingRecord& record = *view->record;
     const unsigned long until = idle ? ~0UL : 0;
     if (!l.changed && l.drawnNow == record.now && l.drawnChanges == record.changes &&
-        l.view.until == until)
+        l.nav.view.until == until)
         return;
-    l.view.until = until;
+    l.nav.view.until = until;
     if (!idle && nowMs() - l.drawnAt < 40) return;
     drawLanes(view->changes);
 }
@@ -170,8 +132,11 @@ void pageSize(Windex& w, int width, int height) {
     int lanesHeight = 0;
     if (view->record)
         lanesHeight = std::min(TimingGeometry(*view->record, width, false).height, height / 2);
-    view->lanes.view.width = width;
-    view->lanes.view.height = lanesHeight;
+    TimingView& lanes = view->lanes.nav.view;
+    lanes.width = width;
+    lanes.height = lanesHeight;
+    // Taller, the lanes scrolled down may all fit again.
+    if (view->record) lanes.firstLane = timingFirstLane(*view->record, lanes, lanes.firstLane);
     view->lanes.changed = true;
     w.xPixels = view->surface.width = width;
     w.yPixels = view->surface.height = std::max(1, height - lanesHeight);
@@ -196,7 +161,7 @@ void webViewEvent(Windex& w, int& eventType, int& keyChar) {
             if (in.kind == lanesKey)
                 view->lanes.key(*view->record, in.word);
             else
-                view->lanes.putCursor(*view->record, in.x);
+                view->lanes.nav.putCursor(*view->record, in.x);
             drawLanes(view->changes);
             continue;
         }

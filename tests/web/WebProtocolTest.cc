@@ -68,6 +68,7 @@ TEST(WebProtocol, wellFormedMessagesGiveTheWindowsEvents) {
         {"w", pageFellBehind, 0, 0, 0},
         {"t 1", lanesKey, lanesZoomIn, 0, 0},
         {"t 6", lanesKey, lanesFollow, 0, 0},
+        {"t 10", lanesKey, lanesPageDown, 0, 0},
         {"u 300 -2", lanesButton, 0, 300, -2},
     };
     for (const Case& c : cases) {
@@ -87,7 +88,7 @@ TEST(WebProtocol, anythingElseIsMalformed) {
         "", "c", "c ", "c 0", "c 128", "c -1", "c 1 ", " c 1", "c  1", "c 1\n", "c 1 2", "c x",
         "c 1x", "c 0000001", "f 0", "f 36", "a -2", "a 15", "b 0 1 1", "b 6 1 1", "b 1 1",
         "b 1 65536 0", "r 1 0 -65536", "m 1", "m 1 2 3", "s 0 1", "s 1 16385", "x 1", "C",
-        "c -", "m - 1", "w ", "w 1", "t 0", "t 7", "t", "u 1", "u 1 2 3", "u 65536 0",
+        "c -", "m - 1", "w ", "w 1", "t 0", "t 11", "t", "u 1", "u 1 2 3", "u 65536 0",
     };
     for (const char* message : bad) {
         WebInput in{};
