@@ -39,8 +39,8 @@ static long long milliseconds() {
 
 TimingWindow::TimingWindow(Windex& schematicWindow, const TimingRecord& timingRecord,
                            const char* title)
-    : schematic(schematicWindow), record(timingRecord),
-      x(nullptr), changed(true), drawnNow(0), drawnChanges(0), drawnAt(0) {
+    : schematic(schematicWindow), record(timingRecord), x(nullptr), changed(true), drawnNow(0),
+      drawnChanges(0), drawnAt(0) {
     TimingView& view = nav.view;
     Display* d = schematic.display;
     if (!d) return;

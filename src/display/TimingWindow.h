@@ -65,7 +65,7 @@ private:
     Windex& schematic;
     const TimingRecord& record;
     TimingWindowX* x;
-    TimingNavigator nav;  // the view and how the keys move it
+    TimingNavigator nav;         // the view and how the keys move it
     bool destroyed = false;      // by another client: nothing more is sent to it
     bool changed;                // the view moved since the last drawing
     unsigned long drawnNow;      // the record's present at the last drawing

@@ -89,10 +89,10 @@ enum LanesKey {
     lanesHome = 5,     // Home: the earliest time kept
     lanesFollow = 6,   // End: follow the present
     // When there are more lanes than the page's part holds:
-    lanesUp = 7,        // Up (and the wheel, three at a time): a lane up
-    lanesDown = 8,      // Down: a lane down
-    lanesPageUp = 9,    // Page Up: as many as are shown
-    lanesPageDown = 10, // Page Down
+    lanesUp = 7,         // Up (and the wheel, three at a time): a lane up
+    lanesDown = 8,       // Down: a lane down
+    lanesPageUp = 9,     // Page Up: as many as are shown
+    lanesPageDown = 10,  // Page Down
 };
 
 struct WebInput {
