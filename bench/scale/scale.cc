@@ -12,10 +12,7 @@
 // row then ends with that time in milliseconds. A library built without the
 // X window has nothing to draw on.
 //
-// The circuit: W = 1024 gates per layer, N / W layers. Gate j of a layer is
-// a Nand of gates j and (j * 7 + 3) mod W of the layer before; the first
-// layer reads 16 clocks. Every gate has its own cell: a block per 1024
-// gates ("ab"), a cell per gate inside it ("cd"), two levels deep.
+// The circuit is LayeredNands.h's.
 
 #ifdef BENCH_SCALE_DRAW
 #include <X11/Xlib.h>
@@ -29,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "LayeredNands.h"
 #include "Sim.h"
 #include "driver/SimSteps.h"
 #include "capture/CapturePhase.h"
@@ -44,39 +42,7 @@
 using namespace tessarel;
 
 static long gates = 10000;
-static const int width = 1024;
-
-// Two characters naming cell n of a 32 x 32 grid.
-static std::string cell(int n) {
-    return std::string(1, static_cast<char>('0' + n / 32)) + static_cast<char>('0' + n % 32);
-}
-
-static void description() {
-    const int clocks = 16;
-    std::vector<Signal*> previous, current;
-    for (int k = 0; k < clocks; k++) {
-        Signal* s = new Signal(1, "clk");
-        Clock(SD("00", 0), *s, 20 + k, 5 + k, 50 + 2 * k, Zero);
-        previous.push_back(s);
-    }
-    for (long g = 0; g < gates; g++) {
-        const int j = static_cast<int>(g % width);
-        if (j == 0 && g > 0) {  // the next layer reads this one
-            for (Signal* s : previous) delete s;
-            previous.swap(current);
-            current.clear();
-        }
-        Signal* out = new Signal(1, "g");
-        const size_t n = previous.size();
-        const Signal& a = *previous[j % n];
-        const Signal& b = *previous[(j * 7 + 3) % n];
-        const SD block(cell(static_cast<int>(g / width) % 1024).c_str(), 0);
-        Nand(SD(block, cell(j).c_str(), 0), (a, b), *out);
-        current.push_back(out);
-    }
-    for (Signal* s : previous) delete s;
-    for (Signal* s : current) delete s;
-}
+static void description() { bench::layeredNands(gates); }
 
 static double since(std::chrono::steady_clock::time_point& t) {
     auto now = std::chrono::steady_clock::now();

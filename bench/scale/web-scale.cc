@@ -1,47 +1,12 @@
-// bench-web-scale -- the generated circuit of bench-scale as an ordinary
-// description, so that it runs with --web: TESSAREL_GATES two-input gates
-// (10000 when unset), W = 1024 a layer, gate j of a layer a Nand of gates j
-// and (j * 7 + 3) mod W of the layer before, the first layer reading 16
-// clocks; every gate in a cell of its own, two levels deep.
+// bench-web-scale -- the generated circuit of bench-scale (LayeredNands.h) as
+// an ordinary description, so that it runs with --web: TESSAREL_GATES gates,
+// 10000 when unset.
 
 #include <cstdlib>
-#include <string>
-#include <vector>
 
-#include "Tessarel.h"
-
-static const int width = 1024;
-
-// Two characters naming cell n of a 32 x 32 grid.
-static std::string cell(int n) {
-    return std::string(1, static_cast<char>('0' + n / 32)) + static_cast<char>('0' + n % 32);
-}
+#include "LayeredNands.h"
 
 void simnet() {
     const char* given = std::getenv("TESSAREL_GATES");
-    const long gates = given ? std::atol(given) : 10000;
-    const int clocks = 16;
-    std::vector<Signal*> previous, current;
-    for (int k = 0; k < clocks; k++) {
-        Signal* s = new Signal(1, "clk");
-        Clock(SD("00", 0), *s, 20 + k, 5 + k, 50 + 2 * k, Zero);
-        previous.push_back(s);
-    }
-    for (long g = 0; g < gates; g++) {
-        const int j = static_cast<int>(g % width);
-        if (j == 0 && g > 0) {  // the next layer reads this one
-            for (Signal* s : previous) delete s;
-            previous.swap(current);
-            current.clear();
-        }
-        Signal* out = new Signal(1, "g");
-        const size_t n = previous.size();
-        const Signal& a = *previous[j % n];
-        const Signal& b = *previous[(j * 7 + 3) % n];
-        const SD block(cell(static_cast<int>(g / width) % 1024).c_str(), 0);
-        Nand(SD(block, cell(j).c_str(), 0), (a, b), *out);
-        current.push_back(out);
-    }
-    for (Signal* s : previous) delete s;
-    for (Signal* s : current) delete s;
+    bench::layeredNands(given ? std::atol(given) : 10000);
 }
