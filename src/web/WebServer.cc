@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +44,8 @@ struct WebPageConnection {
     std::size_t queued = 0;         // their bytes
     bool wantsWhole = true;         // changes are useless to it until a whole drawing
     bool closing = false;           // the writer ends
+    bool sending = false;           // a frame is being written, unlocked
+    std::condition_variable idle;   // the queue is empty and nothing is being sent
     std::thread writer;
 };
 
@@ -163,17 +166,21 @@ static void writeFrames(std::shared_ptr<WebPageConnection> p) {
         std::string frame = std::move(p->queue.front());
         p->queue.pop_front();
         p->queued -= frame.size();
+        p->sending = true;
         hold.unlock();
         const int sent =
             mg_websocket_write(p->connection, MG_WEBSOCKET_OPCODE_TEXT, frame.data(), frame.size());
         hold.lock();
+        p->sending = false;
         if (sent <= 0) {
             // The connection is going; its close callback ends this thread.
             p->queue.clear();
             p->queued = 0;
+            p->idle.notify_all();
             p->wake.wait(hold, [&] { return p->closing; });
             return;
         }
+        if (p->queue.empty()) p->idle.notify_all();
     }
 }
 
@@ -225,6 +232,7 @@ static int pageMessage(mg_connection* c, int bits, char* data, size_t length, vo
         p->queue.clear();
         p->queued = 0;
         p->wantsWhole = true;
+        if (!p->sending) p->idle.notify_all();
         wakeRun(s);
         return 1;
     }
@@ -247,6 +255,7 @@ static void pageClosed(const mg_connection* c, void*) {
         p->closing = true;
     }
     p->wake.notify_one();
+    p->idle.notify_all();
     p->writer.join();
     std::lock_guard<std::mutex> hold(s.lock);
     for (auto i = s.pages.begin(); i != s.pages.end(); ++i) {
@@ -336,8 +345,24 @@ bool WebServer::start(const char* host, int port) {
     return true;
 }
 
+// How long the end of a run waits for the pages' writers to send what
+// waits: the last changes of a run reach the pages that read, and a page that
+// does not read cannot hold the end up for longer.
+static const std::chrono::milliseconds drainLimit(1000);
+
 void WebServer::stop() {
     if (!state) return;
+    std::vector<std::shared_ptr<WebPageConnection>> pages;
+    {
+        std::lock_guard<std::mutex> hold(state->lock);
+        pages = state->pages;
+    }
+    const auto until = std::chrono::steady_clock::now() + drainLimit;
+    for (auto& p : pages) {
+        std::unique_lock<std::mutex> hold(p->lock);
+        p->idle.wait_until(hold, until,
+                           [&] { return p->closing || (p->queue.empty() && !p->sending); });
+    }
     // mg_stop closes every WebSocket, and its close callback ends the writer.
     mg_stop(state->context);
     mg_exit_library();

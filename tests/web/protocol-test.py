@@ -189,5 +189,29 @@ check(run.wait(timeout=30) == 0, "F10 ends the run with status 0")
 sleeper.close()
 good.close()
 
+# THE LAST CHANGES OF A RUN reach a page that reads, though the run ends
+# right after them
+last = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                        stderr=subprocess.PIPE, text=True, bufsize=1)
+m = re.search(r":(\d+)/\?token=([0-9a-f]{32}) ", last.stderr.readline())
+port, token = int(m.group(1)), m.group(2)
+reader, _ = opened(token)
+receive(reader)  # the whole drawing
+last.stdin.write("last 40\n")
+reader.settimeout(20)
+batches = []
+try:
+    while True:
+        payload = receive(reader)
+        if payload is None:
+            break
+        batches += re.findall(rb"batch (\d+)", payload)
+except OSError:
+    pass
+check(batches == [str(i).encode() for i in range(1, 41)],
+      "every batch sent before the run ended arrives, in order: %d of 40" % len(batches))
+check(last.wait(timeout=30) == 0, "the run that sent them ended with status 0")
+reader.close()
+
 print("%d failures" % len(failures))
 sys.exit(1 if failures else 0)

@@ -5,6 +5,9 @@
 // on standard input:
 //   flood N     sends N batches of changes of 64 KiB each at once
 //   status      prints "status PAGES QUEUED-BYTES"
+//   last N      sends N batches of changes of 64 KiB each, the text "batch I"
+//               at the end of batch I, and ends at once, as a run that
+//               reaches its end does
 //   quit        ends (as does F10 from a page, or the end of the input)
 // Usage: web-fake-run [HOST [PORT]]
 //        web-fake-run --print    writes the whole drawing on standard output
@@ -106,6 +109,15 @@ int main(int argc, char** argv) {
                 if (server.wholeDrawingWanted()) server.sendWhole(whole);
             }
             std::cout << "flooded" << std::endl;
+        } else if (line.compare(0, 5, "last ") == 0) {
+            const int n = std::atoi(line.c_str() + 5);
+            for (int i = 1; i <= n; i++) {
+                WebDrawing batch;
+                while (batch.text.size() < 65536) batch.fill(webXXX, 1, 1, 1, 1);
+                batch.textAt(0, 10, ("batch " + std::to_string(i)).c_str());
+                server.sendChanges(batch);
+            }
+            return 0;
         }
     }
 }
