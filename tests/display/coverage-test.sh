@@ -534,24 +534,24 @@ segments)
     seven_rows=(546 581 654 690 654 581 618 690)
     names=(a b c d e f g point)
     segments_are() {  # what rows, then the colours of a, b, c, d, e, f, g, point
-        local what=$1 i
-        local -n rows=$2
+        local what=$1 i rows
+        read -ra rows <<<"$2"
         shift 2
         local colours=("$@")
         for i in 0 1 2 3 4 5 6 7; do
             expect_pixel "${columns[i]}" "${rows[i]}" "${colours[i]}" "$what: segment ${names[i]}"
         done
     }
-    #                                        a  b  c  d  e  f  g  point
-    segments_are "hex at rest" hex_rows      $O $O $O $O $O $O $X $Z
-    segments_are "seven at rest" seven_rows  $Z $O $Z $X $Z $Z $Z $O
+    #                                                       a  b  c  d  e  f  g  point
+    segments_are "hex at rest" "${hex_rows[*]}"             $O $O $O $O $O $O $X $Z
+    segments_are "seven at rest" "${seven_rows[*]}"         $Z $O $Z $X $Z $Z $Z $O
     expect_pixel 742 169 "$WHITE" "the hexadecimal digit's hollow"
     expect_pixel 742 123 "$BLACK" "the outline of the hexadecimal display's segment a"
     xdotool key c
-    segments_are "hex after c" hex_rows      $X $O $O $X $Z $X $X $Z
-    segments_are "seven after c" seven_rows  $O $O $Z $X $Z $Z $Z $O
+    segments_are "hex after c" "${hex_rows[*]}"             $X $O $O $X $Z $X $X $Z
+    segments_are "seven after c" "${seven_rows[*]}"         $O $O $Z $X $Z $Z $Z $O
     xdotool key c
-    segments_are "hex after c again" hex_rows  $O $O $O $O $O $O $X $Z
+    segments_are "hex after c again" "${hex_rows[*]}"       $O $O $O $O $O $O $X $Z
     xdotool key F10
     expect_exit 0 "F10"
     ;;
