@@ -2,9 +2,10 @@
 # coverage-test.sh SCENARIO PROGRAM XPROBE [VCD_CHECK]
 # Window behaviour beyond display-test.sh: the display keys F3-F6, the
 # detail keys, the run keys, the mouse's corner zoom and -z, the switch panes
-# of the levels that are not definite, byte-probe panes, an X error and
-# colours that cannot be allocated. PROGRAM is the one-bit ALU, or for some
-# scenarios a golden circuit (coverage.cmake says which); a private Xvfb
+# of the levels that are not definite, byte-probe panes, the segments of
+# the displays, an X error and colours that cannot be allocated. PROGRAM is
+# the one-bit ALU, or for some scenarios a golden circuit or another test
+# circuit (coverage.cmake says which); a private Xvfb
 # server, xdotool and XPROBE as in display-test.sh. The runs that end early
 # (a signal, the window destroyed, the server gone) check their dumps with
 # VCD_CHECK and their reports against tests/tools/junit.xsd.
@@ -57,6 +58,43 @@
 # ProbeByteH at "2b": the same steps across: columns 704, 720, 736, 752, 768,
 # 784, 800, 816, eleven wide, rows 567..670; inside each (column + 5, 618).
 # The first bar shows wire 7.
+#
+# SEGMENT DISPLAYS (circuit segment-displays; grid 2 x 2, a cell
+# trunc(16777215 / 2) = 8388607 square): the hexadecimal display's tile is
+# (8388607, 0, 8388607, 8388607) at "1b", the seven-segment display's the
+# same one row lower (top 8388607) at "2b". A digit takes the middle 0.4 of
+# its tile: ws = hs = trunc(8388607 * 0.4) = 3355442, xs = 8388607 +
+# (8388607 - 3355442) / 2 = 10905189, ys = top + 2516582. It is H = 3355442
+# high and W = H / 2 = 1677721 wide, a stroke t = H / 8 = 419430 thick;
+# its left x0 = xs + (ws - W) / 2 - t = 10905189 + 838860 - 419430 =
+# 11324619; an upright stroke is half - t - t / 2 = 1048576 long (half =
+# H / 2), the upper ones from ys + t, the lower from ys + half + t / 2.
+#   segment  x                         y                            w       h
+#   a        x0 + t = 11744049         ys                           W - 2t  t
+#   b        x0 + W - t = 12582910     ys + t = ys + 419430         t       1048576
+#   c        12582910                  ys + half + t / 2 = + 1887436  t     1048576
+#   d        11744049                  ys + H - t = + 2936012       W - 2t  t
+#   e        x0 = 11324619             as c                         t       1048576
+#   f        11324619                  as b                         t       1048576
+#   g        11744049                  ys + half - t / 2 = + 1468006  W - 2t  t
+#   point    x0 + W + t / 2 = 13212055  as d                        t       t
+# with W - 2t = 838861. In pixels, trunc(1025 * v / 16777215) across and
+# trunc(825 * v / 16777215) down (each of x, y, w and h scaled alone):
+#   across  11324619 -> 691.9, 11744049 -> 717.5, 12582910 -> 768.8,
+#           13212055 -> 807.2; widths 419430 -> 25.6, 838861 -> 51.3
+#   down    hexadecimal (ys 2516582): a 123.8, b and f 144.4, g 195.9,
+#           c and e 216.6, d and point 268.1; seven-segment (ys 10905189):
+#           a 536.3, b and f 556.9, g 608.4, c and e 629.1, d and point
+#           680.6; heights 419430 -> 20.6, 1048576 -> 51.6
+# so segment a fills x 717..767, y 123..142 (536..555), b x 768..792, y
+# 144..194 (556..606), and so on. Their middles, well inside each fill:
+#   segment       a    b    c    d    e    f    g    point
+#   x             742  780  780  742  703  703  742  819
+#   y (hex)       133  169  241  278  241  169  205  278
+#   y (seven)     546  581  654  690  654  581  618  690
+# The hexadecimal digit's hollow (742, 169) lies right of f (to x 716 with
+# its outline) and left of b, below a (to row 143 with its outline) and
+# above g: the background. Segment a's outline runs along row 123.
 set -u
 scenario=$1 program=$2 xprobe=$3 vcdcheck=${4:-}
 tools=$(cd "$(dirname "$0")/../tools" && pwd)
@@ -481,6 +519,41 @@ zero-geometry)
 $ALU_COUNTS
 $program: window size of -g 800x0 has a side of 0 -- ignored
 EOF
+    ;;
+segments)
+    # Each segment of both displays at its middle: lit in the colour of ONE,
+    # dark in that of ZERO, unsure in that of XXX. The hexadecimal display
+    # reads 0 or 8 at rest (x is XXX), 1 or 9 once c has made n[0] ONE; the
+    # seven-segment display's segments are n[0], One, Zero, x, Zero, Zero,
+    # Zero and One.
+    start_x
+    launch
+    O=$ONE_COLOUR Z=$ZERO_COLOUR X=$XXX_COLOUR
+    columns=(742 780 780 742 703 703 742 819)
+    hex_rows=(133 169 241 278 241 169 205 278)
+    seven_rows=(546 581 654 690 654 581 618 690)
+    names=(a b c d e f g point)
+    segments_are() {  # what rows, then the colours of a, b, c, d, e, f, g, point
+        local what=$1 i rows
+        read -ra rows <<<"$2"
+        shift 2
+        local colours=("$@")
+        for i in 0 1 2 3 4 5 6 7; do
+            expect_pixel "${columns[i]}" "${rows[i]}" "${colours[i]}" "$what: segment ${names[i]}"
+        done
+    }
+    #                                                       a  b  c  d  e  f  g  point
+    segments_are "hex at rest" "${hex_rows[*]}"             $O $O $O $O $O $O $X $Z
+    segments_are "seven at rest" "${seven_rows[*]}"         $Z $O $Z $X $Z $Z $Z $O
+    expect_pixel 742 169 "$WHITE" "the hexadecimal digit's hollow"
+    expect_pixel 742 123 "$BLACK" "the outline of the hexadecimal display's segment a"
+    xdotool key c
+    segments_are "hex after c" "${hex_rows[*]}"             $X $O $O $X $Z $X $X $Z
+    segments_are "seven after c" "${seven_rows[*]}"         $O $O $Z $X $Z $Z $Z $O
+    xdotool key c
+    segments_are "hex after c again" "${hex_rows[*]}"       $O $O $O $O $O $O $X $Z
+    xdotool key F10
+    expect_exit 0 "F10"
     ;;
 *)
     echo "unknown scenario $scenario"

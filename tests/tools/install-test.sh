@@ -4,8 +4,9 @@
 #   - the installed tessarel-build turns two sources into one program, run by
 #     an unprivileged user (nobody, when the test runs as root) against a
 #     read-only copy of the prefix;
-#   - the course examples build from the prefix with find_package and with
-#     pkg-config, and their scripts hold;
+#   - the installed course folder, copied, builds from the prefix with
+#     find_package and with pkg-config, and every circuit's script holds in
+#     both builds;
 #   - the project builds as a subproject (add_subdirectory) of another.
 # SANITIZE is 1 when BUILD_DIR's library carries the sanitizers, which every
 # program linked with it must then carry too.
@@ -121,15 +122,30 @@ status=$?
     complain "tessarel-build --version is not 'Tessarel 0.2.0'"
 
 # 3. THE COURSE EXAMPLES, WITH find_package AND WITH pkg-config
+#    As the course's README says: the installed course folder copied where
+#    one can write, built there, and every circuit run under its script in
+#    that folder (the ROM counter reads pi-digits.hex from it).
+installed_course=$work/readonly/share/tessarel/examples/course
 course=$root/examples/course
-if [ -d "$course" ]; then
-    if ! cmake -S "$course" -B "$work/course-cmake" -DCMAKE_PREFIX_PATH="$work/readonly" \
-        -DCMAKE_CXX_FLAGS="$flags" >"$work/cc.log" 2>&1 ||
-        ! cmake --build "$work/course-cmake" -j 2 >>"$work/cc.log" 2>&1; then
+course_programs="static-hazard majority inverter rom-counter register-file"
+if [ ! -d "$installed_course" ]; then
+    complain "the prefix has no share/tessarel/examples/course"
+elif [ -d "$course" ]; then
+    for copy in course-cmake course-pc; do
+        cp -r "$installed_course" "$work/$copy"
+        chmod -R u+w "$work/$copy"
+    done
+    if ! cmake -S "$work/course-cmake" -B "$work/course-cmake/build" \
+        -DCMAKE_PREFIX_PATH="$work/readonly" -DCMAKE_CXX_FLAGS="$flags" >"$work/cc.log" 2>&1 ||
+        ! cmake --build "$work/course-cmake/build" -j 2 >>"$work/cc.log" 2>&1; then
         complain "the course examples did not build with find_package" "$work/cc.log"
-    elif ! "$work/course-cmake/static-hazard" -X --test="$course/static-hazard.test" \
-        >/dev/null 2>"$work/hz.err"; then
-        complain "the static-hazard script did not hold (find_package build)" "$work/hz.err"
+    elif ! ctest --test-dir "$work/course-cmake/build" --output-on-failure >"$work/cc-test.log" 2>&1; then
+        complain "the course scripts did not hold (find_package build)" "$work/cc-test.log"
+    else
+        for p in $course_programs; do
+            grep -Eq "Test +#[0-9]+: $p \.+ +Passed" "$work/cc-test.log" ||
+                complain "the find_package build ran no script of $p" "$work/cc-test.log"
+        done
     fi
     # The grader: the model answer, a buffer where an inverter belongs (it
     # fails at 20, 120 and 220 and holds the XXX at 117), a description
@@ -144,15 +160,19 @@ if [ -d "$course" ]; then
     elif ! cmp -s "$work/grades.want" "$work/grades"; then
         complain "grade.sh's lines are not the expected ones" "$work/grades"
     fi
-    cp -r "$course" "$work/course-pc"
-    rm -rf "$work/course-pc/build"
+    # make check runs every program under its script in the folder.
     if ! PKG_CONFIG_PATH="$work/readonly/lib/pkgconfig" CXXFLAGS="$flags" \
         LDFLAGS="$([ "$sanitize" = 1 ] && echo -fsanitize=address,undefined)" \
         make -C "$work/course-pc" >"$work/pc.log" 2>&1; then
         complain "the course examples did not build with pkg-config" "$work/pc.log"
-    elif ! "$work/course-pc/majority" -X --test="$course/majority.test" >/dev/null \
-        2>"$work/mj.err"; then
-        complain "the majority script did not hold (pkg-config build)" "$work/mj.err"
+    elif ! PKG_CONFIG_PATH="$work/readonly/lib/pkgconfig" make -C "$work/course-pc" check \
+        >"$work/pc-check.log" 2>&1; then
+        complain "the course scripts did not hold (pkg-config build)" "$work/pc-check.log"
+    else
+        for p in $course_programs; do
+            grep -Fqx "./$p -X --test=$p.test" "$work/pc-check.log" ||
+                complain "make check ran no script of $p" "$work/pc-check.log"
+        done
     fi
 fi
 
