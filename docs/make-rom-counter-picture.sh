@@ -9,7 +9,7 @@
 #
 # PROGRAM is the circuit already built; without it the circuit is built here
 # with bin/tessarel-build. PICTURE is where to write (docs/rom-counter.svg
-# unless given). The test docs.rom-counter-picture draws it once more and
+# unless given). The test docs.pictures draws it once more and
 # compares, so the README's picture cannot go stale.
 set -eu
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
