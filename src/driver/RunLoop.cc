@@ -6,7 +6,7 @@
 
 #include <ctime>
 
-#include "config/CommandLine.h"
+#include "config/Configuration.h"
 #include "display/DisplayPhase.h"
 #include "display/Layout.h"
 #include "driver/StopSignals.h"
@@ -57,8 +57,8 @@ void startRun() {
     if (!layoutRoot) layoutRoot = new SchematicCell;
 
     // 2. REPLAY THE KEY STRINGS OF THE COMMAND LINE (their redraws wait for the layout)
-    for (const char* k = FunctionKeyString; *k; k++) FunctionKeyOperate(*k - '0');
-    for (const char* k = CursorKeyString; *k; k++) CursorKeyOperate(*k - '0');
+    for (const char* k = config.FunctionKeyString; *k; k++) FunctionKeyOperate(*k - '0');
+    for (const char* k = config.CursorKeyString; *k; k++) CursorKeyOperate(*k - '0');
 
     // 3. LAYOUT AND FIRST DRAWING
     PhaseFive& p5 = *phaseFive;
@@ -103,7 +103,7 @@ void runPasses() {
         // 1. LEAVE WHEN ASKED (F10, a Stop, an X error, the display gone, a signal)
         if (done || stopSignal) break;
         // 2. LEAVE AFTER THE STOP TIME
-        if (stopTime != 0 && p4.time > stopTime) break;
+        if (config.stopTime != 0 && p4.time > config.stopTime) break;
         // 3. WHILE HALTED ONLY THE WINDOW IS SERVICED
         if (haltFlag) {
             if (!waitWhileIdle()) break;
@@ -120,7 +120,7 @@ void runPasses() {
             if (timing) timing->restart(reached, p3.currentSignals);
         }
         // 5. TIME LINE
-        if (displayTimeFlag)
+        if (config.displayTimeFlag)
             p5.windexPointer->drawTimeAndQueue(p4.time, p4.queuedEvents(), stallLevel);
         // 6. IDLE: nothing queued, nothing to evaluate, no script line to carry out
         if (p3.activation.numberActivated == 0 && p4.nothingQueued() &&
@@ -181,7 +181,7 @@ void runPasses() {
             for (int stalls = 0; stalls < (1 << stallLevel); stalls++) {
                 msWait();
                 while (anyWindowEvents())
-                    if (displayTimeFlag)
+                    if (config.displayTimeFlag)
                         p5.windexPointer->drawTimeAndQueue(p4.time, p4.queuedEvents(), stallLevel);
                 if (done || reStart || stopSignal) break;
             }

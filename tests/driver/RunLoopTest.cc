@@ -71,7 +71,7 @@ protected:
     void SetUp() override {
         buildOnce(description);
         done = reStart = haltFlag = stallLevel = 0;
-        stopTime = 0;
+        config.stopTime = 0;
         seen.clear();
         starts = 0;
         onEvaluate = nullptr;
@@ -79,7 +79,7 @@ protected:
     }
     void TearDown() override {
         done = reStart = haltFlag = stallLevel = 0;
-        stopTime = 0;
+        config.stopTime = 0;
         onEvaluate = nullptr;
     }
     static void at(unsigned long t, int wire, SignalValue v) {
@@ -167,7 +167,7 @@ TEST_F(RunLoop, ActivatedComponentsAreEvaluatedInComponentOrder) {
 }
 
 TEST_F(RunLoop, StopTimeLetsThePassAtThatTimeRunAndEndsAfterTheNextEvents) {
-    stopTime = 100;
+    config.stopTime = 100;
     at(100, w1, ONE);
     at(105, w1, ZERO);
     at(150, w1, ONE);
@@ -244,9 +244,9 @@ TEST_F(RunLoop, EveryPassWaitsTwoToTheStallLevelMilliseconds) {
 }
 
 TEST_F(RunLoop, CursorKeyStringIsReplayedAtStartUp) {
-    std::strcpy(CursorKeyString, "0003");
+    std::strcpy(config.CursorKeyString, "0003");
     startRun();
-    CursorKeyString[0] = '\0';
+    config.CursorKeyString[0] = '\0';
     EXPECT_EQ(stallLevel, 3);
     EXPECT_EQ(haltFlag, 1);
 }
@@ -256,7 +256,7 @@ TEST(RunLoopDeathTest, CircuitWithoutComponentsEndsAtOnce) {
     EXPECT_EXIT(
         {
             captureAndElaborate([] {});
-            useXDisplay = 0;
+            config.useXDisplay = 0;
             createRunPhases();
             runSimulation();
             bool ok = done == 1 && phaseFour->time == 0;
