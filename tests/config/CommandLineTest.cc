@@ -650,6 +650,54 @@ TEST(LongOptions, TimingFromAndToChooseThePicturesWindow) {
     resetConfiguration();
 }
 
+// A program that parses a second command line starts it from the start
+// configuration: nothing of the first, letters or long options, is left.
+TEST(LongOptions, ResetGivesBackTheStartConfiguration) {
+    Args args({"p", "--test=a.test", "--vcd=a.vcd", "--report=a.xml", "--svg=a.svg", "--timing",
+               "--timing-svg=t.svg", "--timing-from=5", "--timing-to=9", "--web=8080", "-F23",
+               "-K01", "-Wx", "-g10x10", "-C", "1", "2", "3", "-c", "4", "5", "6", "-S", "7", "8",
+               "9", "-T7", "-tmE", "-u", "1", "2", "-p", "3", "4", "-z", "1", "2", "3", "4"});
+    resetConfiguration();
+    int argc = args.argc();
+    takeLongOptions(argc, args.data());
+    commandLine(argc, args.data());
+    ASSERT_EQ(config.zSetYb, 4);  // the whole command line was read
+
+    resetConfiguration();
+    EXPECT_STREQ(config.FunctionKeyString, "");
+    EXPECT_STREQ(config.CursorKeyString, "");
+    EXPECT_STREQ(config.WindowLabelString, "");
+    EXPECT_STREQ(config.XW_geometry, "");
+    const int colours[] = {config.red_fg, config.green_fg, config.blue_fg,
+                           config.red_bg, config.green_bg, config.blue_bg,
+                           config.red_sw, config.green_sw, config.blue_sw};
+    for (int v : colours) EXPECT_EQ(v, 0);
+    EXPECT_EQ(config.stopTime, 0u);
+    EXPECT_EQ(config.displayTimeFlag, 0);
+    EXPECT_EQ(config.connectMuxOnlyFlag, 0);
+    EXPECT_EQ(config.useXDisplay, 1);
+    EXPECT_EQ(config.earlyExitFlag, 0);
+    EXPECT_EQ(config.zFlagSet | config.zSetXa | config.zSetYa | config.zSetXb | config.zSetYb, 0);
+    EXPECT_EQ(userRunTimeFlag[1], -1);
+    EXPECT_EQ(profRunTimeFlag[3], -1);
+    EXPECT_EQ(numberOfUserRunTimeFlags + numberOfProfRunTimeFlags, 0);
+    for (const char* file : {config.testScriptFile, config.vcdFile, config.reportFile,
+                             config.svgFile, config.timingSvgFile, config.webHost})
+        EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(config.timingFlag, 0);
+    EXPECT_EQ(config.timingFrom + config.timingTo, 0u);
+    EXPECT_EQ(config.webPort, 0);
+
+    // --timing-from was given only to the first: the second, without
+    // --timing-svg, is no misuse of it. The parser starts at the beginning.
+    Args next({"p", "-T", "3"});
+    argc = next.argc();
+    takeLongOptions(argc, next.data());
+    commandLine(argc, next.data());
+    EXPECT_EQ(config.stopTime, 3u);
+    resetConfiguration();
+}
+
 TEST(LongOptionsDeathTest, ABadTimingWindowEndsWithStatusTwo) {
     const struct {
         Args args;
