@@ -17,6 +17,7 @@
 #include "harness/VcdDump.h"
 #include "input/InputDispatch.h"
 #include "input/KeyOperations.h"
+#include "kernel/EvaluationPass.h"
 #include "kernel/Scheduler.h"
 
 namespace tessarel {
@@ -93,7 +94,6 @@ static int waitWhileIdle() {
 }
 
 void runPasses() {
-    PhaseTwo& p2 = *phaseTwo;
     PhaseThree& p3 = *phaseThree;
     PhaseFour& p4 = *phaseFour;
     PhaseFive& p5 = *phaseFive;
@@ -129,16 +129,9 @@ void runPasses() {
             continue;
         }
 
-        // 7. EVALUATE EVERY ACTIVATED COMPONENT, IN INCREASING NUMBER, clearing
-        //    the activation marks as they are taken; draw the visible ones.
-        //    The tables are sized once, before the run, so their addresses
-        //    are taken once a pass, not again after every call.
-        const PhaseTwo::functionPointer* const evaluate = p2.logicEvaluate;
-        const PhaseTwo::functionPointer* const drawDynamic = p2.drawDynamic;
-        p3.activation.takeActivated([evaluate, drawDynamic, &p5](int i) {
-            if (evaluate[i]) evaluate[i](i);
-            if (drawDynamic[i] && p5.visible(i)) drawDynamic[i](i);
-        });
+        // 7. EVALUATE EVERY ACTIVATED COMPONENT, IN INCREASING NUMBER; draw
+        //    the ones shown at the present detail level
+        evaluateActivated([&p5](int i) { return p5.visible(i); });
 
         // 8. SUPER PROBES
         if (p5.superProbeSelect) p5.displaySuperProbes();

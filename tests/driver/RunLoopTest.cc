@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Sim.h"
@@ -18,6 +19,7 @@
 #include "driver/RunLoop.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
+#include "kernel/EvaluationPass.h"
 #include "kernel/Scheduler.h"
 
 using namespace tessarel;
@@ -164,6 +166,39 @@ TEST_F(RunLoop, ActivatedComponentsAreEvaluatedInComponentOrder) {
     at(10, w2, ONE);  // then component 0
     runPasses();
     EXPECT_EQ(seen, then(firstPass(), {{0, 10, ONE, 1}, {1, 10, ONE, 1}}));
+}
+
+// The evaluation pass on its own: a component is drawn right after its own
+// evaluation, before the next one is evaluated, and only when it has a
+// drawing function and the layer above shows it.
+TEST_F(RunLoop, EvaluationPassDrawsEachShownComponentRightAfterItsEvaluation) {
+    static std::vector<std::string> calls;
+    struct Case {
+        bool draws[2];  // which components have a drawing function
+        int shown;      // the one component shown; -1: both
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {{true, true}, 0, {"evaluate 0", "draw 0", "evaluate 1"}},
+        {{true, true}, 1, {"evaluate 0", "evaluate 1", "draw 1"}},
+        {{false, true}, -1, {"evaluate 0", "evaluate 1", "draw 1"}},
+    };
+    onEvaluate = [](int c) { calls.push_back("evaluate " + std::to_string(c)); };
+    const PhaseTwo::functionPointer draw = [](int c) {
+        calls.push_back("draw " + std::to_string(c));
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        for (int i = 0; i < 2; i++) phaseTwo->drawDynamic[i] = c.draws[i] ? draw : nullptr;
+        phaseThree->activation.activateAll();
+        const int shown = c.shown;
+        evaluateActivated([shown](int cind) { return shown < 0 || cind == shown; });
+        EXPECT_EQ(calls, c.calls) << "shown " << c.shown;
+        EXPECT_EQ(phaseThree->activation.numberActivated, 0);
+        EXPECT_EQ(phaseThree->activation.componentsActivated[0], 0);
+        EXPECT_EQ(phaseThree->activation.componentsActivated[1], 0);
+    }
+    phaseTwo->drawDynamic[0] = phaseTwo->drawDynamic[1] = nullptr;
 }
 
 TEST_F(RunLoop, StopTimeLetsThePassAtThatTimeRunAndEndsAfterTheNextEvents) {
