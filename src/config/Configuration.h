@@ -7,8 +7,10 @@ namespace tessarel {
 
 // Filled by takeLongOptions and commandLine before the circuit is built and
 // left alone afterwards, except displayTimeFlag and connectMuxOnlyFlag, which
-// F6 and F7 toggle during the run. Every member has its start value here, so
-// that resetConfiguration is one assignment.
+// F6 and F7 toggle during the run, and useXDisplay, which a library built
+// without the X window clears when the window would have opened. Every
+// member has its start value here, so that resetConfiguration is one
+// assignment.
 struct Configuration {
     // LETTER OPTIONS
     char FunctionKeyString[25] = {};  // -F: function-key operations replayed at start
