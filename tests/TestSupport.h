@@ -32,7 +32,7 @@ inline void buildOnce(void (*description)()) {
     built = true;
     testing::internal::CaptureStderr();
     captureAndElaborate(description);
-    useXDisplay = 0;
+    config.useXDisplay = 0;
     createRunPhases();
     testing::internal::GetCapturedStderr();
 }

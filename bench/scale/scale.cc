@@ -54,8 +54,8 @@ static double since(std::chrono::steady_clock::time_point& t) {
 int main(int argc, char** argv) {
     if (argc > 1) gates = std::atol(argv[1]);
     const bool draw = argc > 2 && std::strcmp(argv[2], "draw") == 0;
-    useXDisplay = draw;
-    stopTime = 200;
+    config.useXDisplay = draw;
+    config.stopTime = 200;
     auto t = std::chrono::steady_clock::now();
 
     ensurePhaseOne();

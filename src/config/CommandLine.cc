@@ -19,31 +19,6 @@ namespace tessarel {
 using std::cerr;
 using std::endl;
 
-char FunctionKeyString[25];
-char CursorKeyString[25];
-char WindowLabelString[25];
-char XW_geometry[20];
-int red_fg, green_fg, blue_fg;
-int red_bg, green_bg, blue_bg;
-int red_sw, green_sw, blue_sw;
-unsigned long stopTime;
-int displayTimeFlag;
-int connectMuxOnlyFlag;
-int useXDisplay = 1;
-int earlyExitFlag;
-int zFlagSet;
-int zSetXa, zSetYa, zSetXb, zSetYb;
-const char* testScriptFile;
-const char* vcdFile;
-const char* reportFile;
-const char* reportNonce;
-const char* svgFile;
-int timingFlag;
-const char* timingSvgFile;
-unsigned long timingFrom, timingTo;
-const char* webHost;
-int webPort;
-
 // The letter options; a colon follows each that takes a value.
 static const char optionLetters[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:";
 
@@ -202,7 +177,7 @@ static void colour(Parse& p, char option, int& red, int& green, int& blue) {
     blue = rgb[2];
 }
 
-// Copies an option's text into its global, cut to fit when it is too long.
+// Copies an option's text into its member of config, cut to fit when it is too long.
 static void text(Parse& p, char option, char* into, size_t size) {
     if (std::strlen(opt::optarg) >= size)
         cerr << p.name << ": text of -" << option << " is longer than " << size - 1
@@ -234,27 +209,27 @@ void commandLine(int gargc, char** gargv) {
     int c;
     while ((c = opt::getopt(gargc, gargv, options)) != -1) {
         switch (c) {
-        case 'C': colour(p, 'C', red_fg, green_fg, blue_fg); break;
-        case 'c': colour(p, 'c', red_bg, green_bg, blue_bg); break;
-        case 'S': colour(p, 'S', red_sw, green_sw, blue_sw); break;
-        case 'E': earlyExitFlag = 1; break;
-        case 'F': text(p, 'F', FunctionKeyString, sizeof FunctionKeyString); break;
-        case 'g': text(p, 'g', XW_geometry, sizeof XW_geometry); break;
-        case 'K': text(p, 'K', CursorKeyString, sizeof CursorKeyString); break;
+        case 'C': colour(p, 'C', config.red_fg, config.green_fg, config.blue_fg); break;
+        case 'c': colour(p, 'c', config.red_bg, config.green_bg, config.blue_bg); break;
+        case 'S': colour(p, 'S', config.red_sw, config.green_sw, config.blue_sw); break;
+        case 'E': config.earlyExitFlag = 1; break;
+        case 'F': text(p, 'F', config.FunctionKeyString, sizeof config.FunctionKeyString); break;
+        case 'g': text(p, 'g', config.XW_geometry, sizeof config.XW_geometry); break;
+        case 'K': text(p, 'K', config.CursorKeyString, sizeof config.CursorKeyString); break;
         case 'h':
             for (const char* line : usageText) cerr << line << endl;
             std::exit(0);
-        case 'm': connectMuxOnlyFlag = 1; break;
+        case 'm': config.connectMuxOnlyFlag = 1; break;
         case 'p': runTimeFlag(p, 'p', profRunTimeFlag, numberOfProfRunTimeFlags); break;
         case 'T': {
             unsigned long long t;
-            if (wholeNumber(p, 'T', opt::optarg, 0, ULONG_MAX, t)) stopTime = t;
+            if (wholeNumber(p, 'T', opt::optarg, 0, ULONG_MAX, t)) config.stopTime = t;
             break;
         }
-        case 't': displayTimeFlag ^= 1; break;
+        case 't': config.displayTimeFlag ^= 1; break;
         case 'u': runTimeFlag(p, 'u', userRunTimeFlag, numberOfUserRunTimeFlags); break;
-        case 'W': text(p, 'W', WindowLabelString, sizeof WindowLabelString); break;
-        case 'X': useXDisplay = 0; break;
+        case 'W': text(p, 'W', config.WindowLabelString, sizeof config.WindowLabelString); break;
+        case 'X': config.useXDisplay = 0; break;
         case 'z': {
             const char* more[3];
             if (!furtherValues(p, 'z', furtherValueCount('z'), more)) break;
@@ -262,11 +237,11 @@ void commandLine(int gargc, char** gargv) {
             const char* const texts[4] = {opt::optarg, more[0], more[1], more[2]};
             int corners[4];
             if (!wholeNumbers(p, 'z', texts, 4, 0, 16777215, corners)) break;
-            zFlagSet = 1;
-            zSetXa = corners[0];
-            zSetYa = corners[1];
-            zSetXb = corners[2];
-            zSetYb = corners[3];
+            config.zFlagSet = 1;
+            config.zSetXa = corners[0];
+            config.zSetYa = corners[1];
+            config.zSetXb = corners[2];
+            config.zSetYb = corners[3];
             break;
         }
         default: break;  // '?': already reported
@@ -274,11 +249,11 @@ void commandLine(int gargc, char** gargv) {
     }
     // The web view takes the window's place: asked for neither window nor
     // view, the run would show nothing it was asked to show.
-    if (webHost && !useXDisplay) {
+    if (config.webHost && !config.useXDisplay) {
         cerr << p.name << ": options --web and -X cannot be used together" << endl;
         std::exit(2);
     }
-    if (webHost) useXDisplay = 0;
+    if (config.webHost) config.useXDisplay = 0;
 }
 
 // How many of the arguments after this one belong to its letter options.
@@ -352,11 +327,11 @@ struct FileOption {
     const char* name;
     const char** file;
 };
-static const FileOption fileOptions[] = {{"--test", &testScriptFile},
-                                         {"--vcd", &vcdFile},
-                                         {"--report", &reportFile},
-                                         {"--svg", &svgFile},
-                                         {"--timing-svg", &timingSvgFile}};
+static const FileOption fileOptions[] = {{"--test", &config.testScriptFile},
+                                         {"--vcd", &config.vcdFile},
+                                         {"--report", &config.reportFile},
+                                         {"--svg", &config.svgFile},
+                                         {"--timing-svg", &config.timingSvgFile}};
 
 // Two of the files that a run reads and writes are one file: the script
 // would be overwritten by the dump, or one output by another. The first such
@@ -391,7 +366,7 @@ const char* optionNamingFile(const std::string& path) {
 static void webAddress(const char* programName, const char* option) {
     static std::string host;
     host = "127.0.0.1";
-    webPort = 0;
+    config.webPort = 0;
     if (option[5] == '=') {
         const std::string value(option + 6);
         const size_t colon = value.rfind(':');
@@ -410,9 +385,9 @@ static void webAddress(const char* programName, const char* option) {
                  << endl;
             std::exit(2);
         }
-        webPort = static_cast<int>(n);
+        config.webPort = static_cast<int>(n);
     }
-    webHost = host.c_str();
+    config.webHost = host.c_str();
 }
 
 // A nonce goes into the report as it stands: kept to characters that need
@@ -448,7 +423,7 @@ void takeLongOptions(int& argc, char** argv) {
         }
         // --timing is a switch: a value would be a misunderstanding.
         if (std::strcmp(a, "--timing") == 0) {
-            timingFlag = 1;
+            config.timingFlag = 1;
             continue;
         }
         if (std::strncmp(a, "--timing=", 9) == 0) {
@@ -472,14 +447,14 @@ void takeLongOptions(int& argc, char** argv) {
                          << "=<time>" << endl;
                     std::exit(2);
                 }
-                (from ? timingFrom : timingTo) = t;
+                (from ? config.timingFrom : config.timingTo) = t;
                 (from ? timingFromGiven : timingToGiven) = true;
                 continue;
             }
         }
         if (std::strncmp(a, "--report-nonce", 14) == 0 && (a[14] == '=' || a[14] == '\0')) {
-            reportNonce = a[14] == '=' ? a + 15 : "";
-            if (!isNonce(reportNonce)) {
+            config.reportNonce = a[14] == '=' ? a + 15 : "";
+            if (!isNonce(config.reportNonce)) {
                 cerr << name
                      << ": option --report-nonce needs 1-128 letters, digits, '.', '-' or '_': "
                         "--report-nonce=<text>"
@@ -527,38 +502,28 @@ void takeLongOptions(int& argc, char** argv) {
     argc = kept;
     argv[argc] = nullptr;
     // The window is the picture's: without it the times would do nothing.
-    if ((timingFromGiven || timingToGiven) && !timingSvgFile) {
+    if ((timingFromGiven || timingToGiven) && !config.timingSvgFile) {
         cerr << name << ": option " << (timingFromGiven ? "--timing-from" : "--timing-to")
              << " needs --timing-svg=<file>" << endl;
         std::exit(2);
     }
-    if (reportNonce && !reportFile) {
+    if (config.reportNonce && !config.reportFile) {
         cerr << name << ": option --report-nonce needs --report=<file>" << endl;
         std::exit(2);
     }
-    if (timingToGiven && timingTo <= timingFrom) {
-        cerr << name << ": option --timing-to=" << timingTo
-             << " must come after --timing-from=" << timingFrom << endl;
+    if (timingToGiven && config.timingTo <= config.timingFrom) {
+        cerr << name << ": option --timing-to=" << config.timingTo
+             << " must come after --timing-from=" << config.timingFrom << endl;
         std::exit(2);
     }
     checkDistinctFiles(name);
 }
 
 void resetConfiguration() {
-    FunctionKeyString[0] = CursorKeyString[0] = WindowLabelString[0] = XW_geometry[0] = '\0';
-    red_fg = green_fg = blue_fg = red_bg = green_bg = blue_bg = red_sw = green_sw = blue_sw = 0;
-    stopTime = 0;
-    displayTimeFlag = connectMuxOnlyFlag = earlyExitFlag = 0;
-    useXDisplay = 1;
+    config = Configuration();
     for (int i = 0; i < 16; i++) userRunTimeFlag[i] = profRunTimeFlag[i] = -1;
     numberOfUserRunTimeFlags = numberOfProfRunTimeFlags = 0;
-    zFlagSet = zSetXa = zSetYa = zSetXb = zSetYb = 0;
-    testScriptFile = vcdFile = reportFile = reportNonce = svgFile = timingSvgFile = nullptr;
-    timingFlag = 0;
-    timingFrom = timingTo = 0;
     timingFromGiven = timingToGiven = false;
-    webHost = nullptr;
-    webPort = 0;
     opt::resetGetopt();
 }
 

@@ -5,7 +5,7 @@
 #include <cassert>
 #include <vector>
 
-#include "config/CommandLine.h"
+#include "config/Configuration.h"
 #include "config/Version.h"
 #include "display/IconDrawing.h"
 #include "elaboration/CircuitArrays.h"
@@ -76,7 +76,7 @@ void PhaseFive::connect() {
             assert(p->signalIndex >= 0 && p->signalIndex < signals && "a tab's signal exists");
             for (int i = first[p->signalIndex]; i < first[p->signalIndex + 1]; i++) {
                 const Tab* q = bySignal[i];
-                if (!connectMuxOnlyFlag || phaseTwo->kind[q->cmp] == ComponentKind::Mux)
+                if (!config.connectMuxOnlyFlag || phaseTwo->kind[q->cmp] == ComponentKind::Mux)
                     windexPointer->drawLine(p->xc, p->yc, q->xc, q->yc);
             }
         }

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "config/CommandLine.h"
+#include "config/Configuration.h"
 #include "display/DisplayPhase.h"
 #include "display/Layout.h"
 #include "display/SvgSurface.h"
@@ -34,9 +34,9 @@ static void optionColour(char* into, int r, int g, int b, const char* byDefault)
 }
 
 void pictureColours(char* foreground, char* background, char* subWindow) {
-    optionColour(foreground, red_fg, green_fg, blue_fg, "#000000");
-    optionColour(background, red_bg, green_bg, blue_bg, "#FFFFFF");
-    optionColour(subWindow, red_sw, green_sw, blue_sw, "#FF0000");
+    optionColour(foreground, config.red_fg, config.green_fg, config.blue_fg, "#000000");
+    optionColour(background, config.red_bg, config.green_bg, config.blue_bg, "#FFFFFF");
+    optionColour(subWindow, config.red_sw, config.green_sw, config.blue_sw, "#FF0000");
 }
 
 // =============================================================================
@@ -77,7 +77,7 @@ std::string schematicSvg() {
     Surface* const windowSurface = win.surface;
     win.surface = &svg;
     p5.drawFirst();
-    if (displayTimeFlag)
+    if (config.displayTimeFlag)
         win.drawTimeAndQueue(phaseFour->time, phaseFour->skewHeap.getLength(), stallLevel);
     if (win.subWinXs != win.viewXs || win.subWinYs != win.viewYs || win.subWinXe != win.viewXe ||
         win.subWinYe != win.viewYe)

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <iostream>
 
-#include "config/CommandLine.h"
+#include "config/Configuration.h"
 #include "display/Geometry.h"
 #include "display/TimingWindow.h"
 #include "display/Window.h"
@@ -121,19 +121,19 @@ Windex::Windex(const char* labelString)
       drawWhole(nullptr) {
     // 1. TITLE
     char title[100];
-    std::snprintf(title, sizeof title, "%s%s", labelString, WindowLabelString);
+    std::snprintf(title, sizeof title, "%s%s", labelString, config.WindowLabelString);
 
     // 2. ERROR HANDLERS, whether or not a display is used
     XSetErrorHandler(catchError);
     XSetIOErrorHandler(catchIOError);
 
     // Without a display the view still works, on the size -g gives.
-    char geometry[sizeof XW_geometry];
-    windowGeometry(XW_geometry, geometry, sizeof geometry, &xPixels, &yPixels);
+    char geometry[sizeof config.XW_geometry];
+    windowGeometry(config.XW_geometry, geometry, sizeof geometry, &xPixels, &yPixels);
     setSubWin();
 
     // 3-4. THE DISPLAY
-    if (!useXDisplay) return;
+    if (!config.useXDisplay) return;
     Display* d = XOpenDisplay("");
     if (!d) {
         cerr << "Unable to open X Window" << endl;
@@ -155,19 +155,22 @@ Windex::Windex(const char* labelString)
     // 5-8. COLOURS
     screen = DefaultScreen(d);
     Colormap cmap = DefaultColormap(d, screen);
-    palette.background = (red_bg || green_bg || blue_bg)
-                             ? allocateOrExit(d, cmap, red_bg, green_bg, blue_bg, "background")
-                             : WhitePixel(d, screen);
-    palette.foreground = (red_fg || green_fg || blue_fg)
-                             ? allocateOrExit(d, cmap, red_fg, green_fg, blue_fg, "foreground")
-                             : BlackPixel(d, screen);
+    palette.background =
+        (config.red_bg || config.green_bg || config.blue_bg)
+            ? allocateOrExit(d, cmap, config.red_bg, config.green_bg, config.blue_bg, "background")
+            : WhitePixel(d, screen);
+    palette.foreground =
+        (config.red_fg || config.green_fg || config.blue_fg)
+            ? allocateOrExit(d, cmap, config.red_fg, config.green_fg, config.blue_fg, "foreground")
+            : BlackPixel(d, screen);
     XColor red;
     red.red = 65535;
     red.green = red.blue = 0;
     red.flags = DoRed | DoGreen | DoBlue;
     unsigned long subwinPixel;
-    if (red_sw || green_sw || blue_sw) {
-        subwinPixel = allocateOrExit(d, cmap, red_sw, green_sw, blue_sw, "subwindow");
+    if (config.red_sw || config.green_sw || config.blue_sw) {
+        subwinPixel =
+            allocateOrExit(d, cmap, config.red_sw, config.green_sw, config.blue_sw, "subwindow");
     } else {
         if (!XAllocColor(d, cmap, &red)) {
             cerr << "Can't Alloc subwindow Pixel\n" << endl;

@@ -7,7 +7,7 @@
 
 #include <iostream>
 
-#include "config/CommandLine.h"
+#include "config/Configuration.h"
 #include "display/Geometry.h"
 #include "display/TimingWindow.h"
 #include "display/Window.h"
@@ -26,12 +26,12 @@ Windex::Windex(const char*)
       viewYe(schematicMax), subWinXs(0), subWinYs(0), subWinXe(0), subWinYe(0), numClips(0),
       pointerX(0), pointerY(0), surface(nullptr), timing(nullptr), drawExposed(nullptr),
       drawWhole(nullptr) {
-    char geometry[sizeof XW_geometry];
-    windowGeometry(XW_geometry, geometry, sizeof geometry, &xPixels, &yPixels);
+    char geometry[sizeof config.XW_geometry];
+    windowGeometry(config.XW_geometry, geometry, sizeof geometry, &xPixels, &yPixels);
     setSubWin();
-    if (!useXDisplay) return;
+    if (!config.useXDisplay) return;
     std::cerr << noXWindow << std::endl;
-    useXDisplay = 0;
+    config.useXDisplay = 0;
 }
 
 Windex::~Windex() = default;
@@ -48,9 +48,8 @@ void Windex::waitForInput(int, int) {}
 
 // The timing window: never open.
 TimingWindow::TimingWindow(Windex& schematicWindow, const TimingRecord& timingRecord, const char*)
-    : schematic(schematicWindow), record(timingRecord),
-      x(nullptr), view{0, 0, 0, 4.0, false, 0, nullptr, 0}, following(true), changed(false),
-      drawnNow(0), drawnChanges(0), drawnAt(0) {}
+    : schematic(schematicWindow), record(timingRecord), x(nullptr), changed(false), drawnNow(0),
+      drawnChanges(0), drawnAt(0) {}
 TimingWindow::~TimingWindow() = default;
 void TimingWindow::refresh(bool) {}
 void TimingWindow::takeEvent(const _XEvent&) {}

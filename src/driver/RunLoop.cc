@@ -6,7 +6,7 @@
 
 #include <ctime>
 
-#include "config/CommandLine.h"
+#include "config/Configuration.h"
 #include "display/DisplayPhase.h"
 #include "display/Layout.h"
 #include "driver/StopSignals.h"
@@ -17,6 +17,7 @@
 #include "harness/VcdDump.h"
 #include "input/InputDispatch.h"
 #include "input/KeyOperations.h"
+#include "kernel/EvaluationPass.h"
 #include "kernel/Scheduler.h"
 
 namespace tessarel {
@@ -57,8 +58,8 @@ void startRun() {
     if (!layoutRoot) layoutRoot = new SchematicCell;
 
     // 2. REPLAY THE KEY STRINGS OF THE COMMAND LINE (their redraws wait for the layout)
-    for (const char* k = FunctionKeyString; *k; k++) FunctionKeyOperate(*k - '0');
-    for (const char* k = CursorKeyString; *k; k++) CursorKeyOperate(*k - '0');
+    for (const char* k = config.FunctionKeyString; *k; k++) FunctionKeyOperate(*k - '0');
+    for (const char* k = config.CursorKeyString; *k; k++) CursorKeyOperate(*k - '0');
 
     // 3. LAYOUT AND FIRST DRAWING
     PhaseFive& p5 = *phaseFive;
@@ -93,7 +94,6 @@ static int waitWhileIdle() {
 }
 
 void runPasses() {
-    PhaseTwo& p2 = *phaseTwo;
     PhaseThree& p3 = *phaseThree;
     PhaseFour& p4 = *phaseFour;
     PhaseFive& p5 = *phaseFive;
@@ -103,7 +103,7 @@ void runPasses() {
         // 1. LEAVE WHEN ASKED (F10, a Stop, an X error, the display gone, a signal)
         if (done || stopSignal) break;
         // 2. LEAVE AFTER THE STOP TIME
-        if (stopTime != 0 && p4.time > stopTime) break;
+        if (config.stopTime != 0 && p4.time > config.stopTime) break;
         // 3. WHILE HALTED ONLY THE WINDOW IS SERVICED
         if (haltFlag) {
             if (!waitWhileIdle()) break;
@@ -120,7 +120,7 @@ void runPasses() {
             if (timing) timing->restart(reached, p3.currentSignals);
         }
         // 5. TIME LINE
-        if (displayTimeFlag)
+        if (config.displayTimeFlag)
             p5.windexPointer->drawTimeAndQueue(p4.time, p4.queuedEvents(), stallLevel);
         // 6. IDLE: nothing queued, nothing to evaluate, no script line to carry out
         if (p3.activation.numberActivated == 0 && p4.nothingQueued() &&
@@ -129,16 +129,9 @@ void runPasses() {
             continue;
         }
 
-        // 7. EVALUATE EVERY ACTIVATED COMPONENT, IN INCREASING NUMBER, clearing
-        //    the activation marks as they are taken; draw the visible ones.
-        //    The tables are sized once, before the run, so their addresses
-        //    are taken once a pass, not again after every call.
-        const PhaseTwo::functionPointer* const evaluate = p2.logicEvaluate;
-        const PhaseTwo::functionPointer* const drawDynamic = p2.drawDynamic;
-        p3.activation.takeActivated([evaluate, drawDynamic, &p5](int i) {
-            if (evaluate[i]) evaluate[i](i);
-            if (drawDynamic[i] && p5.visible(i)) drawDynamic[i](i);
-        });
+        // 7. EVALUATE EVERY ACTIVATED COMPONENT, IN INCREASING NUMBER; draw
+        //    the ones shown at the present detail level
+        evaluateActivated([&p5](int i) { return p5.visible(i); });
 
         // 8. SUPER PROBES
         if (p5.superProbeSelect) p5.displaySuperProbes();
@@ -181,7 +174,7 @@ void runPasses() {
             for (int stalls = 0; stalls < (1 << stallLevel); stalls++) {
                 msWait();
                 while (anyWindowEvents())
-                    if (displayTimeFlag)
+                    if (config.displayTimeFlag)
                         p5.windexPointer->drawTimeAndQueue(p4.time, p4.queuedEvents(), stallLevel);
                 if (done || reStart || stopSignal) break;
             }

@@ -36,9 +36,9 @@ namespace tessarel {
 // address it cannot have ends the run with status 2 before anything is
 // written; the window draws on the pages once it exists.
 static void startWebViewIfAsked() {
-    if (!webHost) return;
+    if (!config.webHost) return;
 #ifdef TESSAREL_WEB
-    if (!startWebView(webHost, webPort)) std::exit(2);
+    if (!startWebView(config.webHost, config.webPort)) std::exit(2);
 #else
     std::cerr << "This program was built without the web view: --web cannot be used" << std::endl;
     std::exit(2);
@@ -47,11 +47,11 @@ static void startWebViewIfAsked() {
 
 static void attachWebViewIfAsked() {
 #ifdef TESSAREL_WEB
-    if (!webHost) return;
-    const std::string title = std::string(windowLabel) + WindowLabelString;
+    if (!config.webHost) return;
+    const std::string title = std::string(windowLabel) + config.WindowLabelString;
     // The lanes with --timing; --timing-svg alone records for its picture.
     attachWebView(*phaseFive->windexPointer, title.c_str(),
-                  timingCapture && timingFlag ? &timingCapture->record : nullptr);
+                  timingCapture && config.timingFlag ? &timingCapture->record : nullptr);
     windowEventSource = webViewEvent;
     webStep = webViewStep;
     webIdleWait = webViewWait;
@@ -86,7 +86,9 @@ void createRunPhases() {
     // 6-8. CLOCK AND QUEUE, DISPLAY, INITIAL ZOOM
     phaseFour = new PhaseFour;
     phaseFive = new PhaseFive;
-    if (zFlagSet) phaseFive->windexPointer->reviseView(zSetXa, zSetYa, zSetXb, zSetYb);
+    if (config.zFlagSet)
+        phaseFive->windexPointer->reviseView(config.zSetXa, config.zSetYa, config.zSetXb,
+                                             config.zSetYb);
 }
 
 void tearDownPhases() {
@@ -122,7 +124,7 @@ static bool dumpStarted = false;
     // The picture of the schematic as the run left it.
     int svgStatus = 0;
     std::string svgError;
-    if (svgFile && phaseFive && !writeSchematicSvg(svgFile, svgError)) {
+    if (config.svgFile && phaseFive && !writeSchematicSvg(config.svgFile, svgError)) {
         std::cerr << svgError << std::endl;
         svgStatus = 2;
     }
@@ -159,12 +161,12 @@ void Sim(int argc, char** argv, void (*build)()) {
     takeLongOptions(argc, argv);
     commandLine(argc, argv);
     // A script or dump file that cannot be used stops the run before the build.
-    loadTestScript(testScriptFile);
+    loadTestScript(config.testScriptFile);
     startWebViewIfAsked();
     // From here on a signal ends the process: at once while the description
     // is built, then, from the run loop on, with its dump, summary and report.
     catchStopSignals();
-    openVcdDump(vcdFile, argc > 0 ? argv[0] : nullptr);
+    openVcdDump(config.vcdFile, argc > 0 ? argv[0] : nullptr);
     captureAndElaborate(build);
     bindTestScript();
     endRunOnLostConnection = endRun;
@@ -174,6 +176,6 @@ void Sim(int argc, char** argv, void (*build)()) {
     startTimingCapture();
     attachWebViewIfAsked();
     stopSignalsEndTheRun();
-    if (!earlyExitFlag) runSimulation();
+    if (!config.earlyExitFlag) runSimulation();
     endRun();
 }

@@ -453,7 +453,7 @@ bool TestScript::bindNames(string& error) {
 }
 
 bool TestScript::pending() const {
-    return next < lines.size() && (stopTime == 0 || lines[next].time <= stopTime);
+    return next < lines.size() && (config.stopTime == 0 || lines[next].time <= config.stopTime);
 }
 
 // What a line expects, as its PASS and FAIL lines show it.
@@ -538,8 +538,8 @@ int TestScript::finish() {
 static std::chrono::steady_clock::time_point scriptStart;
 
 void loadTestScript(const char* file) {
-    if (reportFile && !file) {
-        cerr << "--report=" << reportFile << " needs a test script (--test=FILE)" << endl;
+    if (config.reportFile && !file) {
+        cerr << "--report=" << config.reportFile << " needs a test script (--test=FILE)" << endl;
         std::exit(2);
     }
     if (!file) return;
@@ -567,11 +567,12 @@ void bindTestScript() {
 int finishTestScript() {
     if (!testScript) return 0;
     int status = testScript->finish();
-    if (reportFile) {
+    if (config.reportFile) {
         const std::chrono::duration<double> seconds =
             std::chrono::steady_clock::now() - scriptStart;
         string error;
-        if (!writeJUnitReport(*testScript, seconds.count(), reportFile, reportNonce, error)) {
+        if (!writeJUnitReport(*testScript, seconds.count(), config.reportFile, config.reportNonce,
+                              error)) {
             cerr << error << endl;
             status = 2;
         }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/CommandLine.h"
+#include "config/Configuration.h"
 #include "config/Version.h"
 #include "display/DisplayPhase.h"
 #include "display/IconShapes.h"
@@ -141,7 +141,8 @@ TimingCapture::TimingCapture(bool keepWholeRun, bool withWindow)
     for (int s = 0; s < p2.numberOfSignals; s++) levels[static_cast<size_t>(s)] = p2.startLevel(s);
     record.start(levels.data());
     if (withWindow && phaseFive->windexPointer->display) {
-        const std::string title = std::string(windowLabel) + WindowLabelString + " -- timing";
+        const std::string title =
+            std::string(windowLabel) + config.WindowLabelString + " -- timing";
         window = new TimingWindow(*phaseFive->windexPointer, record, title.c_str());
     }
 }
@@ -149,25 +150,26 @@ TimingCapture::TimingCapture(bool keepWholeRun, bool withWindow)
 TimingCapture::~TimingCapture() { delete window; }
 
 void startTimingCapture() {
-    if (!timingFlag && !timingSvgFile) return;
+    if (!config.timingFlag && !config.timingSvgFile) return;
     // --timing without a display or the web view has nothing to show: no
     // record either. The web view draws the lanes itself.
-    if (!timingSvgFile && !phaseFive->windexPointer->display && !webHost) return;
+    if (!config.timingSvgFile && !phaseFive->windexPointer->display && !config.webHost) return;
     // The picture needs the whole run; the window alone keeps the recent past.
-    timingCapture = new TimingCapture(timingSvgFile != nullptr, timingFlag != 0);
+    timingCapture = new TimingCapture(config.timingSvgFile != nullptr, config.timingFlag != 0);
 }
 
 int finishTimingCapture(unsigned long time) {
     if (!timingCapture) return 0;
     int status = 0;
-    if (timingSvgFile) {
+    if (config.timingSvgFile) {
         timingCapture->record.reach(time);
         if (timingCapture->record.saturated)
             std::cerr << "TIME OVERFLOW  the timing diagram's time after restarts would go beyond "
                          "the largest time "
                       << ~0UL << "; its later changes are drawn at that time." << std::endl;
         std::string error;
-        if (!writeTimingSvg(timingCapture->record, timingFrom, timingTo, timingSvgFile, error)) {
+        if (!writeTimingSvg(timingCapture->record, config.timingFrom, config.timingTo,
+                            config.timingSvgFile, error)) {
             std::cerr << error << std::endl;
             status = 2;
         }

@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "config/CommandLine.h"
+#include "config/Configuration.h"
 #include "display/DisplayPhase.h"
 #include "elaboration/CircuitArrays.h"
 #include "kernel/Scheduler.h"
@@ -33,8 +33,8 @@ void FunctionKeyOperate(int keyChar) {
     case labelsKey: toggleAndRepaint(p5.labelGateFlag); break;
     case leadsKey: toggleAndRepaint(p5.drawComponentLeadsFlag); break;
     case leadNamesKey: toggleAndRepaint(p5.labelLinesFlag); break;
-    case timeLineKey: displayTimeFlag ^= 1; break;
-    case muxOnlyKey: connectMuxOnlyFlag ^= 1; break;
+    case timeLineKey: config.displayTimeFlag ^= 1; break;
+    case muxOnlyKey: config.connectMuxOnlyFlag ^= 1; break;
     case superProbesKey: toggleAndRepaint(p5.superProbeSelect); break;
     case windowingModeKey: toggleAndRepaint(p5.newWindowingMode); break;
     case exitKey: done = 1; break;

@@ -10,7 +10,7 @@
 #include <iostream>
 #include <string>
 
-#include "config/CommandLine.h"
+#include "config/Configuration.h"
 #include "display/TimingNavigator.h"
 #include "display/Window.h"
 #include "web/WebServer.h"
@@ -223,14 +223,14 @@ void attachWebView(Windex& window, const char* title, const TimingRecord* lanes)
     v.window = &window;
     v.title = title;
     v.record = lanes;
-    v.colours[webForeground] = rgb(red_fg, green_fg, blue_fg, "#000000");
-    v.colours[webBackground] = rgb(red_bg, green_bg, blue_bg, "#ffffff");
+    v.colours[webForeground] = rgb(config.red_fg, config.green_fg, config.blue_fg, "#000000");
+    v.colours[webBackground] = rgb(config.red_bg, config.green_bg, config.blue_bg, "#ffffff");
     v.colours[webONE] = levelColours[ONE];
     v.colours[webZERO] = levelColours[ZERO];
     v.colours[webUNINITIALIZED] = levelColours[UNINITIALIZED];
     v.colours[webXXX] = levelColours[XXX];
     v.colours[webHIZ] = levelColours[HIZ];
-    v.colours[webCursor] = rgb(red_sw, green_sw, blue_sw, "#ff0000");
+    v.colours[webCursor] = rgb(config.red_sw, config.green_sw, config.blue_sw, "#ff0000");
     // The window exclusive-ors the outline with the sub-window colour and
     // the background together, so that on the background it shows in its
     // own colour.

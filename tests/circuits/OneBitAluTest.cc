@@ -28,7 +28,7 @@ void setUpAlu() {
     static bool ready = false;
     if (ready) return;
     ready = true;
-    useXDisplay = 0;
+    config.useXDisplay = 0;
     testing::internal::CaptureStderr();
     captureAndElaborate(simnet);
     createRunPhases();

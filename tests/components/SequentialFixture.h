@@ -66,7 +66,7 @@ inline void build() {
     ready = true;
     testing::internal::CaptureStderr();
     captureAndElaborate(description);
-    useXDisplay = 0;
+    config.useXDisplay = 0;
     createRunPhases();
     startRun();
     testing::internal::GetCapturedStderr();

@@ -140,76 +140,77 @@ TEST(Getopt, IndexFindsTheFirstMatchOrTheTerminator) {
 
 TEST(CommandLine, NoArgumentsKeepsTheStartConfiguration) {
     EXPECT_EQ(parse({"prog"}), "");
-    EXPECT_STREQ(FunctionKeyString, "");
-    EXPECT_STREQ(CursorKeyString, "");
-    EXPECT_STREQ(WindowLabelString, "");
-    EXPECT_STREQ(XW_geometry, "");
-    for (int v : {red_fg, green_fg, blue_fg, red_bg, green_bg, blue_bg, red_sw, green_sw, blue_sw})
+    EXPECT_STREQ(config.FunctionKeyString, "");
+    EXPECT_STREQ(config.CursorKeyString, "");
+    EXPECT_STREQ(config.WindowLabelString, "");
+    EXPECT_STREQ(config.XW_geometry, "");
+    for (int v : {config.red_fg, config.green_fg, config.blue_fg, config.red_bg, config.green_bg,
+                  config.blue_bg, config.red_sw, config.green_sw, config.blue_sw})
         EXPECT_EQ(v, 0);
-    EXPECT_EQ(stopTime, 0u);
-    EXPECT_EQ(displayTimeFlag, 0);
-    EXPECT_EQ(connectMuxOnlyFlag, 0);
-    EXPECT_EQ(useXDisplay, 1);
-    EXPECT_EQ(earlyExitFlag, 0);
+    EXPECT_EQ(config.stopTime, 0u);
+    EXPECT_EQ(config.displayTimeFlag, 0);
+    EXPECT_EQ(config.connectMuxOnlyFlag, 0);
+    EXPECT_EQ(config.useXDisplay, 1);
+    EXPECT_EQ(config.earlyExitFlag, 0);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(userRunTimeFlag[i], -1);
         EXPECT_EQ(profRunTimeFlag[i], -1);
     }
     EXPECT_EQ(numberOfUserRunTimeFlags, 0);
     EXPECT_EQ(numberOfProfRunTimeFlags, 0);
-    EXPECT_EQ(zFlagSet, 0);
-    EXPECT_EQ(zSetXa | zSetYa | zSetXb | zSetYb, 0);
+    EXPECT_EQ(config.zFlagSet, 0);
+    EXPECT_EQ(config.zSetXa | config.zSetYa | config.zSetXb | config.zSetYb, 0);
 }
 
 TEST(CommandLine, SingleValueOptionsAndSwitches) {
     EXPECT_EQ(parse({"prog", "-T500", "-tt"}), "");
-    EXPECT_EQ(stopTime, 500u);
-    EXPECT_EQ(displayTimeFlag, 0);
+    EXPECT_EQ(config.stopTime, 500u);
+    EXPECT_EQ(config.displayTimeFlag, 0);
 
     parse({"prog", "-t", "-T", "5", "-T", "12", "-m", "-E", "-X"});
-    EXPECT_EQ(displayTimeFlag, 1);
-    EXPECT_EQ(stopTime, 12u);  // the later one wins
-    EXPECT_EQ(connectMuxOnlyFlag, 1);
-    EXPECT_EQ(earlyExitFlag, 1);
-    EXPECT_EQ(useXDisplay, 0);
+    EXPECT_EQ(config.displayTimeFlag, 1);
+    EXPECT_EQ(config.stopTime, 12u);  // the later one wins
+    EXPECT_EQ(config.connectMuxOnlyFlag, 1);
+    EXPECT_EQ(config.earlyExitFlag, 1);
+    EXPECT_EQ(config.useXDisplay, 0);
 
     parse({"prog", "-T", "18446744073709551615"});
-    EXPECT_EQ(stopTime, ULONG_MAX);
+    EXPECT_EQ(config.stopTime, ULONG_MAX);
 
     parse({"prog", "-F", "23589DD", "-K0003", "-W", "R2", "-g", "800x600"});
-    EXPECT_STREQ(FunctionKeyString, "23589DD");
-    EXPECT_STREQ(CursorKeyString, "0003");
-    EXPECT_STREQ(WindowLabelString, "R2");
-    EXPECT_STREQ(XW_geometry, "800x600");
+    EXPECT_STREQ(config.FunctionKeyString, "23589DD");
+    EXPECT_STREQ(config.CursorKeyString, "0003");
+    EXPECT_STREQ(config.WindowLabelString, "R2");
+    EXPECT_STREQ(config.XW_geometry, "800x600");
 }
 
 TEST(CommandLine, ColourTriplesTakeTheirFurtherValuesFromTheNextArguments) {
     parse({"prog", "-C", "10", "20", "30", "-X"});
-    EXPECT_EQ(red_fg, 10);
-    EXPECT_EQ(green_fg, 20);
-    EXPECT_EQ(blue_fg, 30);
-    EXPECT_EQ(useXDisplay, 0);
+    EXPECT_EQ(config.red_fg, 10);
+    EXPECT_EQ(config.green_fg, 20);
+    EXPECT_EQ(config.blue_fg, 30);
+    EXPECT_EQ(config.useXDisplay, 0);
 
     parse({"prog", "-C10", "20", "30"});
-    EXPECT_EQ(red_fg, 10);
-    EXPECT_EQ(green_fg, 20);
-    EXPECT_EQ(blue_fg, 30);
+    EXPECT_EQ(config.red_fg, 10);
+    EXPECT_EQ(config.green_fg, 20);
+    EXPECT_EQ(config.blue_fg, 30);
 
     parse({"prog", "-c", "1", "2", "3", "-S", "4", "5", "6"});
-    EXPECT_EQ(red_bg, 1);
-    EXPECT_EQ(green_bg, 2);
-    EXPECT_EQ(blue_bg, 3);
-    EXPECT_EQ(red_sw, 4);
-    EXPECT_EQ(green_sw, 5);
-    EXPECT_EQ(blue_sw, 6);
+    EXPECT_EQ(config.red_bg, 1);
+    EXPECT_EQ(config.green_bg, 2);
+    EXPECT_EQ(config.blue_bg, 3);
+    EXPECT_EQ(config.red_sw, 4);
+    EXPECT_EQ(config.green_sw, 5);
+    EXPECT_EQ(config.blue_sw, 6);
 
     // Further values are read as they stand, never as options: "-t" is no
     // colour value, so the whole triple is ignored.
     EXPECT_EQ(parse({"prog", "-C", "1", "-t", "3"}),
               "prog: value '-t' of -C is not a whole number from 0 to 255 -- ignored\n");
-    EXPECT_EQ(red_fg, 0);
-    EXPECT_EQ(blue_fg, 0);
-    EXPECT_EQ(displayTimeFlag, 0);
+    EXPECT_EQ(config.red_fg, 0);
+    EXPECT_EQ(config.blue_fg, 0);
+    EXPECT_EQ(config.displayTimeFlag, 0);
 }
 
 TEST(CommandLine, RunTimeFlagsAndZoom) {
@@ -222,32 +223,32 @@ TEST(CommandLine, RunTimeFlagsAndZoom) {
     EXPECT_EQ(numberOfProfRunTimeFlags, 2);
 
     parse({"prog", "-z", "100", "50", "900", "700"});
-    EXPECT_EQ(zFlagSet, 1);
-    EXPECT_EQ(zSetXa, 100);
-    EXPECT_EQ(zSetYa, 50);
-    EXPECT_EQ(zSetXb, 900);
-    EXPECT_EQ(zSetYb, 700);
+    EXPECT_EQ(config.zFlagSet, 1);
+    EXPECT_EQ(config.zSetXa, 100);
+    EXPECT_EQ(config.zSetYa, 50);
+    EXPECT_EQ(config.zSetXb, 900);
+    EXPECT_EQ(config.zSetYb, 700);
 }
 
 TEST(CommandLine, ParsingStopsWhereTheParserStops) {
     parse({"prog", "file", "-t"});
-    EXPECT_EQ(displayTimeFlag, 0);
+    EXPECT_EQ(config.displayTimeFlag, 0);
     parse({"prog", "--", "-t"});
-    EXPECT_EQ(displayTimeFlag, 0);
+    EXPECT_EQ(config.displayTimeFlag, 0);
     parse({"prog", "-", "-t"});
-    EXPECT_EQ(displayTimeFlag, 0);
+    EXPECT_EQ(config.displayTimeFlag, 0);
     parse({"prog", "-X", "-C", "1", "2", "3", "file", "-t"});
-    EXPECT_EQ(useXDisplay, 0);
-    EXPECT_EQ(blue_fg, 3);
-    EXPECT_EQ(displayTimeFlag, 0);
+    EXPECT_EQ(config.useXDisplay, 0);
+    EXPECT_EQ(config.blue_fg, 3);
+    EXPECT_EQ(config.displayTimeFlag, 0);
 }
 
 TEST(CommandLine, BadOptionsAreReportedAndSkipped) {
     EXPECT_EQ(parse({"prog", "-q", "-t"}), "prog: illegal option -- q\n");
-    EXPECT_EQ(displayTimeFlag, 1);
+    EXPECT_EQ(config.displayTimeFlag, 1);
     EXPECT_EQ(parse({"prog", "-t", "-T"}), "prog: option requires an argument -- T\n");
-    EXPECT_EQ(displayTimeFlag, 1);
-    EXPECT_EQ(stopTime, 0u);
+    EXPECT_EQ(config.displayTimeFlag, 1);
+    EXPECT_EQ(config.stopTime, 0u);
 }
 
 TEST(CommandLine, TooFewValuesAreReportedAndNothingIsStored) {
@@ -264,19 +265,20 @@ TEST(CommandLine, TooFewValuesAreReportedAndNothingIsStored) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parse(c.args), c.message);
-        for (int v :
-             {red_fg, green_fg, blue_fg, red_bg, green_bg, blue_bg, red_sw, green_sw, blue_sw})
+        for (int v : {config.red_fg, config.green_fg, config.blue_fg, config.red_bg,
+                      config.green_bg, config.blue_bg, config.red_sw, config.green_sw,
+                      config.blue_sw})
             EXPECT_EQ(v, 0) << c.message;
         EXPECT_EQ(userRunTimeFlag[3], -1);
         EXPECT_EQ(profRunTimeFlag[3], -1);
         EXPECT_EQ(numberOfUserRunTimeFlags + numberOfProfRunTimeFlags, 0);
-        EXPECT_EQ(zFlagSet, 0);
-        EXPECT_EQ(zSetXa, 0);
+        EXPECT_EQ(config.zFlagSet, 0);
+        EXPECT_EQ(config.zSetXa, 0);
     }
     // Parsing ends there: nothing after the short option is looked at.
     EXPECT_EQ(parse({"prog", "-t", "-z", "1", "-t"}),
               "prog: option -z needs 4 values -- ignored\n");
-    EXPECT_EQ(displayTimeFlag, 1);
+    EXPECT_EQ(config.displayTimeFlag, 1);
 }
 
 // A value read only in part, wrapped or out of range would be a silent
@@ -322,11 +324,12 @@ TEST(CommandLine, ValuesThatAreNoWholeNumberInRangeAreReportedAndIgnored) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parse(c.args), c.message);
-        EXPECT_EQ(stopTime, 0u);
-        for (int v :
-             {red_fg, green_fg, blue_fg, red_bg, green_bg, blue_bg, red_sw, green_sw, blue_sw})
+        EXPECT_EQ(config.stopTime, 0u);
+        for (int v : {config.red_fg, config.green_fg, config.blue_fg, config.red_bg,
+                      config.green_bg, config.blue_bg, config.red_sw, config.green_sw,
+                      config.blue_sw})
             EXPECT_EQ(v, 0);
-        EXPECT_EQ(zFlagSet, 0);
+        EXPECT_EQ(config.zFlagSet, 0);
         EXPECT_EQ(numberOfUserRunTimeFlags + numberOfProfRunTimeFlags, 0);
     }
 }
@@ -351,17 +354,17 @@ TEST(CommandLine, LongTextsAreCutToFit) {
               "prog: text of -K is longer than 24 characters -- cut to fit\n"
               "prog: text of -W is longer than 24 characters -- cut to fit\n"
               "prog: text of -g is longer than 19 characters -- cut to fit\n");
-    EXPECT_EQ(std::string(FunctionKeyString), longer.substr(0, 24));
-    EXPECT_EQ(std::string(CursorKeyString), longer.substr(0, 24));
-    EXPECT_EQ(std::string(WindowLabelString), longer.substr(0, 24));
-    EXPECT_EQ(std::string(XW_geometry), geometry.substr(0, 19));
+    EXPECT_EQ(std::string(config.FunctionKeyString), longer.substr(0, 24));
+    EXPECT_EQ(std::string(config.CursorKeyString), longer.substr(0, 24));
+    EXPECT_EQ(std::string(config.WindowLabelString), longer.substr(0, 24));
+    EXPECT_EQ(std::string(config.XW_geometry), geometry.substr(0, 19));
 
     // Exactly at the limit: kept whole, no message.
     EXPECT_EQ(
         parse({"prog", "-F", longer.substr(0, 24).c_str(), "-g", geometry.substr(0, 19).c_str()}),
         "");
-    EXPECT_EQ(std::string(FunctionKeyString), longer.substr(0, 24));
-    EXPECT_EQ(std::string(XW_geometry), geometry.substr(0, 19));
+    EXPECT_EQ(std::string(config.FunctionKeyString), longer.substr(0, 24));
+    EXPECT_EQ(std::string(config.XW_geometry), geometry.substr(0, 19));
 }
 
 TEST(CommandLineDeathTest, HelpPrintsTheUsageAndEndsWithStatusZero) {
@@ -515,8 +518,8 @@ TEST(LongOptions, AreTakenOutBeforeTheLettersAreParsed) {
         for (int i = 0; i < argc; i++) left.push_back(args[i]);
         EXPECT_EQ(left, c.left) << c.what;
         EXPECT_EQ(args[argc], nullptr) << c.what;
-        EXPECT_STREQ(testScriptFile, c.test) << c.what;
-        EXPECT_STREQ(vcdFile, c.vcd) << c.what;
+        EXPECT_STREQ(config.testScriptFile, c.test) << c.what;
+        EXPECT_STREQ(config.vcdFile, c.vcd) << c.what;
     }
     resetConfiguration();
 }
@@ -540,8 +543,8 @@ TEST(LongOptions, TimingIsASwitchAndTimingSvgTakesAFile) {
         int argc = args.argc();
         takeLongOptions(argc, args.data());
         EXPECT_EQ(argc, c.left);
-        EXPECT_EQ(timingFlag, c.timing);
-        EXPECT_STREQ(timingSvgFile, c.svg);
+        EXPECT_EQ(config.timingFlag, c.timing);
+        EXPECT_STREQ(config.timingSvgFile, c.svg);
     }
     resetConfiguration();
 }
@@ -562,15 +565,15 @@ TEST(LongOptions, WebTakesAPortOrAHostAndAPortAndLeavesTheDisplayAlone) {
         int argc = args.argc();
         takeLongOptions(argc, args.data());
         EXPECT_EQ(argc, 3) << c.option;
-        ASSERT_NE(webHost, nullptr) << c.option;
-        EXPECT_STREQ(webHost, c.host) << c.option;
-        EXPECT_EQ(webPort, c.port) << c.option;
+        ASSERT_NE(config.webHost, nullptr) << c.option;
+        EXPECT_STREQ(config.webHost, c.host) << c.option;
+        EXPECT_EQ(config.webPort, c.port) << c.option;
         commandLine(argc, args.data());
-        EXPECT_EQ(useXDisplay, 0) << c.option;  // the page takes the window's place
-        EXPECT_EQ(stopTime, 5u) << c.option;
+        EXPECT_EQ(config.useXDisplay, 0) << c.option;  // the page takes the window's place
+        EXPECT_EQ(config.stopTime, 5u) << c.option;
     }
     resetConfiguration();
-    EXPECT_EQ(webHost, nullptr);
+    EXPECT_EQ(config.webHost, nullptr);
 }
 
 TEST(LongOptionsDeathTest, WebWithNoPortOrWithMinusXEndsWithStatusTwo) {
@@ -641,9 +644,57 @@ TEST(LongOptions, TimingFromAndToChooseThePicturesWindow) {
         resetConfiguration();
         int argc = args.argc();
         takeLongOptions(argc, args.data());
-        EXPECT_EQ(timingFrom, c.from);
-        EXPECT_EQ(timingTo, c.to);
+        EXPECT_EQ(config.timingFrom, c.from);
+        EXPECT_EQ(config.timingTo, c.to);
     }
+    resetConfiguration();
+}
+
+// A program that parses a second command line starts it from the start
+// configuration: nothing of the first, letters or long options, is left.
+TEST(LongOptions, ResetGivesBackTheStartConfiguration) {
+    Args args({"p", "--test=a.test", "--vcd=a.vcd", "--report=a.xml", "--svg=a.svg", "--timing",
+               "--timing-svg=t.svg", "--timing-from=5", "--timing-to=9", "--web=8080", "-F23",
+               "-K01", "-Wx", "-g10x10", "-C", "1", "2", "3", "-c", "4", "5", "6", "-S", "7", "8",
+               "9", "-T7", "-tmE", "-u", "1", "2", "-p", "3", "4", "-z", "1", "2", "3", "4"});
+    resetConfiguration();
+    int argc = args.argc();
+    takeLongOptions(argc, args.data());
+    commandLine(argc, args.data());
+    ASSERT_EQ(config.zSetYb, 4);  // the whole command line was read
+
+    resetConfiguration();
+    EXPECT_STREQ(config.FunctionKeyString, "");
+    EXPECT_STREQ(config.CursorKeyString, "");
+    EXPECT_STREQ(config.WindowLabelString, "");
+    EXPECT_STREQ(config.XW_geometry, "");
+    const int colours[] = {config.red_fg, config.green_fg, config.blue_fg,
+                           config.red_bg, config.green_bg, config.blue_bg,
+                           config.red_sw, config.green_sw, config.blue_sw};
+    for (int v : colours) EXPECT_EQ(v, 0);
+    EXPECT_EQ(config.stopTime, 0u);
+    EXPECT_EQ(config.displayTimeFlag, 0);
+    EXPECT_EQ(config.connectMuxOnlyFlag, 0);
+    EXPECT_EQ(config.useXDisplay, 1);
+    EXPECT_EQ(config.earlyExitFlag, 0);
+    EXPECT_EQ(config.zFlagSet | config.zSetXa | config.zSetYa | config.zSetXb | config.zSetYb, 0);
+    EXPECT_EQ(userRunTimeFlag[1], -1);
+    EXPECT_EQ(profRunTimeFlag[3], -1);
+    EXPECT_EQ(numberOfUserRunTimeFlags + numberOfProfRunTimeFlags, 0);
+    for (const char* file : {config.testScriptFile, config.vcdFile, config.reportFile,
+                             config.svgFile, config.timingSvgFile, config.webHost})
+        EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(config.timingFlag, 0);
+    EXPECT_EQ(config.timingFrom + config.timingTo, 0u);
+    EXPECT_EQ(config.webPort, 0);
+
+    // --timing-from was given only to the first: the second, without
+    // --timing-svg, is no misuse of it. The parser starts at the beginning.
+    Args next({"p", "-T", "3"});
+    argc = next.argc();
+    takeLongOptions(argc, next.data());
+    commandLine(argc, next.data());
+    EXPECT_EQ(config.stopTime, 3u);
     resetConfiguration();
 }
 

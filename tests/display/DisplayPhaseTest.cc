@@ -48,7 +48,7 @@ protected:
         win.xPixels = win.yPixels = 1024;
         win.setView(0, 0, 1024, 1024);
         win.surface = &picture;
-        connectMuxOnlyFlag = 0;
+        config.connectMuxOnlyFlag = 0;
         // Tabs are listed most recent first, so the lists run in the
         // opposite order of these calls: inputs 4, 3, 2, 1; outputs 3, 2, 1.
         PhaseFive& p5 = *phaseFive;
@@ -66,7 +66,7 @@ protected:
         win.xPixels = 1025;
         win.yPixels = 825;
         win.resetView();
-        connectMuxOnlyFlag = 0;
+        config.connectMuxOnlyFlag = 0;
     }
     SvgSurface picture{1024, 1024, "#000000", "#FFFFFF", "#FF0000"};
 };
@@ -84,7 +84,7 @@ TEST_F(Connect, EachOutputTabIsJoinedToTheInputTabsOfItsWireInListOrder) {
 }
 
 TEST_F(Connect, MultiplexerOnlyLinesGoToTheMultiplexersInputsAlone) {
-    connectMuxOnlyFlag = 1;
+    config.connectMuxOnlyFlag = 1;
     phaseFive->connect();
     EXPECT_EQ(picture.body, lines({{10, 2, 100, 20}, {10, 1, 100, 40}}));
 }

@@ -242,7 +242,7 @@ void spaces() {
 TEST(ComponentTiling, SharedPositionsAreStackedInRegistrationOrder) {
     testing::internal::CaptureStderr();
     captureAndElaborate(spaces);
-    useXDisplay = 0;
+    config.useXDisplay = 0;
     createRunPhases();
     testing::internal::GetCapturedStderr();
 

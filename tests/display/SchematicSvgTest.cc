@@ -100,8 +100,8 @@ protected:
         p5.interconnectFlag = p5.labelGateFlag = p5.drawComponentLeadsFlag = 1;
         p5.labelLinesFlag = p5.superProbeSelect = 0;
         p5.currentGraphicDisplayLevel = 1;
-        displayTimeFlag = connectMuxOnlyFlag = 0;
-        red_bg = green_bg = blue_bg = 0;
+        config.displayTimeFlag = config.connectMuxOnlyFlag = 0;
+        config.red_bg = config.green_bg = config.blue_bg = 0;
         Windex& win = *p5.windexPointer;
         win.resetView();
         win.setSubWin();
@@ -199,7 +199,7 @@ TEST_F(SchematicSvg, DisplaySwitchesDecideWhatIsDrawn) {
 }
 
 TEST_F(SchematicSvg, MultiplexerOnlyLinesLeaveOutLinesToOtherInputs) {
-    connectMuxOnlyFlag = 1;
+    config.connectMuxOnlyFlag = 1;
     EXPECT_FALSE(has(schematicSvg(), line(179, 618, 25, 206)));
 }
 
@@ -220,7 +220,7 @@ TEST_F(SchematicSvg, TheTimeLineIsDrawnWhenItIsOn) {
         "<text x=\"32\" y=\"25\" fill=\"#000000\" stroke=\"none\" xml:space=\"preserve\">"
         "T=10 Q=0 S=0        </text>";
     EXPECT_FALSE(has(schematicSvg(), timeLine));
-    displayTimeFlag = 1;
+    config.displayTimeFlag = 1;
     EXPECT_TRUE(has(schematicSvg(), timeLine));
 }
 
@@ -244,9 +244,9 @@ TEST_F(SchematicSvg, ThePictureHasTheWindowsSizeAndBackground) {
         {300, 0, 1, "#2C0001"},    // above 255 the window's colour keeps the low 8 bits
     };
     for (const auto& c : cases) {
-        red_bg = c.r;
-        green_bg = c.g;
-        blue_bg = c.b;
+        config.red_bg = c.r;
+        config.green_bg = c.g;
+        config.blue_bg = c.b;
         const std::string svg = schematicSvg();
         EXPECT_TRUE(has(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" "
                              "width=\"1025\" height=\"825\" viewBox=\"0 0 1025 825\">"));

@@ -19,7 +19,7 @@ namespace {
 class WindowView : public testing::Test {
 protected:
     void SetUp() override {
-        useXDisplay = 0;
+        config.useXDisplay = 0;
         window = new Windex("Tessarel v20200116");
         window->xPixels = 1025;
         window->yPixels = 825;
@@ -148,9 +148,9 @@ TEST(WindowGeometry, WithoutADisplayTheWindowHasTheSizeThatGGives) {
         {"0x600+5+5", 1025, 825, true},
         {"800x0", 1025, 825, true},
     };
-    useXDisplay = 0;
+    config.useXDisplay = 0;
     for (const auto& c : cases) {
-        std::snprintf(XW_geometry, sizeof XW_geometry, "%s", c.geometry);
+        std::snprintf(config.XW_geometry, sizeof config.XW_geometry, "%s", c.geometry);
         testing::internal::CaptureStderr();
         Windex window("Tessarel v20200116");
         const std::string err = testing::internal::GetCapturedStderr();
@@ -160,7 +160,7 @@ TEST(WindowGeometry, WithoutADisplayTheWindowHasTheSizeThatGGives) {
         std::snprintf(expected, sizeof expected, zeroSide.c_str(), c.geometry);
         EXPECT_EQ(err, c.reported ? expected : "") << c.geometry;
     }
-    XW_geometry[0] = '\0';
+    config.XW_geometry[0] = '\0';
 }
 
 TEST_F(WindowView, OnASurfacePrimitivesDrawScaled) {

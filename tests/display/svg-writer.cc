@@ -38,8 +38,9 @@ void simnet();
 // queued just past a stop time far beyond the circuit's delays, carries the
 // clock there once everything else is done, with a display as without one.
 static void runToRest() {
-    stopTime = phaseFour->time + 100000;
-    phaseFour->skewHeap.add(Event(stopTime + 1, signalChange, 0, phaseThree->currentSignals[0]));
+    config.stopTime = phaseFour->time + 100000;
+    phaseFour->skewHeap.add(
+        Event(config.stopTime + 1, signalChange, 0, phaseThree->currentSignals[0]));
     runPasses();
     // What the passes drew goes to the server, as the run loop's wait sends it.
     while (anyWindowEvents()) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Sim.h"
@@ -18,6 +19,7 @@
 #include "driver/RunLoop.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
+#include "kernel/EvaluationPass.h"
 #include "kernel/Scheduler.h"
 
 using namespace tessarel;
@@ -71,7 +73,7 @@ protected:
     void SetUp() override {
         buildOnce(description);
         done = reStart = haltFlag = stallLevel = 0;
-        stopTime = 0;
+        config.stopTime = 0;
         seen.clear();
         starts = 0;
         onEvaluate = nullptr;
@@ -79,7 +81,7 @@ protected:
     }
     void TearDown() override {
         done = reStart = haltFlag = stallLevel = 0;
-        stopTime = 0;
+        config.stopTime = 0;
         onEvaluate = nullptr;
     }
     static void at(unsigned long t, int wire, SignalValue v) {
@@ -166,8 +168,41 @@ TEST_F(RunLoop, ActivatedComponentsAreEvaluatedInComponentOrder) {
     EXPECT_EQ(seen, then(firstPass(), {{0, 10, ONE, 1}, {1, 10, ONE, 1}}));
 }
 
+// The evaluation pass on its own: a component is drawn right after its own
+// evaluation, before the next one is evaluated, and only when it has a
+// drawing function and the layer above shows it.
+TEST_F(RunLoop, EvaluationPassDrawsEachShownComponentRightAfterItsEvaluation) {
+    static std::vector<std::string> calls;
+    struct Case {
+        bool draws[2];  // which components have a drawing function
+        int shown;      // the one component shown; -1: both
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {{true, true}, 0, {"evaluate 0", "draw 0", "evaluate 1"}},
+        {{true, true}, 1, {"evaluate 0", "evaluate 1", "draw 1"}},
+        {{false, true}, -1, {"evaluate 0", "evaluate 1", "draw 1"}},
+    };
+    onEvaluate = [](int c) { calls.push_back("evaluate " + std::to_string(c)); };
+    const PhaseTwo::functionPointer draw = [](int c) {
+        calls.push_back("draw " + std::to_string(c));
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        for (int i = 0; i < 2; i++) phaseTwo->drawDynamic[i] = c.draws[i] ? draw : nullptr;
+        phaseThree->activation.activateAll();
+        const int shown = c.shown;
+        evaluateActivated([shown](int cind) { return shown < 0 || cind == shown; });
+        EXPECT_EQ(calls, c.calls) << "shown " << c.shown;
+        EXPECT_EQ(phaseThree->activation.numberActivated, 0);
+        EXPECT_EQ(phaseThree->activation.componentsActivated[0], 0);
+        EXPECT_EQ(phaseThree->activation.componentsActivated[1], 0);
+    }
+    phaseTwo->drawDynamic[0] = phaseTwo->drawDynamic[1] = nullptr;
+}
+
 TEST_F(RunLoop, StopTimeLetsThePassAtThatTimeRunAndEndsAfterTheNextEvents) {
-    stopTime = 100;
+    config.stopTime = 100;
     at(100, w1, ONE);
     at(105, w1, ZERO);
     at(150, w1, ONE);
@@ -244,9 +279,9 @@ TEST_F(RunLoop, EveryPassWaitsTwoToTheStallLevelMilliseconds) {
 }
 
 TEST_F(RunLoop, CursorKeyStringIsReplayedAtStartUp) {
-    std::strcpy(CursorKeyString, "0003");
+    std::strcpy(config.CursorKeyString, "0003");
     startRun();
-    CursorKeyString[0] = '\0';
+    config.CursorKeyString[0] = '\0';
     EXPECT_EQ(stallLevel, 3);
     EXPECT_EQ(haltFlag, 1);
 }
@@ -256,7 +291,7 @@ TEST(RunLoopDeathTest, CircuitWithoutComponentsEndsAtOnce) {
     EXPECT_EXIT(
         {
             captureAndElaborate([] {});
-            useXDisplay = 0;
+            config.useXDisplay = 0;
             createRunPhases();
             runSimulation();
             bool ok = done == 1 && phaseFour->time == 0;
