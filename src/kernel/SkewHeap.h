@@ -27,8 +27,7 @@ public:
     void add(unsigned long time, EventType eventType, int signalSerialNumber,
              SignalValue sigValue) {
         Event* node = newNode();
-        node->lptr = nullptr;
-        node->rptr = nullptr;
+        node->rptr = nullptr;  // insert sets lptr
         node->time = time;
         node->eventType = eventType;
         node->signalSerialNumber = signalSerialNumber;
@@ -90,15 +89,14 @@ inline Event* SkewHeap::merge(Event* h1, Event* h2) {
     }
     Event* const top = h1;
     // Invariant at the top of the loop: h1 stays where it is, and its left
-    // slot is the place of merge(h1.right, h2), h2 never empty.
+    // slot is the place of merge(h1.right, h2), h2 never empty. A node
+    // without a left child has no right child either, so the empty right
+    // child covers both rules' ends: the old left child (null or not) moves
+    // to the right and h2 takes the left slot.
     for (;;) {
         Event* const lchild = h1->lptr;
-        if (!lchild) {
-            assert(!h1->rptr && "a node without a left child has no right child");
-            h1->lptr = h2;
-            return top;
-        }
         Event* right = h1->rptr;
+        assert((lchild || !right) && "a node without a left child has no right child");
         h1->rptr = lchild;
         if (!right) {
             h1->lptr = h2;
@@ -132,15 +130,12 @@ inline void SkewHeap::insert(Event* node) {
         return;
     }
     // Invariant at the top of the loop: h stays where it is and its left
-    // slot is the place the rest of the walk fills.
+    // slot is the place the rest of the walk fills. As in merge, an empty
+    // right child also stands for a top without children.
     for (;;) {
         Event* const lchild = h->lptr;
-        if (!lchild) {
-            assert(!h->rptr && "a node without a left child has no right child");
-            h->lptr = node;
-            return;
-        }
         Event* const right = h->rptr;
+        assert((lchild || !right) && "a node without a left child has no right child");
         h->rptr = lchild;
         if (!right || time < right->time) {
             node->lptr = right;

@@ -100,6 +100,12 @@ TEST(SkewHeap, EqualTimesComeOutInTheOrderTheMergeRulesFix) {
     EXPECT_EQ(orderOf({5, 5, 5, 5, 5}), (std::vector<int>{0, 1, 3, 2, 4}));
     // Times 7 (A), 3 (B), 7 (C), 3 (D): B, D, A, C.
     EXPECT_EQ(orderOf({7, 3, 7, 3}), (std::vector<int>{1, 3, 0, 2}));
+    // The order of ties hangs on the whole shape, later events included:
+    // one event after the four ties, or between them, reorders them. No
+    // queue that keeps one list per time, in any fixed order, gives these.
+    EXPECT_EQ(orderOf({5, 5, 5, 5, 6}), (std::vector<int>{0, 1, 3, 2, 4}));
+    EXPECT_EQ(orderOf({5, 5, 6, 5, 5}), (std::vector<int>{0, 1, 3, 4, 2}));
+    EXPECT_EQ(orderOf({5, 5, 5, 6, 5, 6}), (std::vector<int>{0, 2, 4, 1, 3, 5}));
 }
 
 TEST(SkewHeap, MinIsACopyOfTheEarliestEvent) {
