@@ -35,6 +35,23 @@ public:
         insert(node);
         length++;
     }
+    // The same on a node known to be free (hasFreeNode): no call on the
+    // way, so a caller that tests first stays a leaf on its common path.
+    void addToFreeNode(unsigned long time, EventType eventType, int signalSerialNumber,
+                       SignalValue sigValue) {
+        assert(freeNodes && "SkewHeap::addToFreeNode without a free node");
+        Event* node = freeNodes;
+        freeNodes = node->lptr;
+        node->rptr = nullptr;  // insert sets lptr
+        node->time = time;
+        node->eventType = eventType;
+        node->signalSerialNumber = signalSerialNumber;
+        node->sigValue = sigValue;
+        insert(node);
+        length++;
+    }
+    bool hasFreeNode() const { return freeNodes != nullptr; }
+    void addBlock();  // a block of free nodes
     int isEmpty() const { return root == nullptr; }
     Event min() const {  // copy of the earliest event; queue not empty
         assert(root && "SkewHeap::min on an empty queue");
@@ -67,7 +84,6 @@ private:
         freeNodes = node->lptr;
         return node;
     }
-    void addBlock();  // a block of free nodes
     // merge(root, node) for a node without children, in one loop.
     void insert(Event* node);
     SkewHeap(const SkewHeap&) = delete;
