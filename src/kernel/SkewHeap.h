@@ -147,19 +147,29 @@ inline void SkewHeap::insert(Event* node) {
     }
     // Invariant at the top of the loop: h stays where it is and its left
     // slot is the place the rest of the walk fills. As in merge, an empty
-    // right child also stands for a top without children.
+    // right child also stands for a top without children. Two steps a
+    // round, each node in a variable of its own, so that no register is
+    // copied between steps.
     for (;;) {
-        Event* const lchild = h->lptr;
         Event* const right = h->rptr;
-        assert((lchild || !right) && "a node without a left child has no right child");
-        h->rptr = lchild;
+        assert((h->lptr || !right) && "a node without a left child has no right child");
+        h->rptr = h->lptr;
         if (!right || time < right->time) {
             node->lptr = right;
             h->lptr = node;
             return;
         }
         h->lptr = right;
-        h = right;
+        Event* const next = right->rptr;
+        assert((right->lptr || !next) && "a node without a left child has no right child");
+        right->rptr = right->lptr;
+        if (!next || time < next->time) {
+            node->lptr = next;
+            right->lptr = node;
+            return;
+        }
+        right->lptr = next;
+        h = next;
     }
 }
 
