@@ -153,6 +153,40 @@ TEST(SkewHeap, ShapesFollowTheMergeRulesThroughAddsAndRemovals) {
     }
 }
 
+TEST(SkewHeap, PopOrderFollowsTheMergeRulesUnderARunLoopsTraffic) {
+    // As a run uses the queue: all events of the earliest time taken out
+    // together, then new ones queued a few units later, so that the heap
+    // holds hundreds of events over a handful of times and the walks go
+    // deep. The order of every event taken out must be the model's.
+    std::mt19937 rng(5378);
+    SkewHeap heap;
+    Model model;
+    int nextId = 0;
+    unsigned long now = 0;
+    for (int i = 0; i < 300; ++i) {
+        model.add(rng() % 17, nextId);
+        heap.add(ev(model.nodes.back()->time, nextId++));
+    }
+    for (int pass = 0; pass < 3000 && model.root; ++pass) {
+        now = model.root->time;
+        ASSERT_EQ(heap.min().time, now);
+        int taken = 0;
+        while (model.root && model.root->time == now) {
+            ASSERT_EQ(heap.min().signalSerialNumber, model.removeMin()) << "pass " << pass;
+            heap.removeMin();
+            ++taken;
+        }
+        // About as many new events as were taken out, at now + 1 .. now + 17.
+        const int added = taken + static_cast<int>(rng() % 3) - 1;
+        for (int k = 0; k < added; ++k) {
+            const unsigned long t = now + 1 + rng() % 17;
+            model.add(t, nextId);
+            heap.add(ev(t, nextId++));
+        }
+    }
+    ASSERT_EQ(shape(heap.root), shape(model.root));
+}
+
 TEST(SkewHeap, TenMillionEventsNeedNoDeepStack) {
     // Alternating low falling times with high rising ones builds a right
     // spine that the drain walks to a depth of half the queue: five million
