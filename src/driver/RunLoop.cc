@@ -123,7 +123,7 @@ void runPasses() {
         if (config.displayTimeFlag)
             p5.windexPointer->drawTimeAndQueue(p4.time, p4.queuedEvents(), stallLevel);
         // 6. IDLE: nothing queued, nothing to evaluate, no script line to carry out
-        if (p3.activation.numberActivated == 0 && p4.nothingQueued() &&
+        if (!p3.activation.anyActivated && p4.nothingQueued() &&
             !(testScript && testScript->pending())) {
             if (!waitWhileIdle()) break;
             continue;

@@ -23,6 +23,14 @@ ActivationSet::~ActivationSet() {
     for (int level = 0; level < activationLevels; level++) delete[] activationBits[level];
 }
 
+int ActivationSet::numberActivated() const {
+    if (activationLevels == 0) return 0;  // not sized yet
+    int marked = 0;
+    for (int w = 0; w < (numberOfComponents + 63) / 64; w++)
+        marked += __builtin_popcountll(activationBits[0][w]);
+    return marked;
+}
+
 void ActivationSet::activateAll() {
     for (int c = 0; c < numberOfComponents; c++) activate(c);
 }

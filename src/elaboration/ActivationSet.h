@@ -15,8 +15,8 @@ namespace tessarel {
 // increasing number, without a sort and without looking at the rest of a
 // large circuit; a circuit of up to 512 components has the bottom level
 // alone. Invariant between passes: a bit of a level above the bottom is set
-// exactly when the word it stands for is nonzero, and numberActivated is
-// the number of bits set at the bottom.
+// exactly when the word it stands for is nonzero, and anyActivated is true
+// exactly when a bit is set at the bottom.
 class ActivationSet {
 public:
     // componentsActivated[c]: 1 while c is marked, else 0 (the bottom level
@@ -33,7 +33,7 @@ public:
         const ActivationSet& set;
     };
     const MarkTable componentsActivated{*this};
-    int numberActivated = 0;                     // components marked
+    bool anyActivated = false;                   // a component is marked
     int activationLevels = 0;                    // levels of the tree, at least 1 once sized
     unsigned long long* activationBits[6] = {};  // per level, bottom first
     unsigned topWords = 0;                       // words of the top level, 1 to 8 once sized
@@ -51,37 +51,37 @@ public:
     // Marks every component of a wire's activation list. The loop keeps the
     // bottom level in a register: the stores would otherwise make the
     // compiler read the member again for every component.
+    // A component marked already is marked again: no test, and no count to
+    // keep (numberActivated counts when asked).
     void activateList(const int* list, int length) {
         unsigned long long* const bottom = activationBits[0];
-        int added = 0;
         for (int k = 0; k < length; k++) {
             const unsigned long index = static_cast<unsigned>(list[k]);
             assert(index < static_cast<unsigned>(numberOfComponents) &&
                    "activating a component that does not exist");
             unsigned long long& word = bottom[index >> 6];
             const unsigned long long old = word;
-            const unsigned long long bit = 1ULL << (index & 63);
-            if (old & bit) continue;
-            word = old | bit;
-            added++;
+            word = old | 1ULL << (index & 63);
             // A word that was empty is not yet known to the levels above.
             if (old == 0 && activationLevels > 1) markAbove(index >> 6);
         }
-        numberActivated += added;
+        if (length > 0) anyActivated = true;
     }
+    // The number of components marked (for checks; it counts the bits).
+    int numberActivated() const;
     // Marks every component (start and restart).
     void activateAll();
     // Calls visit(c) for every marked component in increasing number and
     // clears the marks as it goes. visit must not mark components.
     template <typename Visit> void takeActivated(Visit visit) {
-        if (numberActivated == 0) return;
+        if (!anyActivated) return;
         for (unsigned w = 0; w < topWords; w++) {
             if (activationLevels == 1)
                 takeBottomWord(w, visit);
             else
                 takeWord(activationLevels - 1, w, visit);
         }
-        numberActivated = 0;
+        anyActivated = false;
     }
 
 private:

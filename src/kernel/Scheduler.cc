@@ -76,12 +76,47 @@ void PhaseFour::queueTransition(int signalSerialNumber, SignalValue newSignalVal
             if (delay < 0 || static_cast<unsigned long>(delay) > room)
                 return runOutOfTime(signalSerialNumber, delay);
     }
-    if (step.quick >= 0)
-        queueEvent(time + static_cast<unsigned long>(quickTime), signalSerialNumber,
-                   static_cast<SignalValue>(step.quick));
-    if (step.lazy >= 0 && !timeRanOut)  // the quick change may have found no time
-        queueEvent(time + static_cast<unsigned long>(lazyTime), signalSerialNumber,
-                   static_cast<SignalValue>(step.lazy));
+    const unsigned long quickAt = time + static_cast<unsigned long>(quickTime);
+    const unsigned long lazyAt = time + static_cast<unsigned long>(lazyTime);
+    if (step.quick >= 0) {
+        if (step.lazy >= 0)
+            return queueTwoEvents(quickAt, static_cast<SignalValue>(step.quick), lazyAt,
+                                  static_cast<SignalValue>(step.lazy), signalSerialNumber);
+        return queueEvent(quickAt, signalSerialNumber, static_cast<SignalValue>(step.quick));
+    }
+    if (step.lazy >= 0)
+        return queueEvent(lazyAt, signalSerialNumber, static_cast<SignalValue>(step.lazy));
+}
+
+void PhaseFour::queueTwoEvents(unsigned long quickTime, SignalValue quickLevel,
+                               unsigned long lazyTime, SignalValue lazyLevel, int s) {
+    queueEvent(quickTime, s, quickLevel);
+    if (!timeRanOut) queueEvent(lazyTime, s, lazyLevel);  // the quick change may have found no time
+}
+
+// A wire's events are queued at non-decreasing times: a request that would
+// land before the last scheduled change is moved just behind it (and, when
+// it asks for a definite level or HIZ, reported).
+void PhaseFour::queueEvent(unsigned long eventTime, int s, SignalValue sigValue) {
+    PhaseThree& p3 = *phaseThree;
+    if (eventTime < p3.scheduledTimes[s]) return queueLateEvent(eventTime, s, sigValue);
+    if (!skewHeap.hasFreeNode()) return queueEventInNewBlock(eventTime, s, sigValue);
+    p3.scheduledSignals[s] = sigValue;
+    p3.scheduledTimes[s] = eventTime;
+    p3.whenScheduled[s] = time;
+    skewHeap.addToFreeNode(eventTime, signalChange, s, sigValue);
+}
+
+void PhaseFour::queueLateEvent(unsigned long eventTime, int s, SignalValue sigValue) {
+    const unsigned long last = phaseThree->scheduledTimes[s];
+    if (last == largestTime) return runOutOfTime(s, 0);
+    if (sigValue != UNINITIALIZED && sigValue != XXX) reportTimeWarp(eventTime, s, sigValue);
+    queueEvent(last + 1, s, sigValue);
+}
+
+void PhaseFour::queueEventInNewBlock(unsigned long eventTime, int s, SignalValue sigValue) {
+    skewHeap.addBlock();
+    queueEvent(eventTime, s, sigValue);
 }
 
 void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSignalValue,

@@ -71,7 +71,22 @@ private:
     void queueTransition(int signalSerialNumber, SignalValue newSignalValue, int quickTime,
                          int lazyTime);
     // recordEventQueueInput from the fields, which the level requests call.
-    void queueEvent(unsigned long eventTime, int signalSerialNumber, SignalValue sigValue);
+    // Out of line, and with nothing but jumps to other functions on its
+    // paths: a leaf that saves no registers. A request that queues one event
+    // (most of them: a definite level to XXX, XXX to a definite level) ends
+    // in a jump to it, so that neither saves registers.
+    [[gnu::noinline]] void queueEvent(unsigned long eventTime, int signalSerialNumber,
+                                      SignalValue sigValue);
+    // A request that queues two events: both in turn.
+    [[gnu::noinline]] void queueTwoEvents(unsigned long quickTime, SignalValue quickLevel,
+                                          unsigned long lazyTime, SignalValue lazyLevel,
+                                          int signalSerialNumber);
+    // queueEvent's rare paths: an event before the wire's last scheduled
+    // change, and a queue without a free node.
+    [[gnu::cold]] void queueLateEvent(unsigned long eventTime, int signalSerialNumber,
+                                      SignalValue sigValue);
+    [[gnu::cold]] void queueEventInNewBlock(unsigned long eventTime, int signalSerialNumber,
+                                            SignalValue sigValue);
     // Writes the TIME WARP report for an event that would land before the
     // wire's last scheduled change.
     [[gnu::cold]] void reportTimeWarp(unsigned long eventTime, int signalSerialNumber,
@@ -100,22 +115,6 @@ inline void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newS
                                         int quickTime, int lazyTime) {
     if (newSignalValue == phaseThree->scheduledSignals[signalSerialNumber]) return;
     queueTransition(signalSerialNumber, newSignalValue, quickTime, lazyTime);
-}
-
-// A wire's events are queued at non-decreasing times: a request that would
-// land before the last scheduled change is moved just behind it (and, when
-// it asks for a definite level or HIZ, reported).
-inline void PhaseFour::queueEvent(unsigned long eventTime, int s, SignalValue sigValue) {
-    PhaseThree& p3 = *phaseThree;
-    if (eventTime < p3.scheduledTimes[s]) {
-        if (p3.scheduledTimes[s] == largestTime) return runOutOfTime(s, 0);
-        if (sigValue != UNINITIALIZED && sigValue != XXX) reportTimeWarp(eventTime, s, sigValue);
-        eventTime = p3.scheduledTimes[s] + 1;
-    }
-    p3.scheduledSignals[s] = sigValue;
-    p3.scheduledTimes[s] = eventTime;
-    p3.whenScheduled[s] = time;
-    skewHeap.add(eventTime, signalChange, s, sigValue);
 }
 
 template <typename OnChange> inline void PhaseFour::applyNextTime(OnChange onChange) {

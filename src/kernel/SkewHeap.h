@@ -27,8 +27,7 @@ public:
     void add(unsigned long time, EventType eventType, int signalSerialNumber,
              SignalValue sigValue) {
         Event* node = newNode();
-        node->lptr = nullptr;
-        node->rptr = nullptr;
+        node->rptr = nullptr;  // insert sets lptr
         node->time = time;
         node->eventType = eventType;
         node->signalSerialNumber = signalSerialNumber;
@@ -36,6 +35,23 @@ public:
         insert(node);
         length++;
     }
+    // The same on a node known to be free (hasFreeNode): no call on the
+    // way, so a caller that tests first stays a leaf on its common path.
+    void addToFreeNode(unsigned long time, EventType eventType, int signalSerialNumber,
+                       SignalValue sigValue) {
+        assert(freeNodes && "SkewHeap::addToFreeNode without a free node");
+        Event* node = freeNodes;
+        freeNodes = node->lptr;
+        node->rptr = nullptr;  // insert sets lptr
+        node->time = time;
+        node->eventType = eventType;
+        node->signalSerialNumber = signalSerialNumber;
+        node->sigValue = sigValue;
+        insert(node);
+        length++;
+    }
+    bool hasFreeNode() const { return freeNodes != nullptr; }
+    void addBlock();  // a block of free nodes
     int isEmpty() const { return root == nullptr; }
     Event min() const {  // copy of the earliest event; queue not empty
         assert(root && "SkewHeap::min on an empty queue");
@@ -68,7 +84,6 @@ private:
         freeNodes = node->lptr;
         return node;
     }
-    void addBlock();  // a block of free nodes
     // merge(root, node) for a node without children, in one loop.
     void insert(Event* node);
     SkewHeap(const SkewHeap&) = delete;
@@ -90,15 +105,14 @@ inline Event* SkewHeap::merge(Event* h1, Event* h2) {
     }
     Event* const top = h1;
     // Invariant at the top of the loop: h1 stays where it is, and its left
-    // slot is the place of merge(h1.right, h2), h2 never empty.
+    // slot is the place of merge(h1.right, h2), h2 never empty. A node
+    // without a left child has no right child either, so the empty right
+    // child covers both rules' ends: the old left child (null or not) moves
+    // to the right and h2 takes the left slot.
     for (;;) {
         Event* const lchild = h1->lptr;
-        if (!lchild) {
-            assert(!h1->rptr && "a node without a left child has no right child");
-            h1->lptr = h2;
-            return top;
-        }
         Event* right = h1->rptr;
+        assert((lchild || !right) && "a node without a left child has no right child");
         h1->rptr = lchild;
         if (!right) {
             h1->lptr = h2;
@@ -132,23 +146,30 @@ inline void SkewHeap::insert(Event* node) {
         return;
     }
     // Invariant at the top of the loop: h stays where it is and its left
-    // slot is the place the rest of the walk fills.
+    // slot is the place the rest of the walk fills. As in merge, an empty
+    // right child also stands for a top without children. Two steps a
+    // round, each node in a variable of its own, so that no register is
+    // copied between steps.
     for (;;) {
-        Event* const lchild = h->lptr;
-        if (!lchild) {
-            assert(!h->rptr && "a node without a left child has no right child");
-            h->lptr = node;
-            return;
-        }
         Event* const right = h->rptr;
-        h->rptr = lchild;
+        assert((h->lptr || !right) && "a node without a left child has no right child");
+        h->rptr = h->lptr;
         if (!right || time < right->time) {
             node->lptr = right;
             h->lptr = node;
             return;
         }
         h->lptr = right;
-        h = right;
+        Event* const next = right->rptr;
+        assert((right->lptr || !next) && "a node without a left child has no right child");
+        right->rptr = right->lptr;
+        if (!next || time < next->time) {
+            node->lptr = next;
+            right->lptr = node;
+            return;
+        }
+        right->lptr = next;
+        h = next;
     }
 }
 

@@ -194,7 +194,7 @@ TEST_F(RunLoop, EvaluationPassDrawsEachShownComponentRightAfterItsEvaluation) {
         const int shown = c.shown;
         evaluateActivated([shown](int cind) { return shown < 0 || cind == shown; });
         EXPECT_EQ(calls, c.calls) << "shown " << c.shown;
-        EXPECT_EQ(phaseThree->activation.numberActivated, 0);
+        EXPECT_EQ(phaseThree->activation.numberActivated(), 0);
         EXPECT_EQ(phaseThree->activation.componentsActivated[0], 0);
         EXPECT_EQ(phaseThree->activation.componentsActivated[1], 0);
     }

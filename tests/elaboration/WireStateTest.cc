@@ -66,7 +66,7 @@ TEST(WireState, WiresStartAtTheirStartLevelsWithNothingActivated) {
     }
     for (int c = 0; c < phaseTwo->numberOfComponents; ++c)
         EXPECT_EQ(p.activation.componentsActivated[c], 0) << "component " << c;
-    EXPECT_EQ(p.activation.numberActivated, 0);
+    EXPECT_EQ(p.activation.numberActivated(), 0);
 }
 
 TEST(WireState, ConnectivityReportNamesEveryUndrivenInput) {
@@ -116,17 +116,17 @@ TEST(WireState, ActivatedComponentsAreTakenOnceInIncreasingNumber) {
     p.activation.activate(5);
     p.activation.activate(2);
     p.activation.activate(5);
-    EXPECT_EQ(p.activation.numberActivated, 2);
+    EXPECT_EQ(p.activation.numberActivated(), 2);
     EXPECT_EQ(p.activation.componentsActivated[5], 1);
     EXPECT_EQ(p.activation.componentsActivated[3], 0);
     std::vector<int> taken;
     p.activation.takeActivated([&](int c) { taken.push_back(c); });
     EXPECT_EQ(taken, (std::vector<int>{2, 5}));
-    EXPECT_EQ(p.activation.numberActivated, 0);
+    EXPECT_EQ(p.activation.numberActivated(), 0);
     EXPECT_EQ(p.activation.componentsActivated[5], 0);
 
     p.activation.activateAll();
-    ASSERT_EQ(p.activation.numberActivated, n);
+    ASSERT_EQ(p.activation.numberActivated(), n);
     taken.clear();
     p.activation.takeActivated([&](int c) { taken.push_back(c); });
     ASSERT_EQ(static_cast<int>(taken.size()), n);

@@ -356,7 +356,7 @@ TEST(Scheduler, TheNextTimeIsAppliedWholeAndWakesTheReadersOfWhatChanged) {
     EXPECT_EQ(phaseThree->currentSignals[in], ONE);
     EXPECT_EQ(phaseFour->eventsApplied, appliedBefore + 2);
     // Only the reader of the input is woken: nothing reads the output.
-    EXPECT_EQ(phaseThree->activation.numberActivated, 1);
+    EXPECT_EQ(phaseThree->activation.numberActivated(), 1);
     EXPECT_EQ(phaseThree->activation.componentsActivated[reader], 1);
     // The later event waits for the next call.
     EXPECT_EQ(phaseFour->queuedEvents(), 1);

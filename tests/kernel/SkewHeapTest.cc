@@ -100,6 +100,12 @@ TEST(SkewHeap, EqualTimesComeOutInTheOrderTheMergeRulesFix) {
     EXPECT_EQ(orderOf({5, 5, 5, 5, 5}), (std::vector<int>{0, 1, 3, 2, 4}));
     // Times 7 (A), 3 (B), 7 (C), 3 (D): B, D, A, C.
     EXPECT_EQ(orderOf({7, 3, 7, 3}), (std::vector<int>{1, 3, 0, 2}));
+    // The order of ties hangs on the whole shape, later events included:
+    // one event after the four ties, or between them, reorders them. No
+    // queue that keeps one list per time, in any fixed order, gives these.
+    EXPECT_EQ(orderOf({5, 5, 5, 5, 6}), (std::vector<int>{0, 1, 3, 2, 4}));
+    EXPECT_EQ(orderOf({5, 5, 6, 5, 5}), (std::vector<int>{0, 1, 3, 4, 2}));
+    EXPECT_EQ(orderOf({5, 5, 5, 6, 5, 6}), (std::vector<int>{0, 2, 4, 1, 3, 5}));
 }
 
 TEST(SkewHeap, MinIsACopyOfTheEarliestEvent) {
@@ -145,6 +151,40 @@ TEST(SkewHeap, ShapesFollowTheMergeRulesThroughAddsAndRemovals) {
             ASSERT_EQ(heap.isEmpty(), model.root ? 0 : 1);
         }
     }
+}
+
+TEST(SkewHeap, PopOrderFollowsTheMergeRulesUnderARunLoopsTraffic) {
+    // As a run uses the queue: all events of the earliest time taken out
+    // together, then new ones queued a few units later, so that the heap
+    // holds hundreds of events over a handful of times and the walks go
+    // deep. The order of every event taken out must be the model's.
+    std::mt19937 rng(5378);
+    SkewHeap heap;
+    Model model;
+    int nextId = 0;
+    unsigned long now = 0;
+    for (int i = 0; i < 300; ++i) {
+        model.add(rng() % 17, nextId);
+        heap.add(ev(model.nodes.back()->time, nextId++));
+    }
+    for (int pass = 0; pass < 3000 && model.root; ++pass) {
+        now = model.root->time;
+        ASSERT_EQ(heap.min().time, now);
+        int taken = 0;
+        while (model.root && model.root->time == now) {
+            ASSERT_EQ(heap.min().signalSerialNumber, model.removeMin()) << "pass " << pass;
+            heap.removeMin();
+            ++taken;
+        }
+        // About as many new events as were taken out, at now + 1 .. now + 17.
+        const int added = taken + static_cast<int>(rng() % 3) - 1;
+        for (int k = 0; k < added; ++k) {
+            const unsigned long t = now + 1 + rng() % 17;
+            model.add(t, nextId);
+            heap.add(ev(t, nextId++));
+        }
+    }
+    ASSERT_EQ(shape(heap.root), shape(model.root));
 }
 
 TEST(SkewHeap, TenMillionEventsNeedNoDeepStack) {
