@@ -30,10 +30,14 @@ printf '100 press a\n138 expect s[0] ONE\n99999999999 expect o[0] ONE\n' >busy.t
 # (a shell without job control would have it ignore SIGINT), plus whatever
 # the arguments ask, and waits until its script has passed time 138.
 start() {  # ENV-OPTIONS...
+    # The last run's err holds a PASS line too: gone before the new run
+    # starts, so that only the new run's line is waited for (the new run's
+    # redirection truncates it only once its process is under way).
+    rm -f out err
     env "$@" "$circuit" -X --test=busy.test --vcd=busy.vcd --report=busy.xml >out 2>err &
     pid=$!
     for _ in $(seq 100); do
-        grep -q '^PASS' err && return 0
+        grep -qs '^PASS' err && return 0
         sleep 0.05
     done
     fail "the run did not reach time 138"
