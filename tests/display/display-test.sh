@@ -440,14 +440,18 @@ svg-with-display)
     mkfifo "$work/stdin"
     for keys in a,c,ctrl+m c,F8; do
         svg_picture without "$keys"
+        # The last keys' out says "written" too, and their picture is
+        # there: both gone before the writer starts, so that only its own
+        # are waited for (its redirection truncates out once it runs).
+        rm -f "$work/out" "$work/with.svg"
         "$svgwriter" "$work/with.svg" "$keys" <"$work/stdin" >"$work/out" 2>"$work/err" &
         pid=$!
         exec 8>"$work/stdin"
         for _ in $(seq 100); do
-            grep -q written "$work/out" && break
+            grep -qs written "$work/out" && break
             sleep 0.05
         done
-        grep -q written "$work/out" || fail "$keys with a display: nothing written"
+        grep -qs written "$work/out" || fail "$keys with a display: nothing written"
         cmp "$work/with.svg" "$work/without.svg" ||
             fail "$keys: the pictures with and without a display differ"
         exec 8>&-
