@@ -422,6 +422,7 @@ colour-failure)
     "${CXX:-c++}" -x c++ -o "$work/hog" - -lX11 <<<"$hog_source" || { echo "cannot build the colour-map filler"; exit 1; }
     fill_map() {  # cells to leave free
         [ -n "$hog" ] && { kill "$hog"; wait "$hog" 2>/dev/null; }
+        rm -f "$work/hog.out"  # the last filler's count is not this one's
         "$work/hog" "$1" >"$work/hog.out" &
         hog=$!
         for _ in $(seq 100); do [ -s "$work/hog.out" ] && break; sleep 0.05; done
