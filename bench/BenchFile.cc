@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
@@ -89,25 +88,20 @@ bool readBenchFile(const std::string& path, BenchFile& netlist, std::string& err
     netlist.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     netlist.name = netlist.name.substr(0, netlist.name.find('.'));
 
-    // The whole file at once: the names met below are pieces of it until a
-    // new net keeps its own copy.
-    std::string content;
-    {
-        std::ostringstream whole;
-        whole << file.rdbuf();
-        content = whole.str();
-    }
-
-    std::unordered_map<Text, int> netNumber;
+    // Net names by number. A line's fields are pieces of the line; a name
+    // is copied into key to be looked up, and kept only for a new net.
+    std::unordered_map<std::string, int> netNumber;
+    std::string key;
     std::vector<int> firstUse;  // per net: line of its first mention
     // Per net: the gate that drives it, kPrimaryInput, kFlipFlop or kUndriven.
     const int kUndriven = -1, kPrimaryInput = -2, kFlipFlop = -3;
     std::vector<int> driver;
     auto net = [&](Text name, int line) {
-        auto found = netNumber.find(name);
+        key.assign(name.data(), name.size());
+        auto found = netNumber.find(key);
         if (found != netNumber.end()) return found->second;
         const int n = static_cast<int>(netlist.netNames.size());
-        netNumber.emplace(name, n);
+        netNumber.emplace(key, n);
         netlist.netNames.emplace_back(name);
         firstUse.push_back(line);
         driver.push_back(kUndriven);
@@ -121,15 +115,9 @@ bool readBenchFile(const std::string& path, BenchFile& netlist, std::string& err
     std::vector<char> isOutput;
     Text word;
     std::vector<Text> args;
-    const Text all(content);
-    int line = 0;
-    for (size_t from = 0; from < all.size();) {
-        // Lines as getline gives them: ended by a newline or by the file's end.
-        const size_t newline = all.find('\n', from);
-        const size_t to = newline == Text::npos ? all.size() : newline;
-        Text text = all.substr(from, to - from);
-        from = to + 1;
-        line++;
+    std::string lineText;
+    for (int line = 1; std::getline(file, lineText); line++) {
+        Text text = lineText;
         text = trim(text.substr(0, text.find('#')));
         if (text.empty()) continue;
         const size_t equals = text.find('=');
