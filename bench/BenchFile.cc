@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -21,20 +22,24 @@ const KindName kindNames[] = {
     {"not", BenchGateKind::Not}, {"buf", BenchGateKind::Buf},   {"buff", BenchGateKind::Buf},
 };
 
-std::string trim(const std::string& s) {
+// A piece of the file's text: no copy until a new net's name is kept.
+using Text = std::string_view;
+
+Text trim(Text s) {
     size_t b = 0, e = s.size();
     while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) b++;
     while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) e--;
     return s.substr(b, e - b);
 }
 
-std::string lowerCase(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+std::string lowerCase(Text s) {
+    std::string lower(s);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
 }
 
 // A net name is one word without the format's punctuation.
-bool isNetName(const std::string& s) {
+bool isNetName(Text s) {
     if (s.empty()) return false;
     for (char c : s)
         if (std::isspace(static_cast<unsigned char>(c)) || c == '(' || c == ')' || c == ',' ||
@@ -45,20 +50,20 @@ bool isNetName(const std::string& s) {
 
 // Splits "word(a, b, ...)" into word and the trimmed arguments; false when
 // the text has another shape or an argument is not a net name.
-bool splitCall(const std::string& text, std::string& word, std::vector<std::string>& args) {
+bool splitCall(Text text, Text& word, std::vector<Text>& args) {
     const size_t open = text.find('(');
-    if (open == std::string::npos || text.back() != ')') return false;
+    if (open == Text::npos || text.back() != ')') return false;
     word = trim(text.substr(0, open));
-    const std::string inside = text.substr(open + 1, text.size() - open - 2);
+    const Text inside = text.substr(open + 1, text.size() - open - 2);
     args.clear();
     size_t start = 0;
     for (;;) {
         const size_t comma = inside.find(',', start);
-        const std::string arg = trim(
-            inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        const Text arg =
+            trim(inside.substr(start, comma == Text::npos ? Text::npos : comma - start));
         if (!isNetName(arg)) return false;
         args.push_back(arg);
-        if (comma == std::string::npos) break;
+        if (comma == Text::npos) break;
         start = comma + 1;
     }
     return !word.empty();
@@ -83,17 +88,21 @@ bool readBenchFile(const std::string& path, BenchFile& netlist, std::string& err
     netlist.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     netlist.name = netlist.name.substr(0, netlist.name.find('.'));
 
+    // Net names by number. A line's fields are pieces of the line; a name
+    // is copied into key to be looked up, and kept only for a new net.
     std::unordered_map<std::string, int> netNumber;
+    std::string key;
     std::vector<int> firstUse;  // per net: line of its first mention
     // Per net: the gate that drives it, kPrimaryInput, kFlipFlop or kUndriven.
     const int kUndriven = -1, kPrimaryInput = -2, kFlipFlop = -3;
     std::vector<int> driver;
-    auto net = [&](const std::string& name, int line) {
-        auto found = netNumber.find(name);
+    auto net = [&](Text name, int line) {
+        key.assign(name.data(), name.size());
+        auto found = netNumber.find(key);
         if (found != netNumber.end()) return found->second;
         const int n = static_cast<int>(netlist.netNames.size());
-        netNumber.emplace(name, n);
-        netlist.netNames.push_back(name);
+        netNumber.emplace(key, n);
+        netlist.netNames.emplace_back(name);
         firstUse.push_back(line);
         driver.push_back(kUndriven);
         return n;
@@ -104,67 +113,73 @@ bool readBenchFile(const std::string& path, BenchFile& netlist, std::string& err
     };
 
     std::vector<char> isOutput;
-    std::string text, word;
-    std::vector<std::string> args;
-    for (int line = 1; std::getline(file, text); line++) {
+    Text word;
+    std::vector<Text> args;
+    std::string lineText;
+    for (int line = 1; std::getline(file, lineText); line++) {
+        Text text = lineText;
         text = trim(text.substr(0, text.find('#')));
         if (text.empty()) continue;
         const size_t equals = text.find('=');
-        if (equals == std::string::npos) {
+        if (equals == Text::npos) {
             // INPUT(x) or OUTPUT(y)
             if (!splitCall(text, word, args) || args.size() != 1)
                 return fail(line, "expected INPUT(net), OUTPUT(net) or net = kind(nets)");
-            word = lowerCase(word);
+            const std::string keyword = lowerCase(word);
+            const std::string name(args[0]);
             const int n = net(args[0], line);
             isOutput.resize(netlist.netNames.size(), 0);
-            if (word == "input") {
+            if (keyword == "input") {
                 if (driver[n] == kPrimaryInput)
-                    return fail(line, args[0] + " is listed twice as INPUT");
-                if (driver[n] != kUndriven) return fail(line, args[0] + " is driven twice");
+                    return fail(line, name + " is listed twice as INPUT");
+                if (driver[n] != kUndriven) return fail(line, name + " is driven twice");
                 driver[n] = kPrimaryInput;
                 netlist.inputs.push_back(n);
-            } else if (word == "output") {
-                if (isOutput[n]) return fail(line, args[0] + " is listed twice as OUTPUT");
+            } else if (keyword == "output") {
+                if (isOutput[n]) return fail(line, name + " is listed twice as OUTPUT");
                 isOutput[n] = 1;
                 netlist.outputs.push_back(n);
             } else {
-                return fail(line, "unknown keyword " + word);
+                return fail(line, "unknown keyword " + keyword);
             }
             continue;
         }
         // output = kind(inputs)
-        const std::string lhs = trim(text.substr(0, equals));
+        const Text lhs = trim(text.substr(0, equals));
         if (!isNetName(lhs) || !splitCall(trim(text.substr(equals + 1)), word, args))
             return fail(line, "expected INPUT(net), OUTPUT(net) or net = kind(nets)");
-        word = lowerCase(word);
-        if (word == "dff") {
+        const std::string kindWord = lowerCase(word);
+        if (kindWord == "dff") {
             if (args.size() != 1)
                 return fail(line, "dff takes one input, not " + std::to_string(args.size()));
             BenchFlipFlop flipFlop;
             flipFlop.output = net(lhs, line);
             flipFlop.input = net(args[0], line);
             flipFlop.line = line;
-            if (driver[flipFlop.output] != kUndriven) return fail(line, lhs + " is driven twice");
+            if (driver[flipFlop.output] != kUndriven)
+                return fail(line, std::string(lhs) + " is driven twice");
             driver[flipFlop.output] = kFlipFlop;
             netlist.flipFlops.push_back(flipFlop);
             continue;
         }
         const KindName* kind = nullptr;
         for (const KindName& k : kindNames)
-            if (word == k.name) kind = &k;
-        if (!kind) return fail(line, "unknown gate kind " + word);
+            if (kindWord == k.name) kind = &k;
+        if (!kind) return fail(line, "unknown gate kind " + kindWord);
         if ((kind->kind == BenchGateKind::Not || kind->kind == BenchGateKind::Buf) &&
             args.size() != 1)
-            return fail(line, word + " takes one input, not " + std::to_string(args.size()));
+            return fail(line, kindWord + " takes one input, not " + std::to_string(args.size()));
         BenchGate gate;
         gate.kind = kind->kind;
         gate.output = net(lhs, line);
         gate.level = 0;
         gate.line = line;
-        for (const std::string& a : args) gate.inputs.push_back(net(a, line));
-        if (driver[gate.output] != kUndriven) return fail(line, lhs + " is driven twice");
+        gate.inputs.reserve(args.size());
+        for (const Text a : args) gate.inputs.push_back(net(a, line));
+        if (driver[gate.output] != kUndriven)
+            return fail(line, std::string(lhs) + " is driven twice");
         driver[gate.output] = static_cast<int>(netlist.gates.size());
-        netlist.gates.push_back(gate);
+        netlist.gates.push_back(std::move(gate));
     }
 
     // Every net that is read must be driven.
@@ -177,10 +192,17 @@ bool readBenchFile(const std::string& path, BenchFile& netlist, std::string& err
     // (Kahn's order), starting from the primary inputs and the flip-flops'
     // outputs; a gate left over lies on a loop of gates alone.
     const int ng = static_cast<int>(netlist.gates.size());
-    std::vector<int> netLevel(nets, -1), waiting(ng), ready;
-    std::vector<std::vector<int>> readers(nets);
+    std::vector<int> netLevel(nets, -1), waiting(ng);
+    // readers of net n: readerList[readerStart[n] .. readerStart[n + 1]), gates in increasing
+    // number
+    std::vector<int> readerStart(nets + 1, 0);
+    for (const BenchGate& gate : netlist.gates)
+        for (int n : gate.inputs) readerStart[n + 1]++;
+    for (int n = 0; n < nets; n++) readerStart[n + 1] += readerStart[n];
+    std::vector<int> readerList(readerStart[nets]),
+        readerFill(readerStart.begin(), readerStart.end() - 1);
     for (int g = 0; g < ng; g++) {
-        for (int n : netlist.gates[g].inputs) readers[n].push_back(g);
+        for (int n : netlist.gates[g].inputs) readerList[readerFill[n]++] = g;
         waiting[g] = static_cast<int>(netlist.gates[g].inputs.size());
     }
     std::vector<int> known;
@@ -195,7 +217,8 @@ bool readBenchFile(const std::string& path, BenchFile& netlist, std::string& err
     while (!known.empty()) {
         const int n = known.back();
         known.pop_back();
-        for (int g : readers[n]) {
+        for (int r = readerStart[n]; r < readerStart[n + 1]; r++) {
+            const int g = readerList[r];
             BenchGate& gate = netlist.gates[g];
             gate.level = std::max(gate.level, netLevel[n] + 1);
             if (--waiting[g] == 0) {
@@ -209,10 +232,17 @@ bool readBenchFile(const std::string& path, BenchFile& netlist, std::string& err
             return fail(netlist.gates[g].line,
                         netlist.netNames[netlist.gates[g].output] + " lies on a loop of gates");
 
-    std::stable_sort(netlist.gates.begin(), netlist.gates.end(),
-                     [](const BenchGate& a, const BenchGate& b) { return a.level < b.level; });
-    netlist.depth = ng ? netlist.gates.back().level : 0;
-    netlist.gatesInLevel.assign(netlist.depth + 1, 0);
+    // By level, in file order within a level: a counting sort, stable.
+    int depth = 0;
+    for (const BenchGate& g : netlist.gates) depth = std::max(depth, g.level);
+    netlist.depth = depth;
+    netlist.gatesInLevel.assign(depth + 1, 0);
     for (const BenchGate& g : netlist.gates) netlist.gatesInLevel[g.level]++;
+    std::vector<int> place(depth + 1, 0);
+    for (int level = 1; level <= depth; level++)
+        place[level] = place[level - 1] + netlist.gatesInLevel[level - 1];
+    std::vector<BenchGate> ordered(netlist.gates.size());
+    for (BenchGate& g : netlist.gates) ordered[place[g.level]++] = std::move(g);
+    netlist.gates = std::move(ordered);
     return true;
 }

@@ -24,11 +24,13 @@ BenchFile loadBenchFile(const char* path) {
 }
 
 // The bundle of the given wires, element k = wires[k]. Bundles cannot be
-// assigned, so each step builds a new one.
+// assigned, so each step builds a new one; the first wire starts it alone
+// (a gate's bundle carries no name that anything reads).
 static Signal bundleOf(const std::vector<const Signal*>& wires) {
-    std::unique_ptr<Signal> bundle(new Signal(0, "UnNamed"));
+    if (wires.empty()) return Signal(0, "UnNamed");
+    std::unique_ptr<Signal> bundle(new Signal(*wires[0]));
     // (a, b) puts b lowest: each new wire goes on top of those before it.
-    for (const Signal* wire : wires) bundle.reset(new Signal((*wire, *bundle)));
+    for (size_t k = 1; k < wires.size(); k++) bundle.reset(new Signal((*wires[k], *bundle)));
     return *bundle;
 }
 
@@ -64,6 +66,15 @@ static void padToSameDepth(std::vector<int>& a, std::vector<int>& b) {
 }
 
 // The designation of (row, column) inside sd: one "rc" field per digit.
+// Each level is built inside the one above it, never copied or assigned.
+static SD nestedPlace(const SD& outer, const std::vector<int>& rowDigit,
+                      const std::vector<int>& colDigit, size_t t, const char* label) {
+    const char field[3] = {static_cast<char>('a' + rowDigit[t]),
+                           static_cast<char>('a' + colDigit[t]), '\0'};
+    if (t + 1 == rowDigit.size()) return SD(outer, field, label);
+    return nestedPlace(SD(outer, field, nullptr), rowDigit, colDigit, t + 1, label);
+}
+
 static SD placeAt(const SD& sd, const std::vector<int>& rowRadix, const std::vector<int>& colRadix,
                   int row, int column, const char* label) {
     const size_t depth = rowRadix.size();
@@ -74,13 +85,7 @@ static SD placeAt(const SD& sd, const std::vector<int>& rowRadix, const std::vec
         colDigit[t] = column % colRadix[t];
         column /= colRadix[t];
     }
-    SD place(sd);
-    for (size_t t = 0; t < depth; t++) {
-        const char field[3] = {static_cast<char>('a' + rowDigit[t]),
-                               static_cast<char>('a' + colDigit[t]), '\0'};
-        place = SD(place, field, t + 1 == depth ? label : nullptr);
-    }
-    return place;
+    return nestedPlace(sd, rowDigit, colDigit, 0, label);
 }
 
 // =============================================================================

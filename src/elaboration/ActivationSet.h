@@ -38,6 +38,13 @@ public:
     unsigned long long* activationBits[6] = {};  // per level, bottom first
     unsigned topWords = 0;                       // words of the top level, 1 to 8 once sized
     int numberOfComponents = 0;
+    // READERS OF EACH WIRE, as bottom-level words: wire s marks the bits
+    // readerMask[k] of word readerWord[k] for k from readerStart[s] up to
+    // readerStart[s + 1], words in increasing order.
+    int numberOfWires = 0;
+    int* readerStart = nullptr;                // per wire, and one past the last
+    unsigned* readerWord = nullptr;            // per word of readers
+    unsigned long long* readerMask = nullptr;  // per word of readers
 
     ActivationSet() = default;
     ActivationSet(const ActivationSet&) = delete;
@@ -67,6 +74,30 @@ public:
         }
         if (length > 0) anyActivated = true;
     }
+    // Marks every reader of wire s for the next evaluation pass: what
+    // activateList does with the wire's activation list, from the words
+    // setReaders made of it.
+    void activateReaders(int s) {
+        assert(s >= 0 && s < numberOfWires &&
+               "activating the readers of a wire that does not exist");
+        unsigned long long* const bottom = activationBits[0];
+        const int end = readerStart[s + 1];
+        int k = readerStart[s];
+        if (k == end) return;
+        do {
+            const unsigned index = readerWord[k];
+            const unsigned long long old = bottom[index];
+            bottom[index] = old | readerMask[k];
+            // A word that was empty is not yet known to the levels above.
+            if (old == 0 && activationLevels > 1) markAbove(index);
+        } while (++k < end);
+        anyActivated = true;
+    }
+    // Takes every wire's activation list (lists[s], lengths[s] entries, in
+    // increasing number) as the bottom-level words its readers lie in:
+    // readers that share a word are marked by one store. Once the set is
+    // sized; again replaces the words.
+    void setReaders(const int* const* lists, const int* lengths, int wires);
     // The number of components marked (for checks; it counts the bits).
     int numberActivated() const;
     // Marks every component (start and restart).

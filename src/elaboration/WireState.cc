@@ -169,6 +169,9 @@ void PhaseThree::formActivationLists() {
                "the filling pass stores as many readers as the counting pass counted");
     delete[] stored;
     delete[] lastCounted;
+
+    // 5. THE SAME LISTS AS WORDS OF THE ACTIVATION SET, which the event pass marks
+    activation.setReaders(activationList, lengthOfActivationList, ns);
 }
 
 }  // namespace tessarel

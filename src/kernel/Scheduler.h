@@ -129,7 +129,7 @@ template <typename OnChange> inline void PhaseFour::applyNextTime(OnChange onCha
             p3.currentSignals[s] = e.sigValue;
             eventsApplied++;
             onChange(now, s, e.sigValue);
-            p3.activation.activateList(p3.activationList[s], p3.lengthOfActivationList[s]);
+            p3.activation.activateReaders(s);
         }
         skewHeap.removeMin();
     } while (!skewHeap.isEmpty() && skewHeap.root->time == now);

@@ -135,3 +135,54 @@ TEST(WireState, ActivatedComponentsAreTakenOnceInIncreasingNumber) {
         EXPECT_EQ(p.activation.componentsActivated[c], 0);
     }
 }
+
+TEST(WireState, ReadersOfEachWireAreMarkedAsItsActivationListNames) {
+    elaborate();
+    PhaseThree& p = *phaseThree;
+    for (int wire = 0; wire < phaseTwo->numberOfSignals; ++wire) {
+        p.activation.activateReaders(wire);
+        std::vector<int> taken;
+        p.activation.takeActivated([&](int c) { taken.push_back(c); });
+        EXPECT_EQ(taken, listOf(wire)) << "wire " << wire;
+    }
+}
+
+// A set of three levels (40000 components): readers on both sides of word
+// and level boundaries, wires that share readers, a wire without any.
+TEST(WireState, ReadersOfSeveralWiresAreTakenOnceInIncreasingNumber) {
+    ActivationSet set;
+    set.allocate(40000);
+    std::vector<std::vector<int>> wires = {
+        {0, 1, 63, 64, 65, 4095, 4096, 39999},  // word and level boundaries
+        {},                                     // no reader
+        {},                                     // 100 .. 400, below
+        {7, 64},                                // shares 64 with wire 0
+    };
+    for (int c = 100; c <= 400; ++c) wires[2].push_back(c);
+    std::vector<const int*> starts;
+    std::vector<int> lengths;
+    for (const std::vector<int>& l : wires) {
+        starts.push_back(l.data());
+        lengths.push_back(static_cast<int>(l.size()));
+    }
+    set.setReaders(starts.data(), lengths.data(), static_cast<int>(wires.size()));
+
+    struct Pass {
+        std::vector<int> marked;  // wires whose readers the pass marks
+    };
+    for (const Pass& pass : {Pass{{0, 2, 3}}, Pass{{1}}, Pass{{3}}, Pass{{2, 0}}}) {
+        std::vector<int> expected;
+        for (int w : pass.marked) {
+            set.activateReaders(w);
+            expected.insert(expected.end(), wires[w].begin(), wires[w].end());
+        }
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        EXPECT_EQ(set.anyActivated, !expected.empty());
+        EXPECT_EQ(set.numberActivated(), static_cast<int>(expected.size()));
+        std::vector<int> taken;
+        set.takeActivated([&](int c) { taken.push_back(c); });
+        EXPECT_EQ(taken, expected);
+        EXPECT_EQ(set.numberActivated(), 0);
+    }
+}
