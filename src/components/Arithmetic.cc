@@ -15,13 +15,6 @@
 
 namespace tessarel {
 
-static const int quickTime = 13;
-static const int lazyTime = 17;
-
-static inline void drive(int cind, int j, SignalValue sv) {
-    phaseFour->signalTransition(phaseTwo->outputs[cind][j], sv, quickTime, lazyTime);
-}
-
 // =============================================================================
 // Constructors
 
@@ -46,7 +39,7 @@ void adder(int cind) {
             ones += sv == ONE;
             zeros += sv == ZERO;
         }
-        drive(cind, bit, ones + zeros == 3 ? (ones % 2 ? ONE : ZERO) : XXX);
+        drive(cind, bit, ones + zeros == 3 ? (ones % 2 ? ONE : ZERO) : XXX, largerDelays);
         cin = ones >= 2 ? ONE : zeros >= 2 ? ZERO : XXX;
     }
 }
@@ -65,7 +58,7 @@ void increment(int cind) {
             out = in == ONE ? ZERO : in == ZERO ? ONE : XXX;
             carry = in != ZERO;
         }
-        drive(cind, bit, out);
+        drive(cind, bit, out, largerDelays);
     }
 }
 
@@ -80,7 +73,7 @@ static void countUp(int cind) {
             state = 0;
             return;
         }
-        drive(cind, bit, sv == ZERO ? ONE : ZERO);
+        drive(cind, bit, sv == ZERO ? ONE : ZERO, largerDelays);
         if (sv == ZERO) break;
     }
     state = 2;
@@ -127,7 +120,8 @@ void counter(int cind) {
         break;
     }
     if (needsClearing)
-        for (int bit = 0; bit < phaseTwo->numberOfOutputs[cind]; bit++) drive(cind, bit, ZERO);
+        for (int bit = 0; bit < phaseTwo->numberOfOutputs[cind]; bit++)
+            drive(cind, bit, ZERO, largerDelays);
 }
 
 }  // namespace tessarel

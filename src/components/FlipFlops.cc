@@ -13,13 +13,6 @@
 
 namespace tessarel {
 
-static const int quickTime = 13;
-static const int lazyTime = 17;
-
-static inline void drive(int cind, int j, SignalValue sv) {
-    phaseFour->signalTransition(phaseTwo->outputs[cind][j], sv, quickTime, lazyTime);
-}
-
 // =============================================================================
 // Constructors
 
@@ -62,7 +55,7 @@ void dff(int cind) {
             setOutput = true;
         }
     }
-    if (setOutput) drive(cind, 0, q);
+    if (setOutput) drive(cind, 0, q, largerDelays);
 }
 
 // Inputs R, K, C, J, S (elements 0-4); outputs QP, Q (QP driven first).
@@ -135,8 +128,8 @@ void jkff(int cind) {
         }
     }
     if (setOutput) {
-        drive(cind, 0, qp);
-        drive(cind, 1, q);
+        drive(cind, 0, qp, largerDelays);
+        drive(cind, 1, q, largerDelays);
     }
 }
 
@@ -187,7 +180,7 @@ void gate(int cind) {
         }
         break;
     }
-    if (setOutput) drive(cind, 0, gc);
+    if (setOutput) drive(cind, 0, gc, largerDelays);
 }
 
 }  // namespace tessarel

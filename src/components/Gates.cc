@@ -18,14 +18,6 @@ namespace tessarel {
 
 using std::string;
 
-static const int quickTime = 7;
-static const int lazyTime = 10;
-
-// Requests sv on the component's first output.
-static inline void drive(int cind, SignalValue sv) {
-    phaseFour->signalTransition(phaseTwo->outputs[cind][0], sv, quickTime, lazyTime);
-}
-
 static inline SignalValue lower(SignalValue a, SignalValue b) { return a < b ? a : b; }
 static inline SignalValue higher(SignalValue a, SignalValue b) { return a > b ? a : b; }
 
@@ -189,7 +181,7 @@ static inline const int* gateWires(int cind, int n) {
 
 // Requests sv on the output of a gate of n inputs.
 static inline void driveGate(const int* w, int n, SignalValue sv) {
-    phaseFour->signalTransition(w[n], sv, quickTime, lazyTime);
+    phaseFour->signalTransition(w[n], sv, gateDelays.quick, gateDelays.lazy);
 }
 
 // Both levels definite: neither has a bit set but bit 2 (ONE = 4, ZERO = 0).
@@ -212,7 +204,7 @@ void and_(int cind) {
         const int* w = gateWires(cind, 1);
         driveGate(w, 1, lower(ONE, level(w[0])));
     } else {
-        drive(cind, minimumOfData(cind));
+        drive(cind, 0, minimumOfData(cind), gateDelays);
     }
 }
 
@@ -228,7 +220,7 @@ void or_(int cind) {
         const int* w = gateWires(cind, 2);
         driveGate(w, 2, higher(level(w[0]), level(w[1])));
     } else {
-        drive(cind, maximumOfData(cind));
+        drive(cind, 0, maximumOfData(cind), gateDelays);
     }
 }
 
@@ -250,7 +242,7 @@ void nand(int cind) {
         const int* w = gateWires(cind, 2);
         driveGate(w, 2, inverse(lower(level(w[0]), level(w[1]))));
     } else {
-        drive(cind, inverse(minimumOfData(cind)));
+        drive(cind, 0, inverse(minimumOfData(cind)), gateDelays);
     }
 }
 
@@ -266,7 +258,7 @@ void nor(int cind) {
         const int* w = gateWires(cind, 2);
         driveGate(w, 2, inverse(higher(level(w[0]), level(w[1]))));
     } else {
-        drive(cind, inverse(maximumOfData(cind)));
+        drive(cind, 0, inverse(maximumOfData(cind)), gateDelays);
     }
 }
 
@@ -283,7 +275,7 @@ void xor_(int cind) {
         const SignalValue a = level(w[0]), b = level(w[1]);
         driveGate(w, 2, bothDefinite(a, b) ? static_cast<SignalValue>(a ^ b) : XXX);
     } else {
-        drive(cind, parityOfData(cind));
+        drive(cind, 0, parityOfData(cind), gateDelays);
     }
 }
 
@@ -298,16 +290,16 @@ void xnor(int cind) {
         const SignalValue a = level(w[0]), b = level(w[1]);
         driveGate(w, 2, bothDefinite(a, b) ? static_cast<SignalValue>(a ^ b ^ ONE) : XXX);
     } else {
-        drive(cind, inverse(parityOfData(cind)));
+        drive(cind, 0, inverse(parityOfData(cind)), gateDelays);
     }
 }
 
-void iand(int cind) { drive(cind, complementedMinimum(cind)); }
-void inand(int cind) { drive(cind, complement(complementedMinimum(cind))); }
-void cior(int cind) { drive(cind, complementedMaximum(cind)); }
-void cinor(int cind) { drive(cind, complement(complementedMaximum(cind))); }
+void iand(int cind) { drive(cind, 0, complementedMinimum(cind), gateDelays); }
+void inand(int cind) { drive(cind, 0, complement(complementedMinimum(cind)), gateDelays); }
+void cior(int cind) { drive(cind, 0, complementedMaximum(cind), gateDelays); }
+void cinor(int cind) { drive(cind, 0, complement(complementedMaximum(cind)), gateDelays); }
 void multiLevelCompare(int cind) {
-    drive(cind, dataLevel(cind, 0) == dataLevel(cind, 1) ? ONE : ZERO);
+    drive(cind, 0, dataLevel(cind, 0) == dataLevel(cind, 1) ? ONE : ZERO, gateDelays);
 }
 
 }  // namespace tessarel

@@ -6,6 +6,7 @@
 #include "Signal.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
+#include "kernel/Scheduler.h"
 
 namespace tessarel {
 
@@ -15,6 +16,21 @@ inline SignalValue level(int wire) { return phaseThree->currentSignals[wire]; }
 inline SignalValue dataLevel(int cind, int k) { return level(phaseTwo->dataInputs[cind][k]); }
 inline SignalValue controlLevel(int cind, int k) { return level(phaseTwo->controlInputs[cind][k]); }
 inline SignalValue outputLevel(int cind, int j) { return level(phaseTwo->outputs[cind][j]); }
+
+// DELAYS. A request reaches XXX after the quick delay and the requested
+// level after the lazy one: gates, stimuli and tri-state buffers take 7 and
+// 10, the larger kinds (selectors, arithmetic, flip-flops, registers,
+// memories) 13 and 17.
+struct Delays {
+    int quick, lazy;
+};
+constexpr Delays gateDelays{7, 10};
+constexpr Delays largerDelays{13, 17};
+
+// Requests sv on output j of component cind, after `delays`.
+inline void drive(int cind, int j, SignalValue sv, Delays delays) {
+    phaseFour->signalTransition(phaseTwo->outputs[cind][j], sv, delays.quick, delays.lazy);
+}
 
 // ZERO or ONE.
 inline bool definite(SignalValue sv) { return sv == ZERO || sv == ONE; }

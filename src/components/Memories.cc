@@ -25,8 +25,6 @@ namespace tessarel {
 
 using std::string;
 
-static const int quickTime = 13;
-static const int lazyTime = 17;
 static const int maxAddressBits = 16;
 static const int maxWidth = 64;
 
@@ -48,10 +46,6 @@ std::vector<Memory>& memories() {
 
 Memory& memoryOf(int cind) {
     return memories()[static_cast<size_t>(phaseTwo->integerParameters[cind][0])];
-}
-
-void drive(int cind, int j, SignalValue sv) {
-    phaseFour->signalTransition(phaseTwo->outputs[cind][j], sv, quickTime, lazyTime);
 }
 
 bool sizesFit(int addressBits, int width) {
@@ -164,7 +158,7 @@ static void readOut(int cind, Memory& m, std::vector<SignalValue>& words, int ad
     const long a = integerFromSignals(addressBits, phaseTwo->dataInputs[cind]);
     for (int b = 0; b < m.width; b++) {
         const SignalValue v = a < 0 ? XXX : m.word(words, a)[b];
-        drive(cind, b, v == UNINITIALIZED ? XXX : v);
+        drive(cind, b, v == UNINITIALIZED ? XXX : v, largerDelays);
     }
 }
 

@@ -15,13 +15,6 @@
 
 namespace tessarel {
 
-static const int quickTime = 13;
-static const int lazyTime = 17;
-
-static inline void drive(int cind, int j, SignalValue sv) {
-    phaseFour->signalTransition(phaseTwo->outputs[cind][j], sv, quickTime, lazyTime);
-}
-
 // =============================================================================
 // Constructors
 
@@ -33,7 +26,7 @@ static inline void drive(int cind, int j, SignalValue sv) {
 void enabledRegister(int cind) {
     if (!strobed(cind, controlLevel(cind, 0), controlLevel(cind, 1))) return;
     for (int bit = 0; bit < phaseTwo->numberOfOutputs[cind]; bit++)
-        drive(cind, bit, dataLevel(cind, bit));
+        drive(cind, bit, dataLevel(cind, bit), largerDelays);
 }
 
 // Controls: W write (0), E enable (1), S set (2), C clear (3). Clear is C ONE
@@ -101,8 +94,8 @@ void bitAddressibleRegister(int cind) {
         break;
     }
     if (setOutput == allCells)
-        for (int j = 0; j <= bitOut; j++) drive(cind, j, q);
-    if (setOutput == oneCell && writeBitAddress >= 0) drive(cind, writeBitAddress, q);
+        for (int j = 0; j <= bitOut; j++) drive(cind, j, q, largerDelays);
+    if (setOutput == oneCell && writeBitAddress >= 0) drive(cind, writeBitAddress, q, largerDelays);
 
     SignalValue read = XXX;
     if (setOutput == allCells ||
@@ -110,7 +103,7 @@ void bitAddressibleRegister(int cind) {
         read = q;
     else if (readBitAddress >= 0)
         read = outputLevel(cind, readBitAddress);
-    drive(cind, bitOut, read);
+    drive(cind, bitOut, read, largerDelays);
 }
 
 }  // namespace tessarel

@@ -13,13 +13,6 @@
 
 namespace tessarel {
 
-static const int quickTime = 13;
-static const int lazyTime = 17;
-
-static inline void drive(int cind, int j, SignalValue sv) {
-    phaseFour->signalTransition(phaseTwo->outputs[cind][j], sv, quickTime, lazyTime);
-}
-
 // =============================================================================
 // Constructors
 
@@ -34,7 +27,8 @@ void mux(int cind) {
         integerFromSignals(phaseTwo->numberOfControlInputs[cind], phaseTwo->controlInputs[cind]);
     for (int j = 0; j < width; j++)
         drive(cind, j,
-              portAddress < 0 ? XXX : level(phaseTwo->dataInputs[cind][portAddress * width + j]));
+              portAddress < 0 ? XXX : level(phaseTwo->dataInputs[cind][portAddress * width + j]),
+              largerDelays);
 }
 
 // enable ZERO           -> every output ZERO
@@ -52,7 +46,7 @@ void decoder(int cind) {
             sv = ZERO;
         else if (enable == ONE && inputValue >= 0)
             sv = j == inputValue ? ONE : ZERO;
-        drive(cind, j, sv);
+        drive(cind, j, sv, largerDelays);
     }
 }
 
@@ -75,11 +69,12 @@ void encoder(int cind) {
         }
     }
     if (!inputValid || !found) {
-        for (int j = 0; j < outs; j++) drive(cind, j, inputValid ? ZERO : XXX);
+        for (int j = 0; j < outs; j++) drive(cind, j, inputValid ? ZERO : XXX, largerDelays);
         return;
     }
-    drive(cind, outs - 1, ONE);
-    for (int j = 0; j < outs - 1; j++) drive(cind, j, (foundPosition >> j) & 1 ? ONE : ZERO);
+    drive(cind, outs - 1, ONE, largerDelays);
+    for (int j = 0; j < outs - 1; j++)
+        drive(cind, j, (foundPosition >> j) & 1 ? ONE : ZERO, largerDelays);
 }
 
 }  // namespace tessarel

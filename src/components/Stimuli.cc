@@ -20,14 +20,6 @@ namespace tessarel {
 
 using std::string;
 
-static const int quickTime = 7;
-static const int lazyTime = 10;
-
-// Requests sv on the component's first output.
-static inline void drive(int cind, SignalValue sv) {
-    phaseFour->signalTransition(phaseTwo->outputs[cind][0], sv, quickTime, lazyTime);
-}
-
 // =============================================================================
 // Constructors
 
@@ -79,10 +71,10 @@ void toggleSwitch(int cind) {
     int& state = phaseTwo->state[cind];
     SignalValue init = initLevel(cind, 0);
     if (state == 0) {
-        drive(cind, init);
+        drive(cind, 0, init, gateDelays);
         state = 1;
     } else if (state == 1) {
-        drive(cind, complement(init));
+        drive(cind, 0, complement(init), gateDelays);
         state = 0;
     }
 }
@@ -99,10 +91,10 @@ void togglePulser(int cind) {
     const int duration = phaseTwo->integerParameters[cind][0];
     SignalValue init = initLevel(cind, 1);
     if (state == 0) {
-        drive(cind, init);
+        drive(cind, 0, init, gateDelays);
         state = 1;
     } else if (state == 1) {
-        drive(cind, complement(init));
+        drive(cind, 0, complement(init), gateDelays);
         phaseFour->altSignalTransition(phaseTwo->outputs[cind][0], init, duration);
     }
 }
@@ -113,7 +105,7 @@ void powerOn(int cind) {
     if (state != 0) return;
     const int time = phaseTwo->integerParameters[cind][0];
     SignalValue init = initLevel(cind, 1);
-    drive(cind, init);
+    drive(cind, 0, init, gateDelays);
     phaseFour->altSignalTransition(phaseTwo->outputs[cind][0], complement(init), time);
     state = 1;
 }
@@ -133,7 +125,7 @@ void clock(int cind) {
     SignalValue now = level(out);
     switch (state) {
     case 0:  // start: settle at off first, then as in state 1
-        drive(cind, off);
+        drive(cind, 0, off, gateDelays);
         state = 1;
         [[fallthrough]];
     case 1:  // waiting for off

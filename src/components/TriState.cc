@@ -17,9 +17,6 @@ namespace tessarel {
 
 using std::string;
 
-static const int quickTime = 7;
-static const int lazyTime = 10;
-
 // =============================================================================
 // Constructors
 
@@ -36,7 +33,8 @@ static const int lazyTime = 10;
 void tsb(int cind) {
     const SignalValue d = dataLevel(cind, 0), c = controlLevel(cind, 0);
     const SignalValue sv = c == ONE && (d == ONE || d == ZERO) ? d : HIZ;
-    phaseFour->tsbSignalTransition(cind, phaseTwo->outputs[cind][0], sv, quickTime, lazyTime);
+    phaseFour->tsbSignalTransition(cind, phaseTwo->outputs[cind][0], sv, gateDelays.quick,
+                                   gateDelays.lazy);
 }
 
 }  // namespace tessarel
