@@ -9,6 +9,8 @@
 #include "config/Version.h"
 #include "display/IconDrawing.h"
 #include "elaboration/CircuitArrays.h"
+#include "kernel/RunFlags.h"
+#include "kernel/Scheduler.h"
 
 namespace tessarel {
 
@@ -85,6 +87,13 @@ void PhaseFive::connect() {
     inTab.clear();
 }
 
+void PhaseFive::drawComponent(int c) {
+    Surface* const s = windexPointer->surface;
+    if (s) s->beginItem(c);
+    phaseTwo->drawDynamic[c](c);
+    if (s) s->endItem();
+}
+
 // Probes report here even without a display.
 void PhaseFive::drawPanes() {
     if (!tilesReady) return;
@@ -92,13 +101,25 @@ void PhaseFive::drawPanes() {
         if (phaseTwo->drawDynamic[c] && visible(c)) phaseTwo->drawDynamic[c](c);
 }
 
+// The super probes are the tabs this drawing draws: after a zoom or a
+// change of detail they sit where the tabs now are, and a box opened by
+// Control-z shows none of its outside tabs' colours.
 void PhaseFive::redraw(int withLines) {
     if (!tilesReady) return;
-    windexPointer->clear();
+    Windex& w = *windexPointer;
+    w.clear();
+    if (w.hasDisplay()) {
+        superProbeList.clear();
+        superProbeCollect = 1;
+    }
     drawSchematic();
+    superProbeCollect = 0;
     if (withLines && interconnectFlag) connect();
     drawPanes();
-    windexPointer->drawSubWindow();
+    if (superProbeSelect) displaySuperProbes();
+    if (config.displayTimeFlag && phaseFour)
+        w.drawTimeAndQueue(phaseFour->time, phaseFour->queuedEvents(), stallLevel);
+    w.drawSubWindow();
 }
 
 void PhaseFive::drawFirst() {

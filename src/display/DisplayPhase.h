@@ -36,10 +36,13 @@ public:
     void connect();             // lines for the recorded tabs; empties the tab lists
     void drawPanes();           // drawDynamic of every visible component
     void displaySuperProbes();  // the pane of every super probe
+    // Component c's drawing function, as the item c of the surface.
+    void drawComponent(int c);
     // The display-level test: is component c shown at the current level?
     int visible(int c) const;
-    // clear, drawSchematic, connect (when withLines and the lines are on),
-    // drawPanes, drawSubWindow.
+    // clear, drawSchematic (which gathers the super probes anew), connect
+    // (when withLines and the lines are on), drawPanes, displaySuperProbes
+    // (F8), the time line (F6), drawSubWindow.
     void redraw(int withLines);
     // The first drawing of a schematic, whose icons register the super
     // probes while superProbeCollect is 1 (it is 0 after): drawSchematic,

@@ -1,5 +1,6 @@
-// Panes -- levels drawn in panes. Every pane is cleared first, so a new value
-// needs no other erasing.
+// Panes -- levels drawn in panes. Every pane is cleared first, outline and
+// all, so a new value needs no other erasing and looks the same whatever
+// came before it.
 
 #include "display/Panes.h"
 
@@ -37,7 +38,7 @@ void drawPane(int x, int y, int w, int h, SignalValue sv, bool is_probe, float s
     int xs, ys, ws, hs;
     shrink(shrinkFactor, x, y, w, h, xs, ys, ws, hs);
     Windex& win = window();
-    win.clearArea(xs, ys, ws, hs);
+    win.clearBox(xs, ys, ws, hs);
     if (is_probe) {
         fillWithLevel(sv, xs, ys, ws, hs);
         win.drawRectangle(xs, ys, ws, hs);
@@ -46,18 +47,21 @@ void drawPane(int x, int y, int w, int h, SignalValue sv, bool is_probe, float s
     switch (sv) {
     case ZERO: win.drawRectangle(xs, ys, ws, hs); break;
     case ONE: win.drawFilledRectangle(xs, ys, ws, hs, paintForeground); break;
+    // The lines run between the outline's own pixels, so the outline and
+    // its clear hold every pixel a level lights: the next level leaves none
+    // behind.
     case XXX:
         win.drawRectangle(xs, ys, ws, hs);
-        win.drawLine(xs, ys, xs + ws, ys + hs);
-        win.drawLine(xs, ys + hs, xs + ws, ys);
+        win.drawLineAcross(xs, ys, ws, hs, 0, 0, 2, 2);
+        win.drawLineAcross(xs, ys, ws, hs, 0, 2, 2, 0);
         break;
     case UNINITIALIZED:
         win.drawRectangle(xs, ys, ws, hs);
-        win.drawLine(xs, ys + hs, xs + ws, ys);
+        win.drawLineAcross(xs, ys, ws, hs, 0, 2, 2, 0);
         break;
     case HIZ:
         win.drawRectangle(xs, ys, ws, hs);
-        win.drawLine(xs, ys + hs / 2, xs + ws, ys + hs / 2);
+        win.drawLineAcross(xs, ys, ws, hs, 0, 1, 2, 1);
         break;
     }
 }

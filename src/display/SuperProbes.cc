@@ -23,8 +23,10 @@ void SuperProbeList::clear() {
 // Each tab of the first drawing filled with the colour of its signal's present level.
 void PhaseFive::displaySuperProbes() {
     if (!windexPointer->hasDisplay()) return;
+    windexPointer->surface->beginItem(superProbesItem);
     for (SuperProbe* p = superProbeList.start; p; p = p->link)
         drawPane(p->x, p->y, p->w, p->h, phaseThree->currentSignals[p->signalIndex], true, 0.66f);
+    windexPointer->surface->endItem();
 }
 
 }  // namespace tessarel

@@ -20,4 +20,8 @@ void Surface::beginGroup(const char*, const char*) {}
 
 void Surface::endGroup() {}
 
+void Surface::beginItem(int) {}
+
+void Surface::endItem() {}
+
 }  // namespace tessarel

@@ -115,7 +115,18 @@ public:
     // surfaces need not.
     virtual void beginGroup(const char* id, const char* title);
     virtual void endGroup();
+
+    // ITEMS: marks around the whole present look of one thing that the run
+    // redraws as it changes (a component's panes: its number; the super
+    // probes, the time line: the keys below). What an item draws covers
+    // every pixel its last drawing lit, so a surface that passes drawing on
+    // (the web view) may pass on only an item's latest. Others ignore them.
+    virtual void beginItem(int item);
+    virtual void endItem();
 };
+
+const int timeLineItem = -1;
+const int superProbesItem = -2;
 
 }  // namespace tessarel
 

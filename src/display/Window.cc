@@ -26,6 +26,10 @@ void Windex::clearArea(int xs, int ys, int w, int h) {
     if (surface) surface->clearArea(xScale(xs), yScale(ys), wScale(w), hScale(h));
 }
 
+void Windex::clearBox(int xs, int ys, int w, int h) {
+    if (surface) surface->clearArea(xScale(xs), yScale(ys), wScale(w) + 1, hScale(h) + 1);
+}
+
 void Windex::drawLine(int xs, int ys, int xe, int ye) {
     if (surface) surface->line(xScale(xs), yScale(ys), xScale(xe), yScale(ye));
 }
@@ -38,6 +42,12 @@ void Windex::drawFilledRectangle(int xs, int ys, int w, int h, Paint paint) {
     if (surface) surface->fill(xScale(xs), yScale(ys), wScale(w), hScale(h), paint);
 }
 
+void Windex::drawLineAcross(int xs, int ys, int w, int h, int x0, int y0, int x1, int y1) {
+    if (!surface) return;
+    const int x = xScale(xs), y = yScale(ys), pw = wScale(w), ph = hScale(h);
+    surface->line(x + pw * x0 / 2, y + ph * y0 / 2, x + pw * x1 / 2, y + ph * y1 / 2);
+}
+
 // The scaled point is the text's baseline start; its background is painted.
 void Windex::drawText(int xt, int yt, const char* s) {
     if (surface) surface->text(xScale(xt), yScale(yt), s);
@@ -46,7 +56,10 @@ void Windex::drawText(int xt, int yt, const char* s) {
 void Windex::drawTimeAndQueue(unsigned long t, int q, int s) {
     char text[80];
     std::snprintf(text, sizeof text, "T=%lu Q=%d S=%d        ", t, q, s);
+    if (!surface) return;
+    surface->beginItem(timeLineItem);
     drawText(viewXs + (viewXe - viewXs) / 32, viewYs + (viewYe - viewYs) / 32, text);
+    surface->endItem();
 }
 
 // =============================================================================
@@ -96,6 +109,30 @@ void Windex::reviseView(int xa, int ya, int xb, int yb) {
             static_cast<int>(ys + dy * static_cast<float>(ya) / py),
             static_cast<int>(xs + dx * static_cast<float>(xb) / px),
             static_cast<int>(ys + dy * static_cast<float>(yb) / py));
+}
+
+void Windex::zoomAbout(int px, int py, float factor) {
+    if (xPixels == 0 || yPixels == 0) return;
+    const float xs = static_cast<float>(viewXs), ys = static_cast<float>(viewYs);
+    const float dx = static_cast<float>(viewXe - viewXs), dy = static_cast<float>(viewYe - viewYs);
+    const float spanX = dx * factor, spanY = dy * factor;
+    const float max = static_cast<float>(schematicMax);
+    if (spanX >= max || spanY >= max) {
+        resetView();
+        return;
+    }
+    if (spanX < minimumViewSpan || spanY < minimumViewSpan) return;
+    const float sx = xs + dx * static_cast<float>(px) / static_cast<float>(xPixels);
+    const float sy = ys + dy * static_cast<float>(py) / static_cast<float>(yPixels);
+    int nxs = static_cast<int>(sx - (sx - xs) * factor);
+    int nys = static_cast<int>(sy - (sy - ys) * factor);
+    int nxe = nxs + static_cast<int>(spanX), nye = nys + static_cast<int>(spanY);
+    // Kept inside schematic space by moving, not by shrinking.
+    if (nxs < 0) nxe -= nxs, nxs = 0;
+    if (nys < 0) nye -= nys, nys = 0;
+    if (nxe > schematicMax) nxs -= nxe - schematicMax, nxe = schematicMax;
+    if (nye > schematicMax) nys -= nye - schematicMax, nye = schematicMax;
+    setView(nxs, nys, nxe, nye);
 }
 
 void Windex::getView(int* xs, int* ys, int* xe, int* ye) {

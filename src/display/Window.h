@@ -93,11 +93,19 @@ public:
     // surface's rules say which pixels they light)
     void clear();
     void clearArea(int xs, int ys, int w, int h);
+    // Clears every pixel drawRectangle(xs, ys, w, h) lights and the inside:
+    // one pixel more each way than clearArea.
+    void clearBox(int xs, int ys, int w, int h);
     void drawLine(int xs, int ys, int xe, int ye);
     void drawRectangle(int xs, int ys, int w, int h);
     // paintForeground for the solid pane, levelPaint(level) for a level's
     void drawFilledRectangle(int xs, int ys, int w, int h, Paint paint);
     void drawText(int x, int y, const char* s);
+    // A line across the box (xs, ys, w, h) between two of its points, each
+    // given in halves of the box's pixel width and height (0, 1 or 2): its
+    // ends lie on the box's outline, never a pixel beyond it, as scaling the
+    // end points one by one could put them.
+    void drawLineAcross(int xs, int ys, int w, int h, int x0, int y0, int x1, int y1);
 
     // VIEW (single precision, truncated toward zero)
     int xScale(int x);
@@ -108,6 +116,12 @@ public:
     // Zooms to the part of the view under the pixel rectangle (xa, ya)-(xb, yb);
     // a rectangle of zero width or height is ignored.
     void reviseView(int xa, int ya, int xb, int yb);
+    // The wheel: zooms the view by `factor` (below 1 in, above 1 out) about
+    // the point under pixel (px, py), which stays under it. The view stays
+    // inside schematic space (zoomed out past it, it is all of it) and
+    // never narrower than minimumViewSpan.
+    void zoomAbout(int px, int py, float factor);
+    static constexpr int minimumViewSpan = 256;
     void getView(int* xs, int* ys, int* xe, int* ye);
     void resetView();
     void showView();

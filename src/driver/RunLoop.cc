@@ -131,7 +131,8 @@ void runPasses() {
 
         // 7. EVALUATE EVERY ACTIVATED COMPONENT, IN INCREASING NUMBER; draw
         //    the ones shown at the present detail level
-        evaluateActivated([&p5](int i) { return p5.visible(i); });
+        evaluateActivated([&p5](int i) { return p5.visible(i); },
+                          [&p5](int i) { p5.drawComponent(i); });
 
         // 8. SUPER PROBES
         if (p5.superProbeSelect) p5.displaySuperProbes();

@@ -51,6 +51,9 @@ static void controlCharacter(int c) {
     }
 }
 
+// One notch of the wheel zooms in to this much of the view.
+static const float wheelZoomIn = 0.8f;
+
 // Mode 1 redraws leave the interconnect lines out.
 static void pointer(int code, int button, int px, int py) {
     PhaseFive& p5 = *phaseFive;
@@ -79,15 +82,18 @@ static void pointer(int code, int button, int px, int py) {
         } else if (button == 3) {
             if (mode) {
                 w.resetView();
-                w.clear();
-                p5.drawSchematic();
-                p5.drawPanes();
                 w.setSubWin();
-                w.drawSubWindow();
+                p5.redraw(0);
             } else {
                 w.reviseView(viewXlast, viewYlast, px, py);
                 p5.redraw(1);
             }
+        } else if (button == 4 || button == 5) {
+            // The wheel, in either mode: in about the pointer, or out; the
+            // sub-window keeps to the middle of the new view.
+            w.zoomAbout(px, py, button == 4 ? wheelZoomIn : 1 / wheelZoomIn);
+            w.setSubWin();
+            p5.redraw(1);
         }
     } else if (code == buttonReleased) {
         if (button == 1) {

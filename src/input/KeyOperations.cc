@@ -19,7 +19,8 @@ static void setLevel(int level) {
     p5.windexPointer->repaint();
 }
 
-// Toggles one display switch and repaints.
+// Toggles one display switch and repaints, so that what it changes shows at
+// once, not when the circuit next changes.
 static void toggleAndRepaint(int& flag) {
     flag ^= 1;
     phaseFive->windexPointer->repaint();
@@ -33,8 +34,8 @@ void FunctionKeyOperate(int keyChar) {
     case labelsKey: toggleAndRepaint(p5.labelGateFlag); break;
     case leadsKey: toggleAndRepaint(p5.drawComponentLeadsFlag); break;
     case leadNamesKey: toggleAndRepaint(p5.labelLinesFlag); break;
-    case timeLineKey: config.displayTimeFlag ^= 1; break;
-    case muxOnlyKey: config.connectMuxOnlyFlag ^= 1; break;
+    case timeLineKey: toggleAndRepaint(config.displayTimeFlag); break;
+    case muxOnlyKey: toggleAndRepaint(config.connectMuxOnlyFlag); break;
     case superProbesKey: toggleAndRepaint(p5.superProbeSelect); break;
     case windowingModeKey: toggleAndRepaint(p5.newWindowingMode); break;
     case exitKey: done = 1; break;

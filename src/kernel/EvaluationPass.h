@@ -17,15 +17,24 @@ namespace tessarel {
 // present levels: what they request is queued, and only applyNextTime
 // changes a wire. The layers above decide what is visible; the kernel knows
 // no window.
-template <typename IsVisible> inline void evaluateActivated(IsVisible isVisible) {
+// `draw(component)` draws it where the layer above wants the drawing marked
+// (as one item of the window's surface); the one-argument form calls the
+// drawing function itself.
+template <typename IsVisible, typename Draw>
+inline void evaluateActivated(IsVisible isVisible, Draw draw) {
     // The tables are sized once, before the run, so their addresses are
     // taken once a pass, not again after every call.
     const PhaseTwo::functionPointer* const evaluate = phaseTwo->logicEvaluate;
     const PhaseTwo::functionPointer* const drawDynamic = phaseTwo->drawDynamic;
-    phaseThree->activation.takeActivated([evaluate, drawDynamic, isVisible](int i) {
+    phaseThree->activation.takeActivated([evaluate, drawDynamic, isVisible, draw](int i) {
         if (evaluate[i]) evaluate[i](i);
-        if (drawDynamic[i] && isVisible(i)) drawDynamic[i](i);
+        if (drawDynamic[i] && isVisible(i)) draw(i);
     });
+}
+
+template <typename IsVisible> inline void evaluateActivated(IsVisible isVisible) {
+    const PhaseTwo::functionPointer* const drawDynamic = phaseTwo->drawDynamic;
+    evaluateActivated(isVisible, [drawDynamic](int i) { drawDynamic[i](i); });
 }
 
 }  // namespace tessarel

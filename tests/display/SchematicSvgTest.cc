@@ -61,7 +61,9 @@ void description() {
 
 const SignalValue columnLevel[5] = {ZERO, ONE, XXX, UNINITIALIZED, HIZ};
 const int paneLeft[5] = {76, 281, 486, 691, 896};
-const int paneRight[5] = {128, 333, 538, 743, 948};
+// A pane is 51 by 103 pixels: its outline's right column is 51 past its
+// left one, and a switch's lines end on it, not a pixel beyond.
+const int paneRight[5] = {127, 332, 537, 742, 947};
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -107,9 +109,10 @@ protected:
         win.setSubWin();
         for (int k = 0; k < 5; k++) phaseThree->currentSignals[wire[k]] = columnLevel[k];
     }
-    static std::string pane(int k, int y, const char* colour) {
+    static std::string pane(int k, int y, const char* colour, int w = 51, int h = 103) {
         return "<rect x=\"" + std::to_string(paneLeft[k]) + "\" y=\"" + std::to_string(y) +
-               "\" width=\"51\" height=\"103\" fill=\"" + colour + "\" stroke=\"none\"/>";
+               "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+               "\" fill=\"" + colour + "\" stroke=\"none\"/>";
     }
     static std::string outline(int k, int y) {
         return "<path d=\"M" + std::to_string(paneLeft[k]) + ".5 " + std::to_string(y) +
@@ -127,8 +130,9 @@ TEST_F(SchematicSvg, EachProbePaneIsFilledWithItsLevelsColourAndOutlined) {
     const char* const colour[5] = {"#F0FFF0", "#008000", "#FF8C00", "#FFFFFF", "#FFEBCD"};
     const std::string svg = schematicSvg();
     for (int k = 0; k < 5; k++) {
-        // Cleared to the background, filled, outlined: in that order.
-        const std::string clear = pane(k, 154, "#FFFFFF");
+        // Cleared to the background, outline and all, filled, outlined: in
+        // that order.
+        const std::string clear = pane(k, 154, "#FFFFFF", 52, 104);
         const size_t cleared = svg.find(clear);
         const size_t filled = svg.find(pane(k, 154, colour[k]), cleared + clear.size());
         const size_t outlined = svg.find(outline(k, 154), filled);
