@@ -1,13 +1,22 @@
-// The page's end of the WebSocket: draws the run's commands on the canvas by
-// the X server's rules, one pixel at a time where a canvas path would blur,
-// and sends every key and mouse action back. Messages are gathered as they
-// arrive and drawn once per animation frame. src/web/README.md has the format.
+// The page's end of the WebSocket: draws the run's commands by the X
+// server's rules, one pixel at a time where a canvas path would blur, into
+// drawings of the run's own size, and shows them fitted to the page (the
+// wheel and two fingers zoom the page's own view); sends every key and mouse
+// action back. Messages are gathered as they arrive, drawn once per
+// animation frame, and the run is told how many were drawn, so that it
+// sends the next when the page is ready for it. src/web/README.md has the
+// format.
 "use strict";
 (function () {
-  // The drawings the commands go to (V selects one): the schematic, and the
-  // timing lanes under it, shown once the run draws them. Each keeps its clip.
+  // The drawings the commands go to (V selects one), pixel for pixel as the
+  // run draws them: the schematic, and the timing lanes under it, shown once
+  // the run draws them. Each keeps its clip. The page shows them on `view`.
   const drawings = ["schematic", "lanes"].map((id) => {
-    const c = document.getElementById(id);
+    const c = document.createElement("canvas");
+    c.id = id;
+    c.width = c.height = 1;
+    c.hidden = true;
+    document.body.appendChild(c);
     return { canvas: c, ctx: c.getContext("2d", { willReadFrequently: true }), clips: null };
   });
   const schematic = drawings[0].canvas, lanes = drawings[1].canvas;
@@ -190,6 +199,8 @@
   }
 
   // ---- commands ----
+  let keys = [];  // the circuit's keys: {code, label, x, y, w, h}, the tile in drawing pixels
+  let lanesShown = false;
   function draw(message) {
     select(0);
     for (const line of message.split("\n")) {
@@ -207,6 +218,11 @@
         subWindowXor = parseInt(f[9].slice(1), 16);
         continue;
       }
+      if (c === "Y") {
+        const m = /^Y (\d+) (-?\d+) (-?\d+) (\d+) (\d+) (.*)$/.exec(line);
+        if (m) newKeys.push({ code: +m[1], x: +m[2], y: +m[3], w: +m[4], h: +m[5], label: m[6] });
+        continue;
+      }
       const v = line.length > 1 ? line.slice(2).split(" ").map(Number) : [];
       ctx.fillStyle = paints[0];
       switch (c) {
@@ -216,8 +232,8 @@
           ctx.save(); clips = null;
           // A whole drawing starts with the schematic's size; the lanes
           // show only when it has theirs too.
-          if (current === drawings[0]) lanes.style.display = "none";
-          else lanes.style.display = "block";
+          lanesShown = current !== drawings[0];
+          fitted = false;
           break;
         case "V": select(v[0]); break;
         case "C": clearArea(0, 0, canvas.width, canvas.height); break;
@@ -237,53 +253,129 @@
       }
     }
   }
+
+  // ---- the page's view: the drawings fitted to the room, zoomed by the page alone ----
+  const view = document.getElementById("view");
+  const viewCtx = view.getContext("2d");
+  const area = document.getElementById("area");
+  let fit = 1, zoom = 1, panX = 0, panY = 0;  // drawing pixel -> CSS pixel: fit * zoom, then the pan
+  let fitted = false;
+  function drawingHeight() { return schematic.height + (lanesShown ? lanes.height : 0); }
+  // The room is the area's, which the page's layout gives and the drawing
+  // never changes: no scroll bar comes and goes with it.
+  function layout() {
+    const w = Math.max(1, area.clientWidth), h = Math.max(1, area.clientHeight);
+    const ratio = window.devicePixelRatio || 1;
+    view.style.width = w + "px"; view.style.height = h + "px";
+    view.width = Math.round(w * ratio); view.height = Math.round(h * ratio);
+    fit = Math.min(w / schematic.width, h / drawingHeight());
+    if (!(fit > 0)) fit = 1;
+    fitted = true;
+    show();
+  }
+  function show() {
+    const ratio = view.width / Math.max(1, area.clientWidth);
+    viewCtx.setTransform(1, 0, 0, 1, 0, 0);
+    viewCtx.fillStyle = "#e8e8e8";
+    viewCtx.fillRect(0, 0, view.width, view.height);
+    const s = fit * zoom * ratio;
+    // Shrunk, the drawing is smoothed so that its one-pixel lines stay
+    // whole; enlarged, each pixel stays a sharp square.
+    viewCtx.imageSmoothingEnabled = s < 1;
+    viewCtx.setTransform(s, 0, 0, s, panX * ratio, panY * ratio);
+    viewCtx.drawImage(schematic, 0, 0);
+    if (lanesShown) viewCtx.drawImage(lanes, 0, schematic.height);
+  }
+  // Zooms the page's view by `factor` about the point (cx, cy) of the area.
+  function zoomAbout(factor, cx, cy) {
+    const z = Math.min(16, Math.max(1, zoom * factor));
+    if (z === 1) { zoom = 1; panX = panY = 0; show(); return; }
+    panX = cx - (cx - panX) * z / zoom;
+    panY = cy - (cy - panY) * z / zoom;
+    zoom = z;
+    show();
+  }
+  function resetZoom() { zoom = 1; panX = panY = 0; show(); }
+  // Where an event lands: in which drawing, at which of its pixels.
+  function at(e) {
+    const r = view.getBoundingClientRect();
+    const s = fit * zoom;
+    const x = Math.floor((e.clientX - r.left - panX) / s), y = Math.floor((e.clientY - r.top - panY) / s);
+    if (lanesShown && y >= schematic.height) return { lanes: true, x: x, y: y - schematic.height, text: x + " " + (y - schematic.height) };
+    return { lanes: false, x: x, y: y, text: x + " " + y };
+  }
+
+  // ---- the key pad: the circuit's own keys, then the keys a browser may keep ----
+  let newKeys = [];
+  const keypad = document.getElementById("circuit-keys");
+  function takeKeys() {
+    const same = newKeys.length === keys.length &&
+      newKeys.every((k, i) => k.code === keys[i].code && k.label === keys[i].label);
+    keys = newKeys; newKeys = [];
+    if (same) return;
+    keypad.textContent = "";
+    for (const k of keys) {
+      const b = document.createElement("button");
+      const name = k.code === 32 ? "Space" : String.fromCharCode(k.code);
+      b.textContent = name + " " + k.label;
+      b.title = "the key " + name + ": " + k.label;
+      b.dataset.send = "c " + k.code;
+      keypad.appendChild(b);
+    }
+  }
+  document.getElementById("keypad").addEventListener("click", (e) => {
+    const b = e.target.closest("button[data-send]");
+    if (!b) return;
+    send(b.dataset.send);
+    view.focus();
+  });
+  document.getElementById("fit").addEventListener("click", () => { resetZoom(); view.focus(); });
+
+  let dropped = 0;  // frames received but not drawn: a whole drawing came after them
   function drawPending() {
     const batch = pending; pending = []; pendingBytes = 0;
+    const keysBefore = newKeys.length;
     for (const m of batch) draw(m);
-    // The title above the canvas may have taken room from it.
-    sendSize();
+    if (newKeys.length !== keysBefore || batch.some((m) => m.startsWith("S "))) takeKeys();
+    if (!fitted) layout(); else show();
+    // The run sends the next frame once this one is drawn.
+    let drawn = batch.length + dropped;
+    dropped = 0;
+    while (drawn > 0) { const n = Math.min(drawn, 1000); send("k " + n); drawn -= n; }
   }
 
   // ---- the socket; a page that loses it tries again ----
   function send(message) { if (socket && socket.readyState === 1) socket.send(message); }
-  // The room the page has for the drawing, sent when it changes: the run
-  // draws everything anew at that size.
-  let sentSize = "";
-  function sendSize(always) {
-    const size = Math.max(1, document.documentElement.clientWidth) + " " +
-                 Math.max(1, window.innerHeight - schematic.offsetTop);
-    if (size === sentSize && always !== true) return;
-    sentSize = size;
-    send("s " + size);
-  }
   function connect() {
     const scheme = location.protocol === "https:" ? "wss://" : "ws://";
     socket = new WebSocket(scheme + location.host + "/socket?token=" + encodeURIComponent(token));
-    socket.onopen = () => { status.textContent = "connected"; sendSize(true); };
+    socket.onopen = () => { status.textContent = "connected"; };
     // A whole drawing makes everything before it useless; a page that cannot
     // draw (a hidden tab gets no animation frames) drops what waits once it
     // passes pendingLimit and asks for a whole drawing instead.
     socket.onmessage = (e) => {
-      if (e.data.startsWith("S ")) { pending = []; pendingBytes = 0; }
+      if (e.data.startsWith("S ")) { dropped += pending.length; pending = []; pendingBytes = 0; newKeys = []; }
       if (pending.length === 0) requestAnimationFrame(drawPending);
       pending.push(e.data);
       pendingBytes += e.data.length;
-      if (pendingBytes > pendingLimit) { pending = []; pendingBytes = 0; send("w"); }
+      if (pendingBytes > pendingLimit) { pending = []; pendingBytes = 0; dropped = 0; send("w"); }
     };
     socket.onclose = () => { status.textContent = "the run has ended or is out of reach"; socket = null; setTimeout(connect, 2000); };
   }
   for (const d of drawings) d.ctx.save();
   connect();
-  window.addEventListener("resize", sendSize);
+  window.addEventListener("resize", layout);
 
   // ---- keys: as the window reports them ----
   const cursorKeys = { Home: -1, ArrowLeft: 0, ArrowUp: 1, ArrowRight: 2, ArrowDown: 3, PageUp: 4, PageDown: 5, End: 6 };
   // The timing lanes' own keys, while they have the focus (a click on them).
   const laneKeys = { "+": 1, "=": 1, "-": 2, ArrowLeft: 3, ArrowRight: 4, Home: 5, End: 6,
                      ArrowUp: 7, ArrowDown: 8, PageUp: 9, PageDown: 10 };
+  let lanesFocused = false;
   window.addEventListener("keydown", (e) => {
+    if (e.target instanceof HTMLButtonElement && (e.key === "Enter" || e.key === " ")) return;
     let m = null;
-    if (document.activeElement === lanes && e.key in laneKeys && !e.ctrlKey && !e.altKey) {
+    if (lanesFocused && e.key in laneKeys && !e.ctrlKey && !e.altKey) {
       e.preventDefault();
       send("t " + laneKeys[e.key]);
       return;
@@ -301,38 +393,100 @@
     e.preventDefault();
     send(m);
   });
-  for (const b of document.querySelectorAll("#toolbar button"))
-    b.addEventListener("click", () => { send(b.dataset.send); schematic.focus(); });
 
-  // ---- the mouse: buttons 1-3 as X numbers them, drags with button 1 ----
-  function at(e, c) {
-    c = c || drawings[0].canvas;
-    const r = c.getBoundingClientRect();
-    return Math.floor((e.clientX - r.left) * c.width / r.width) + " " + Math.floor((e.clientY - r.top) * c.height / r.height);
+  // ---- the pointer: buttons 1-3 as X numbers them, drags with button 1; ----
+  // ---- two fingers zoom and move the page's view; a tap on a key's icon presses it ----
+  const touches = new Map();  // pointerId -> {x, y}, CSS pixels in the area
+  let pinch = null;           // {d, cx, cy} while two fingers are down
+  let dragging = false;       // button 1 went down on the schematic
+  let tap = null;             // a finger down, not yet a drag: {e, x, y}
+  function local(e) { const r = view.getBoundingClientRect(); return { x: e.clientX - r.left, y: e.clientY - r.top }; }
+  function press(e, button) {
+    const p = at(e);
+    lanesFocused = p.lanes;
+    if (p.lanes) { if (button === 1) send("u " + p.text); return; }
+    if (button === 1) dragging = true;
+    send("b " + button + " " + p.text);
   }
-  // A drag is the schematic's when it began there.
-  let dragging = false;
-  schematic.addEventListener("mousedown", (e) => {
-    e.preventDefault(); schematic.focus();
-    if (e.button === 0) dragging = true;
-    send("b " + (e.button + 1) + " " + at(e));
+  function release(e, button) {
+    if (button === 1 && !dragging) return;
+    if (button === 1) dragging = false;
+    send("r " + button + " " + at(e).text);
+  }
+  // The key whose switch or pulser is drawn under the event, if any.
+  function keyUnder(e) {
+    const p = at(e);
+    if (p.lanes) return null;
+    return keys.find((k) => k.w > 0 && p.x >= k.x && p.y >= k.y && p.x <= k.x + k.w && p.y <= k.y + k.h) || null;
+  }
+  view.addEventListener("pointerdown", (e) => {
+    e.preventDefault(); view.focus();
+    if (e.pointerType === "touch") {
+      touches.set(e.pointerId, local(e));
+      view.setPointerCapture(e.pointerId);
+      if (touches.size === 2) {
+        tap = null;
+        if (dragging) release(e, 1);
+        const [a, b] = [...touches.values()];
+        pinch = { d: Math.hypot(a.x - b.x, a.y - b.y), cx: (a.x + b.x) / 2, cy: (a.y + b.y) / 2 };
+      } else if (touches.size === 1) {
+        tap = { e: e, x: e.clientX, y: e.clientY };
+      }
+      return;
+    }
+    view.setPointerCapture(e.pointerId);
+    press(e, e.button + 1);
   });
-  window.addEventListener("mouseup", (e) => {
-    if (e.target === schematic || (e.button === 0 && dragging)) send("r " + (e.button + 1) + " " + at(e));
-    if (e.button === 0) dragging = false;
+  view.addEventListener("pointermove", (e) => {
+    if (e.pointerType === "touch" && touches.has(e.pointerId)) {
+      touches.set(e.pointerId, local(e));
+      if (pinch && touches.size === 2) {
+        const [a, b] = [...touches.values()];
+        const d = Math.hypot(a.x - b.x, a.y - b.y), cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2;
+        panX += cx - pinch.cx; panY += cy - pinch.cy;
+        if (pinch.d > 0 && d > 0) zoomAbout(d / pinch.d, cx, cy); else show();
+        pinch = { d: d, cx: cx, cy: cy };
+        return;
+      }
+      if (tap && Math.hypot(e.clientX - tap.x, e.clientY - tap.y) > 8) {
+        press(tap.e, 1);  // a drag after all
+        tap = null;
+      }
+      if (dragging) send("m " + at(e).text);
+      return;
+    }
+    if (dragging && (e.buttons & 1)) send("m " + at(e).text);
   });
-  window.addEventListener("mousemove", (e) => { if (dragging && (e.buttons & 1)) send("m " + at(e)); });
-  schematic.addEventListener("contextmenu", (e) => e.preventDefault());
-  // In the lanes, button 1 puts the cursor (in the name column it takes it away).
-  lanes.addEventListener("mousedown", (e) => {
-    e.preventDefault(); lanes.focus();
-    if (e.button === 0) send("u " + at(e, lanes));
-  });
-  lanes.addEventListener("contextmenu", (e) => e.preventDefault());
-  // The wheel over the lanes scrolls them three at a time, as in the timing window.
-  lanes.addEventListener("wheel", (e) => {
+  function lift(e) {
+    if (e.pointerType === "touch") {
+      touches.delete(e.pointerId);
+      if (touches.size < 2) pinch = null;
+      if (tap) {
+        const k = keyUnder(tap.e);
+        if (k) send("c " + k.code);
+        else { press(tap.e, 1); release(e, 1); }
+        tap = null;
+        return;
+      }
+      if (dragging && touches.size === 0) release(e, 1);
+      return;
+    }
+    release(e, e.button + 1);
+  }
+  view.addEventListener("pointerup", lift);
+  view.addEventListener("pointercancel", (e) => { touches.delete(e.pointerId); pinch = null; tap = null; });
+  view.addEventListener("contextmenu", (e) => e.preventDefault());
+  // The wheel zooms the page's view about the pointer; over the lanes it
+  // scrolls them three lanes at a time, as in the timing window.
+  view.addEventListener("wheel", (e) => {
     if (e.deltaY === 0) return;
     e.preventDefault();
-    for (let i = 0; i < 3; i++) send("t " + (e.deltaY < 0 ? 7 : 8));
+    if (at(e).lanes) {
+      for (let i = 0; i < 3; i++) send("t " + (e.deltaY < 0 ? 7 : 8));
+      return;
+    }
+    const p = local(e);
+    zoomAbout(e.deltaY < 0 ? 1.25 : 0.8, p.x, p.y);
   }, { passive: false });
+  layout();
 })();

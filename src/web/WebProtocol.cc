@@ -114,6 +114,74 @@ void WebDrawing::subWindow(int x, int y, int w, int h) {
     numbers('D', v, 4);
 }
 
+void WebDrawing::key(int code, int x, int y, int w, int h, const char* label) {
+    const int v[] = {code, x, y, w, h};
+    withText('Y', label, v, 5);
+}
+
+// =============================================================================
+// Batches that keep the latest state
+
+void WebBatch::put(int item, std::string drawing) {
+    if (drawing.empty()) return;
+    if (item != noItem) {
+        auto found = latest.find(item);
+        if (found != latest.end()) {
+            Segment& old = segments[found->second];
+            bytes_ -= old.drawing.size();
+            old.drawing.clear();
+            old.drawing.shrink_to_fit();
+            dead++;
+        }
+        latest[item] = segments.size();
+    }
+    bytes_ += drawing.size();
+    segments.push_back(Segment{item, std::move(drawing)});
+    // Replaced segments are swept out once they are as many as the rest, so
+    // a batch that is never sent stays in proportion to what it shows.
+    if (dead > 64 && dead * 2 > segments.size()) {
+        std::vector<Segment> kept;
+        kept.reserve(segments.size() - dead);
+        latest.clear();
+        for (Segment& g : segments) {
+            if (g.drawing.empty()) continue;
+            if (g.item != noItem) latest[g.item] = kept.size();
+            kept.push_back(std::move(g));
+        }
+        segments.swap(kept);
+        dead = 0;
+    }
+}
+
+void WebBatch::restart() {
+    std::string lanes;
+    auto found = latest.find(lanesItem);
+    if (found != latest.end()) lanes = std::move(segments[found->second].drawing);
+    clear();
+    restarted_ = true;
+    put(lanesItem, std::move(lanes));
+}
+
+void WebBatch::merge(const WebBatch& later) {
+    if (later.restarted_) restart();
+    for (const Segment& g : later.segments)
+        if (!g.drawing.empty()) put(g.item, g.drawing);
+}
+
+std::string WebBatch::text() const {
+    std::string all;
+    all.reserve(bytes_);
+    for (const Segment& g : segments) all += g.drawing;
+    return all;
+}
+
+void WebBatch::clear() {
+    segments.clear();
+    latest.clear();
+    bytes_ = dead = 0;
+    restarted_ = false;
+}
+
 // =============================================================================
 // A page's messages: one input each, a letter and decimal numbers separated
 // by single spaces, nothing after them.
@@ -124,7 +192,7 @@ void WebDrawing::subWindow(int x, int y, int w, int h) {
 //   b B X Y    button B (1-5) pressed at pixel (X, Y)
 //   r B X Y    button B released
 //   m X Y      the pointer dragged with button 1 held
-//   s W H      the page's drawing area: 1-16384 pixels each way
+//   k N        the page has drawn N more frames: 1-1000
 //   w          the page fell behind and wants a whole drawing
 //   t N        a key of the timing lanes (LanesKey)
 //   u X Y      button 1 at pixel (X, Y) of the timing lanes
@@ -195,13 +263,11 @@ bool decodePageMessage(const char* data, std::size_t length, WebInput& in) {
         in.y = v[1];
         in.word = (in.x & 0xFFF) << 12 | (in.y & 0xFFF);
         return true;
-    case 's':  // a size
-        if (!readNumbers(data + 1, end, v, 2) || !within(v[0], 1, 16384) || !within(v[1], 1, 16384))
-            return false;
-        in.kind = pageResized;
-        in.word = 0;
-        in.x = v[0];
-        in.y = v[1];
+    case 'k':  // frames drawn
+        if (!readNumbers(data + 1, end, v, 1) || !within(v[0], 1, 1000)) return false;
+        in.kind = pageDrew;
+        in.word = v[0];
+        in.x = in.y = 0;
         return true;
     case 't':  // a key of the timing lanes
         if (!readNumbers(data + 1, end, v, 1) || !within(v[0], lanesZoomIn, lanesPageDown))

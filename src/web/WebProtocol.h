@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace tessarel {
 
@@ -64,6 +66,10 @@ public:
     // The sub-window's dashed outline (4 on, 4 off), exclusive-ored: drawn
     // twice in one place it is gone.
     void subWindow(int x, int y, int w, int h);
+    // A key of the circuit's switches and pulsers, for the page's key pad:
+    // the character's code, the pixels of its component's tile (w and h 0
+    // when it is not shown), and what the page shows on the key.
+    void key(int code, int x, int y, int w, int h, const char* label);
     void clearAll() { text.clear(); }
 
 private:
@@ -71,10 +77,50 @@ private:
     void withText(char command, const char* s, const int* values, int count);
 };
 
+// What a page has not yet been sent, kept as its latest state rather than
+// its history: the drawing of an item (a component's panes, the super
+// probes, the time line, the timing lanes) replaces what the same item drew
+// before, as it covers every pixel that drew; a whole repaint drops
+// everything before it. So a pane that changed a thousand times costs one
+// fill, and what waits for a slow page stays as small as one picture.
+// Drawing outside any item keeps its place in order.
+class WebBatch {
+public:
+    // Item keys: a component's number, or one of these.
+    // (timeLineItem -1 and superProbesItem -2 are the drawing surface's)
+    static constexpr int lanesItem = -3;  // drawing 1, whole each time
+    static constexpr int keysItem = -4;   // the key pad's keys and where they are drawn
+    static constexpr int noItem = -100;   // kept in order, never replaced
+
+    // Appends drawing in order; an item's replaces that item's earlier one.
+    // Empty drawing is ignored: an item that drew nothing keeps what it drew.
+    void put(int item, std::string drawing);
+    // A whole repaint of the schematic begins: everything before it, except
+    // the timing lanes (a drawing of their own), is gone.
+    void restart();
+    // Appends what `later` holds, as if its drawing had been put here.
+    void merge(const WebBatch& later);
+    // The commands in order, each item at the place of its latest drawing.
+    std::string text() const;
+    bool empty() const { return bytes_ == 0; }
+    std::size_t bytes() const { return bytes_; }
+    void clear();
+
+private:
+    struct Segment {
+        int item;
+        std::string drawing;  // empty once replaced
+    };
+    std::vector<Segment> segments;
+    std::unordered_map<int, std::size_t> latest;  // an item's segment
+    std::size_t bytes_ = 0, dead = 0;
+    bool restarted_ = false;  // began with a repaint: merging it drops what was before
+};
+
 // One input from a page, decoded as the window decodes its events
 // (Windex::checkEvent): kind is a WindowEventKind, or one of the kinds below.
 enum WebInputKind {
-    pageResized = 100,     // x, y: the page's drawing area in pixels
+    pageDrew = 100,        // word: how many frames the page has drawn since it last said
     pageFellBehind = 101,  // the page dropped what it had not drawn: it wants a whole drawing
     lanesKey = 102,        // word: a LanesKey, typed while the timing lanes have the focus
     lanesButton = 103,     // x, y: button 1 pressed in the timing lanes
@@ -99,7 +145,7 @@ struct WebInput {
     int kind;  // a WindowEventKind or a WebInputKind
     int word;  // the event word as the window gives it (character, key number,
                // button << 24 | x << 12 | y, x << 12 | y)
-    int x, y;  // the pointer for button and drag events; the size for pageResized
+    int x, y;  // the pointer for button and drag events
     int page;  // the page it came from (WebServer's numbering)
 };
 

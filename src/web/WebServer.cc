@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -40,13 +41,24 @@ struct WebPageConnection {
     // OUTGOING, guarded by lock
     std::mutex lock;
     std::condition_variable wake;   // the writer waits here for drawing or the end
-    std::deque<std::string> queue;  // frames not yet sent, oldest first
-    std::size_t queued = 0;         // their bytes
+    std::deque<std::string> queue;  // whole drawings not yet sent: they go at once
+    std::size_t queuedWhole = 0;    // their bytes
+    WebBatch pending;               // changes not yet sent, as their latest state
+    int inFlight = 0;               // frames sent that the page has not said it drew
     bool wantsWhole = true;         // changes are useless to it until a whole drawing
+    bool draining = false;          // the run ends: what waits goes without waiting for the page
     bool closing = false;           // the writer ends
     bool sending = false;           // a frame is being written, unlocked
-    std::condition_variable idle;   // the queue is empty and nothing is being sent
+    std::condition_variable idle;   // nothing waits and nothing is being sent
     std::thread writer;
+
+    std::size_t queued() const { return queuedWhole + pending.bytes(); }
+    bool nothingWaits() const { return queue.empty() && pending.empty(); }
+    void dropAll() {
+        queue.clear();
+        queuedWhole = 0;
+        pending.clear();
+    }
 };
 
 struct WebServerState {
@@ -158,14 +170,31 @@ static int servePage(mg_connection* c, void*) {
 // =============================================================================
 // A page's WebSocket
 
+// Changes go to a page only while it has drawn all but maxFramesInFlight - 1
+// of the frames it was sent: one can be on its way while the page draws
+// another. Until it has drawn them, what changes gathers as the latest
+// state, so a slow page or link gets fewer frames, never older ones, and
+// never a growing backlog.
+static const int maxFramesInFlight = 2;
+
 static void writeFrames(std::shared_ptr<WebPageConnection> p) {
     std::unique_lock<std::mutex> hold(p->lock);
     for (;;) {
-        p->wake.wait(hold, [&] { return p->closing || !p->queue.empty(); });
+        p->wake.wait(hold, [&] {
+            return p->closing || !p->queue.empty() ||
+                   (!p->pending.empty() && (p->inFlight < maxFramesInFlight || p->draining));
+        });
         if (p->closing) return;
-        std::string frame = std::move(p->queue.front());
-        p->queue.pop_front();
-        p->queued -= frame.size();
+        std::string frame;
+        if (!p->queue.empty()) {
+            frame = std::move(p->queue.front());
+            p->queue.pop_front();
+            p->queuedWhole -= frame.size();
+        } else {
+            frame = p->pending.text();
+            p->pending.clear();
+        }
+        p->inFlight++;
         p->sending = true;
         hold.unlock();
         const int sent =
@@ -174,13 +203,12 @@ static void writeFrames(std::shared_ptr<WebPageConnection> p) {
         p->sending = false;
         if (sent <= 0) {
             // The connection is going; its close callback ends this thread.
-            p->queue.clear();
-            p->queued = 0;
+            p->dropAll();
             p->idle.notify_all();
             p->wake.wait(hold, [&] { return p->closing; });
             return;
         }
-        if (p->queue.empty()) p->idle.notify_all();
+        if (p->nothingWaits()) p->idle.notify_all();
     }
 }
 
@@ -229,11 +257,19 @@ static int pageMessage(mg_connection* c, int bits, char* data, size_t length, vo
     std::lock_guard<std::mutex> hold(s.lock);
     if (in.kind == pageFellBehind) {  // the server's own business, not the run's
         std::lock_guard<std::mutex> holdPage(p->lock);
-        p->queue.clear();
-        p->queued = 0;
+        p->dropAll();
+        p->inFlight = 0;
         p->wantsWhole = true;
         if (!p->sending) p->idle.notify_all();
         wakeRun(s);
+        return 1;
+    }
+    if (in.kind == pageDrew) {  // likewise: the page may have the next frame
+        {
+            std::lock_guard<std::mutex> holdPage(p->lock);
+            p->inFlight = std::max(0, p->inFlight - in.word);
+        }
+        p->wake.notify_one();
         return 1;
     }
     if (in.kind == pointerDragged && !s.inputs.empty() && s.inputs.back().page == in.page &&
@@ -359,9 +395,16 @@ void WebServer::stop() {
     }
     const auto until = std::chrono::steady_clock::now() + drainLimit;
     for (auto& p : pages) {
+        {
+            std::lock_guard<std::mutex> hold(p->lock);
+            p->draining = true;
+        }
+        p->wake.notify_one();
+    }
+    for (auto& p : pages) {
         std::unique_lock<std::mutex> hold(p->lock);
         p->idle.wait_until(hold, until,
-                           [&] { return p->closing || (p->queue.empty() && !p->sending); });
+                           [&] { return p->closing || (p->nothingWaits() && !p->sending); });
     }
     // mg_stop closes every WebSocket, and its close callback ends the writer.
     mg_stop(state->context);
@@ -379,11 +422,13 @@ const std::string& WebServer::token() const {
     return state ? state->token : none;
 }
 
-std::string WebServer::url() const {
+std::string WebServer::url() const { return state ? url(state->host) : ""; }
+
+std::string WebServer::url(const std::string& host) const {
     if (!state) return "";
-    const bool six = state->host.find(':') != std::string::npos;
-    return "http://" + (six ? "[" + state->host + "]" : state->host) + ":" +
-           std::to_string(state->port) + "/?token=" + state->token;
+    const bool six = host.find(':') != std::string::npos;
+    return "http://" + (six ? "[" + host + "]" : host) + ":" + std::to_string(state->port) +
+           "/?token=" + state->token;
 }
 
 int WebServer::wakeFd() const { return state ? state->pipe[0] : -1; }
@@ -425,23 +470,28 @@ void WebServer::requestWholeDrawing() {
 }
 
 void WebServer::sendChanges(const WebDrawing& batch) {
-    if (!state || batch.text.empty()) return;
+    if (batch.text.empty()) return;
+    WebBatch b;
+    b.put(WebBatch::noItem, batch.text);
+    sendChanges(b);
+}
+
+void WebServer::sendChanges(const WebBatch& batch) {
+    if (!state || batch.empty()) return;
     std::lock_guard<std::mutex> hold(state->lock);
     bool fellBehind = false;
     for (auto& p : state->pages) {
         {
             std::lock_guard<std::mutex> holdPage(p->lock);
             if (p->wantsWhole || p->closing) continue;
-            if (p->queued + batch.text.size() > maxQueuedDrawing) {
+            if (p->queued() + batch.bytes() > maxQueuedDrawing) {
                 // Fallen behind: what waits is dropped, a whole drawing replaces it.
-                p->queue.clear();
-                p->queued = 0;
+                p->dropAll();
                 p->wantsWhole = true;
                 fellBehind = true;
                 continue;
             }
-            p->queue.push_back(batch.text);
-            p->queued += batch.text.size();
+            p->pending.merge(batch);
         }
         p->wake.notify_one();
     }
@@ -455,9 +505,9 @@ void WebServer::sendWhole(const WebDrawing& whole) {
         {
             std::lock_guard<std::mutex> holdPage(p->lock);
             if (!p->wantsWhole || p->closing) continue;
-            p->queue.clear();
+            p->dropAll();
             p->queue.push_back(whole.text);
-            p->queued = whole.text.size();
+            p->queuedWhole = whole.text.size();
             p->wantsWhole = false;
         }
         p->wake.notify_one();
@@ -476,7 +526,7 @@ std::size_t WebServer::queuedBytes() {
     std::size_t total = 0;
     for (auto& p : state->pages) {
         std::lock_guard<std::mutex> holdPage(p->lock);
-        total += p->queued;
+        total += p->queued();
     }
     return total;
 }

@@ -11,7 +11,8 @@
 //   takeInput()              <------   keys, buttons, drags, sizes
 //   wholeDrawingWanted()     <------   a page opened, or fell behind
 //   sendWhole(drawing)       ------>   the pages that wanted it
-//   sendChanges(drawing)     ------>   every page that is up to date
+//   sendChanges(batch)       ------>   every page that is up to date, once
+//                            <------   it has drawn what it had (k N)
 #ifndef TESSAREL_WEB_WEB_SERVER_H
 #define TESSAREL_WEB_WEB_SERVER_H
 
@@ -44,8 +45,10 @@ public:
     // THE ADDRESS, once started
     int port() const;                  // the port listened on
     const std::string& token() const;  // 32 lowercase hexadecimal digits
-    // "http://HOST:PORT/?token=TOKEN", the address a browser opens.
+    // "http://HOST:PORT/?token=TOKEN", the address a browser opens: on the
+    // host listened on, or on `host` when given.
     std::string url() const;
+    std::string url(const std::string& host) const;
 
     // INPUT
     // Readable while inputs wait or a page wants a whole drawing: the idle
@@ -62,9 +65,12 @@ public:
     bool wholeDrawingWanted();
     // Marks every page to get the next whole drawing (after a resize, say).
     void requestWholeDrawing();
-    // Sends one batch of changes to every page that is up to date; a page
-    // waiting for a whole drawing skips it. An empty batch is not sent.
-    void sendChanges(const WebDrawing& batch);
+    // Passes one batch of changes on to every page that is up to date; a
+    // page waiting for a whole drawing skips it. A page gets what it has
+    // been passed, merged as the latest state, once it has drawn what it was
+    // sent before (or the server stops). An empty batch is not sent.
+    void sendChanges(const WebBatch& batch);
+    void sendChanges(const WebDrawing& batch);  // all of it outside any item
     // Sends a whole drawing (it starts with its size and a clear) to every
     // page waiting for one, in place of anything still queued for it; those
     // pages are up to date from then on.

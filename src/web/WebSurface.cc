@@ -18,6 +18,33 @@ WebPaint webPaintOf(Paint paint) {
     return webForeground;
 }
 
+void WebSurface::flush() {
+    if (!batch || target->text.empty()) return;
+    batch->put(item, std::move(target->text));
+    target->text.clear();
+}
+
+// Everything drawn before a clear is gone from the drawing, so it need not
+// be sent.
+void WebSurface::clear() {
+    if (batch) {
+        target->text.clear();
+        batch->restart();
+        restarts++;
+    }
+    target->clear();
+}
+
+void WebSurface::beginItem(int key) {
+    flush();
+    item = key;
+}
+
+void WebSurface::endItem() {
+    flush();
+    item = WebBatch::noItem;
+}
+
 // A side of 0 reaches the edge, as the window's clearing does.
 void WebSurface::clearArea(int x, int y, int w, int h) {
     if (w == 0) w = width - x;

@@ -14,10 +14,19 @@ namespace tessarel {
 class WebSurface : public Surface {
 public:
     explicit WebSurface(WebDrawing* target) : target(target) {}
-    // Where the commands go from now on; never null.
-    void retarget(WebDrawing* drawing) { target = drawing; }
+    // Where the commands go from now on; never null. With a batch, what is
+    // drawn goes on into it: an item's drawing as that item's, the rest in
+    // order as it comes (flush() passes on what waits in `drawing`), and
+    // clearing everything restarts the batch.
+    void retarget(WebDrawing* drawing, WebBatch* batch = nullptr) {
+        flush();
+        target = drawing;
+        this->batch = batch;
+    }
+    // Passes what the target holds on to the batch (with one).
+    void flush();
 
-    void clear() override { target->clear(); }
+    void clear() override;
     void clearArea(int x, int y, int w, int h) override;
     void line(int xs, int ys, int xe, int ye) override { target->line(xs, ys, xe, ye); }
     void boldLine(int xs, int ys, int xe, int ye) override { target->boldLine(xs, ys, xe, ye); }
@@ -31,12 +40,19 @@ public:
     void subWindowOutline(int x, int y, int w, int h) override { target->subWindow(x, y, w, h); }
     void setClip(const PixelRect* rects, int n) override;
     void clearClip() override { target->unclip(); }
+    void beginItem(int item) override;
+    void endItem() override;
 
     // The pixel size that a clearArea of width or height 0 reaches to.
     int width = 0, height = 0;
+    // How many times everything was cleared into a batch: a whole repaint,
+    // after which what depends on the view is told anew.
+    unsigned long restarts = 0;
 
 private:
     WebDrawing* target;
+    WebBatch* batch = nullptr;
+    int item = WebBatch::noItem;  // the item being drawn
 };
 
 // The page's paint for a surface's paint.

@@ -9,10 +9,14 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/Configuration.h"
 #include "display/TimingNavigator.h"
+#include "display/DisplayPhase.h"
 #include "display/Window.h"
+#include "elaboration/CircuitArrays.h"
 #include "web/WebServer.h"
 #include "web/WebSurface.h"
 
@@ -33,15 +37,21 @@ struct Lanes {
 
 struct View {
     WebServer server;
-    WebDrawing changes;  // drawn since the last batch, for the pages up to date
+    WebDrawing drawing;  // commands not yet passed on into changes
+    WebBatch changes;    // drawn since the last batch, for the pages up to date
     WebDrawing whole;    // a whole drawing being made
-    WebSurface surface{&changes};
+    WebSurface surface{&drawing};
     Windex* window = nullptr;
     std::string title;
     std::string colours[numberOfWebPaints];
     unsigned long subWindowXor = 0;
-    long long lastBatchMs = 0;      // when the last batch of changes went out
-    long long pendingSinceMs = -1;  // when the step first found changes waiting; -1: none
+    long long lastBatchMs = 0;  // when the last batch of changes went out
+    struct Key {
+        int code, component;
+        std::string label;
+    };
+    std::vector<Key> keys;            // the key pad's, in the order they were bound
+    unsigned long keysAtRestart = 0;  // the surface's restarts when the keys were last told
     Lanes lanes;
     const TimingRecord* record = nullptr;  // the lanes' (--timing); null without them
 };
@@ -100,12 +110,20 @@ void drawLanes(WebDrawing& into) {
     drawTiming(record, lanesView, v.surface);
     v.surface.width = w;
     v.surface.height = h;
-    v.surface.retarget(&v.changes);
+    v.surface.retarget(&v.drawing, &v.changes);
     into.select(0);
     l.changed = false;
     l.drawnNow = record.now;
     l.drawnChanges = record.changes;
     l.drawnAt = nowMs();
+}
+
+// The lanes as the one item of drawing 1: each drawing of them replaces
+// the last.
+void putLanes() {
+    WebDrawing lanes;
+    drawLanes(lanes);
+    view->changes.put(WebBatch::lanesItem, std::move(lanes.text));
 }
 
 bool lanesShown() { return view->record && view->lanes.nav.view.height > 0; }
@@ -123,19 +141,19 @@ void refreshLanes(bool idle) {
         return;
     l.nav.view.until = until;
     if (!idle && nowMs() - l.drawnAt < 40) return;
-    drawLanes(view->changes);
+    putLanes();
 }
 
-// The page's room, split: the lanes take the height they need, at most half
-// of it, under the schematic, which takes the rest.
-void pageSize(Windex& w, int width, int height) {
+// The drawing's room (the -g size, whatever size each page shows it at),
+// split: the lanes take the height they need, at most half of it, under the
+// schematic, which takes the rest.
+void drawingSize(Windex& w, int width, int height) {
     int lanesHeight = 0;
     if (view->record)
         lanesHeight = std::min(TimingGeometry(*view->record, width, false).height, height / 2);
     TimingView& lanes = view->lanes.nav.view;
     lanes.width = width;
     lanes.height = lanesHeight;
-    // Taller, the lanes scrolled down may all fit again.
     if (view->record) lanes.firstLane = timingFirstLane(*view->record, lanes, lanes.firstLane);
     view->lanes.changed = true;
     w.xPixels = view->surface.width = width;
@@ -144,28 +162,22 @@ void pageSize(Windex& w, int width, int height) {
 
 }  // namespace
 
-// The pages' inputs as the window's events. A page's new size is the
-// window's new size: the view stays, its pixels change, and every page gets
-// the whole drawing anew; with several pages the latest size wins.
+// The pages' inputs as the window's events. Every page shows the one
+// drawing at its own size, so no page's size reaches the run.
 void webViewEvent(Windex& w, int& eventType, int& keyChar) {
     eventType = noWindowEvent;
     WebInput in;
     while (view->server.takeInput(in)) {
-        if (in.kind == pageResized) {
-            pageSize(w, in.x, in.y);
-            view->server.requestWholeDrawing();
-            continue;
-        }
         if (in.kind == lanesKey || in.kind == lanesButton) {
             if (!lanesShown()) continue;
             if (in.kind == lanesKey)
                 view->lanes.key(*view->record, in.word);
             else
                 view->lanes.nav.putCursor(*view->record, in.x);
-            drawLanes(view->changes);
+            putLanes();
             continue;
         }
-        if (in.kind == pageFellBehind) continue;  // the server has marked the page
+        if (in.kind == pageFellBehind || in.kind == pageDrew) continue;  // the server's
         eventType = in.kind;
         keyChar = in.word;
         if (in.kind == buttonPressed || in.kind == buttonReleased || in.kind == pointerDragged) {
@@ -178,11 +190,32 @@ void webViewEvent(Windex& w, int& eventType, int& keyChar) {
 
 namespace {
 
+// The key pad's keys, each with where its switch or pulser is drawn now, so
+// that a tap on it presses the key.
+void drawKeys(WebDrawing& into) {
+    View& v = *view;
+    Windex& w = *v.window;
+    for (const View::Key& k : v.keys) {
+        const ScreenTile& t = phaseTwo->tile[k.component];
+        if (phaseFive->visible(k.component))
+            into.key(k.code, w.xScale(t.x), w.yScale(t.y), w.wScale(t.w), w.hScale(t.h),
+                     k.label.c_str());
+        else
+            into.key(k.code, 0, 0, 0, 0, k.label.c_str());
+    }
+    v.keysAtRestart = v.surface.restarts;
+}
+
 void sendChanges() {
-    if (!view->changes.text.empty()) view->server.sendChanges(view->changes);
-    view->changes.clearAll();
+    view->surface.flush();
+    if (view->surface.restarts != view->keysAtRestart && !view->keys.empty()) {
+        WebDrawing keys;
+        drawKeys(keys);
+        view->changes.put(WebBatch::keysItem, std::move(keys.text));
+    }
+    if (!view->changes.empty()) view->server.sendChanges(view->changes);
+    view->changes.clear();
     view->lastBatchMs = nowMs();
-    view->pendingSinceMs = -1;
 }
 
 // Drawn into a drawing of its own, which only the pages that want it get;
@@ -199,7 +232,8 @@ void sendWholeDrawing() {
     v.whole.clear();
     v.surface.retarget(&v.whole);
     v.window->repaint();
-    v.surface.retarget(&v.changes);
+    v.surface.retarget(&v.drawing, &v.changes);
+    drawKeys(v.whole);
     if (lanesShown()) drawLanes(v.whole);
     v.server.sendWhole(v.whole);
     v.whole.clearAll();
@@ -214,7 +248,15 @@ bool startWebView(const char* host, int port) {
         view = nullptr;
         return false;
     }
-    std::cerr << "Open " << view->server.url() << " in a web browser" << std::endl;
+    // An address that listens everywhere is none a browser can open: this
+    // machine's own is given, and who else can now reach the run is said.
+    const std::string h = host;
+    const bool everywhere = h == "0.0.0.0" || h == "::";
+    std::cerr << "Open " << view->server.url(everywhere ? (h == "::" ? "::1" : "127.0.0.1") : h)
+              << " in a web browser" << std::endl;
+    if (everywhere)
+        std::cerr << "Listening on every address: anyone who can reach this machine on port "
+                  << view->server.port() << " and has the token can drive this run." << std::endl;
     return true;
 }
 
@@ -235,22 +277,28 @@ void attachWebView(Windex& window, const char* title, const TimingRecord* lanes)
     // the background together, so that on the background it shows in its
     // own colour.
     v.subWindowXor = pixelOf(v.colours[webCursor]) ^ pixelOf(v.colours[webBackground]);
-    pageSize(window, window.xPixels, window.yPixels);
+    drawingSize(window, window.xPixels, window.yPixels);
+    v.surface.retarget(&v.drawing, &v.changes);
     window.surface = &v.surface;
+    // The switches' and pulsers' keys, in the order they were bound.
+    const PhaseTwo& p2 = *phaseTwo;
+    for (int j = 0; j < p2.numberOfSwitches; j++) {
+        const KeyBinding& k = p2.activationsFromWindow[j];
+        const int c = k.component;
+        const char* label = p2.decal[c] && *p2.decal[c] ? p2.decal[c] : p2.kindName(c);
+        v.keys.push_back(View::Key{k.keyChar & 255, c, label});
+    }
 }
 
-// While the run goes on, changes wait a frame, so that what a key sets off
-// goes out in one batch once the run waits (webViewWait), and a busy run
-// sends one batch a frame.
+// While the run goes on, what it draws is passed on every half frame: the
+// batch holds each item's latest drawing only, and each page takes it when
+// it has drawn what it had; when the run turns idle it goes at once
+// (webViewWait), so that what a key sets off shows in the next frame.
 void webViewStep() {
     if (!view || !view->window) return;
     refreshLanes(false);
     if (view->server.wholeDrawingWanted()) sendWholeDrawing();
-    if (view->changes.text.empty()) return;
-    const long long now = nowMs();
-    if (view->pendingSinceMs < 0) view->pendingSinceMs = now;
-    if (now - view->lastBatchMs >= webFrameMs && now - view->pendingSinceMs >= webFrameMs)
-        sendChanges();
+    if (nowMs() - view->lastBatchMs >= webFrameMs / 2) sendChanges();
 }
 
 void webViewWait(int stopFd) {
@@ -259,14 +307,8 @@ void webViewWait(int stopFd) {
     refreshLanes(true);
     // Nothing more is coming: what waits goes out now, or, within a frame
     // of the last batch, when that frame is over.
-    int timeout = -1;
-    if (!view->changes.text.empty()) {
-        const long long left = view->lastBatchMs + webFrameMs - nowMs();
-        if (left <= 0)
-            sendChanges();
-        else
-            timeout = static_cast<int>(left);
-    }
+    sendChanges();
+    const int timeout = -1;
     struct pollfd sources[2] = {{view->server.wakeFd(), POLLIN, 0}, {stopFd, POLLIN, 0}};
     poll(sources, stopFd >= 0 ? 2 : 1, timeout);
 }

@@ -7,8 +7,8 @@
 //   webViewEvent     the pages' inputs as the window's events (the driver
 //                    makes it where the input dispatch takes them from)
 //   webViewStep      where the run polls the window: a whole drawing for
-//                    the pages that want one; changes once they have waited
-//                    a frame, and a frame after the last batch
+//                    the pages that want one; what changed, each half
+//                    frame, as the latest drawing of each item
 //   webViewWait      the idle wait: sends what waits (or waits until it
 //                    may), then sleeps until a page sends something or a
 //                    signal comes
@@ -21,20 +21,21 @@ namespace tessarel {
 class Windex;
 class TimingRecord;
 
-// The least time between two batches of changes: one animation frame.
+// One animation frame: a running circuit's changes are passed on to the
+// pages every half of one.
 const int webFrameMs = 16;
 
 // Listens on host:port and writes "Open URL in a web browser" on standard
 // error. False after the server has said on standard error why it cannot.
 bool startWebView(const char* host, int port);
-// The window draws on the web view's surface from now on (its pixel size
-// stays what -g gives until a page says its own), titled as the window would
-// be, with the window's colours. `lanes`: the probes' record, shown as the
+// The window draws on the web view's surface from now on, at the size -g
+// gives (each page shows that drawing at its own size), titled as the window
+// would be, with the window's colours. `lanes`: the probes' record, shown as the
 // timing lanes under the schematic (--timing); null for none.
 void attachWebView(Windex& window, const char* title, const TimingRecord* lanes);
 // Takes at most one input of the pages without waiting, as
-// Windex::checkEvent takes one of the window (noWindowEvent when none); a
-// page's size and the lanes' own keys are handled here.
+// Windex::checkEvent takes one of the window (noWindowEvent when none); the
+// lanes' own keys are handled here.
 void webViewEvent(Windex& window, int& eventType, int& keyChar);
 void webViewStep();
 // Waits on the pages' wake and on stopFd (not when -1).

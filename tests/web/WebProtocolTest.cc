@@ -64,7 +64,8 @@ TEST(WebProtocol, wellFormedMessagesGiveTheWindowsEvents) {
         // Beyond 4095 and below 0 the word wraps; the unpacked position does not.
         {"b 2 5000 -3", buttonPressed, 2 << 24 | (5000 & 0xFFF) << 12 | (-3 & 0xFFF), 5000, -3},
         {"m 7 8", pointerDragged, 7 << 12 | 8, 7, 8},
-        {"s 1025 825", pageResized, 0, 1025, 825},
+        {"k 1", pageDrew, 1, 0, 0},
+        {"k 1000", pageDrew, 1000, 0, 0},
         {"w", pageFellBehind, 0, 0, 0},
         {"t 1", lanesKey, lanesZoomIn, 0, 0},
         {"t 6", lanesKey, lanesFollow, 0, 0},
@@ -87,7 +88,8 @@ TEST(WebProtocol, anythingElseIsMalformed) {
     const char* const bad[] = {
         "", "c", "c ", "c 0", "c 128", "c -1", "c 1 ", " c 1", "c  1", "c 1\n", "c 1 2", "c x",
         "c 1x", "c 0000001", "f 0", "f 36", "a -2", "a 15", "b 0 1 1", "b 6 1 1", "b 1 1",
-        "b 1 65536 0", "r 1 0 -65536", "m 1", "m 1 2 3", "s 0 1", "s 1 16385", "x 1", "C",
+        "b 1 65536 0", "r 1 0 -65536", "m 1", "m 1 2 3", "s 1025 825", "k 0", "k 1001", "k", "k -1",
+        "x 1", "C",
         "c -", "m - 1", "w ", "w 1", "t 0", "t 11", "t", "u 1", "u 1 2 3", "u 65536 0",
     };
     for (const char* message : bad) {

@@ -1,13 +1,13 @@
 #!/usr/bin/python3
 """The 1-bit ALU run with --web, driven in headless Chromium (Debian's, by
-selenium): the page loads with the token and not without it; the canvas has
-the size the page asked for, and at the centre of every pane of a picture
-(--svg) of the same state the colour of that pane; the key a turns z's pane
-ONE; a reloaded page shows the run as it is; a second page (a WebSocket
-opened by hand) gets the whole drawing and its key reaches the run; F2 and
-Control-z change what is drawn; the mouse zooms; the toolbar's F10 ends the
-run with status 0; an idle run sleeps; a resized page gets the drawing at
-its new size, its panes where the picture of that size has them. With
+selenium): the page loads with the token and not without it; the drawing has
+the run's size (-g), and at the centre of every pane of a picture (--svg) of
+the same state the colour of that pane; the key a turns z's pane ONE, and so
+does the key pad's b; a reloaded page shows the run as it is; a second page
+(a WebSocket opened by hand) gets the whole drawing and its key reaches the
+run; F2 and Control-z change what is drawn; the mouse zooms; the toolbar's
+F10 ends the run with status 0; an idle run sleeps; a resized page shows the
+same drawing fitted to its new room, without asking the run for it. With
 --timing the lanes show under the schematic, and their keys and button 1
 move their view. --web with -X is a usage error.
 Usage: alu-browser-test.py 1-BIT-ALU"""
@@ -87,8 +87,20 @@ READ = """
                                  .toString(16).padStart(2, '0')).join('');
     let sum = 0;
     for (let i = 0; i < d.length; i += 4) sum = (sum * 31 + d[i] * 7 + d[i + 1] * 3 + d[i + 2]) >>> 0;
-    return {size: [c.width, c.height], want: [window.innerWidth, window.innerHeight - c.offsetTop],
+    return {size: [c.width, c.height], want: [1025, 825],
             points: arguments[0].map(p => at(p[0], p[1])), sum: sum};
+"""
+# A press and release of a mouse button over a drawing's pixel, as the page
+# shows it: fitted to its room, the lanes under the schematic.
+POINTER = """
+    const v = document.getElementById('view'), r = v.getBoundingClientRect();
+    const s = document.getElementById('schematic'), l = document.getElementById('lanes');
+    const lanesHeight = l.width > 1 ? l.height : 0;
+    const fit = Math.min(r.width / s.width, r.height / (s.height + lanesHeight));
+    const x = r.left + (arguments[1] + 0.5) * fit, y = r.top + (arguments[2] + 0.5) * fit;
+    for (const kind of ['pointerdown', 'pointerup'])
+        v.dispatchEvent(new PointerEvent(kind, {button: arguments[0], bubbles: true, pointerId: 1,
+                                               pointerType: 'mouse', clientX: x, clientY: y}));
 """
 def canvas(points=()):
     return driver.execute_script(READ, [list(p[:2]) for p in points])
@@ -114,7 +126,7 @@ def agree(expected, r, what):
 try:
     driver.get(url)
     r = settled(until=lambda r: r["size"] == r["want"])
-    check(r["size"] == r["want"], "the drawing has the page's size: %r, %r" % (r["size"], r["want"]))
+    check(r["size"] == r["want"], "the drawing has the run's size: %r, %r" % (r["size"], r["want"]))
     check(driver.title.startswith("Tessarel"), "the title: %r" % driver.title)
     width, height = r["size"]
 
@@ -126,7 +138,7 @@ try:
     after = panes(width, height, "100 press a\n200 expect z ONE\n")
     turned = [p for p in after if p[2] == ONE and (p[0], p[1], ZERO) in start]
     check(turned, "a press of a turns z's pane from ZERO to ONE in the picture")
-    canvas_element = driver.find_element(By.ID, "schematic")
+    canvas_element = driver.find_element(By.ID, "view")
     canvas_element.send_keys("a")
     first = after.index(turned[0]) if turned else 0
     agree(after, settled(after, until=lambda r: r["points"][first] == ONE),
@@ -135,7 +147,16 @@ try:
     # A RELOAD: the page comes back to the run as it is now
     driver.refresh()
     agree(after, settled(after, until=lambda r: r["points"][first] == ONE), "after a reload")
-    canvas_element = driver.find_element(By.ID, "schematic")
+    canvas_element = driver.find_element(By.ID, "view")
+    # THE KEY PAD: the circuit's switches by their keys; a tap on b's toggles
+    # it, and z = a xor b is ZERO; a second tap, and it is ONE again
+    pad = sorted(b.get_attribute("data-send") for b in
+                 driver.find_elements(By.CSS_SELECTOR, "#circuit-keys button"))
+    check(pad == ["c 48", "c 49", "c 97", "c 98", "c 99"], "the key pad's keys: %r" % pad)
+    for want in [ZERO, ONE]:
+        driver.find_element(By.XPATH, "//button[@data-send='c 98']").click()
+        check(settled(after, until=lambda r: r["points"][first] == want)["points"][first] == want,
+              "the key pad's b makes z %s" % want)
 
     # A SECOND PAGE: it gets the whole drawing, and its key b reaches the
     # run, which the first page then shows: z = a xor b is ZERO again
@@ -170,15 +191,14 @@ try:
         canvas_element.send_keys(keys)
         check(settled(until=lambda r: r["sum"] != before)["sum"] != before, what + " changes the drawing")
 
+    def press(button, x, y):
+        """Button `button` (0 left) pressed and released over pixel (x, y) of
+        the drawing, wherever the page shows it."""
+        driver.execute_script(POINTER, button, x, y)
     # THE MOUSE: in the windowing mode of the start, button 2 zooms to the
     # sub-window; button 3 goes back to the whole schematic
     def click(button):
-        driver.execute_script("""
-            const c = document.getElementById('schematic'), r = c.getBoundingClientRect();
-            for (const kind of ['mousedown', 'mouseup'])
-                c.dispatchEvent(new MouseEvent(kind, {button: arguments[0], bubbles: true,
-                                                      clientX: r.left + 20, clientY: r.top + 20}));
-        """, button)
+        press(button, 20, 20)
     whole = settled()["sum"]
     click(1)
     zoomed = settled(until=lambda r: r["sum"] != whole)["sum"]
@@ -195,28 +215,34 @@ try:
     time.sleep(2)
     check(cpu() - used < 0.2, "an idle run waits without spinning: %.2f s of CPU in 2 s" % (cpu() - used))
 
-    # A RESIZE: the drawing at the page's new size, by the window's view
-    # arithmetic (the picture's at that size), after Control-a back to the
-    # least detail
+    # A RESIZE: the page shows the same drawing fitted to its new room; the
+    # run draws nothing anew for it
     canvas_element.send_keys("\ue009a\ue009")
+    before = settled()["sum"]
     driver.set_window_size(700, 560)
-    r = settled(until=lambda r: r["size"] == r["want"] and r["size"] != [width, height])
-    check(r["size"] == r["want"] and r["size"] != [width, height],
-          "a resized page gets a drawing of its new size: %r, %r" % (r["size"], r["want"]))
-    # a and b are ONE now (the second page pressed b)
-    resized = panes(r["size"][0], r["size"][1], "100 press a\n150 press b\n200 expect z ZERO\n")
+    VIEW = """
+        const v = document.getElementById('view'), a = document.getElementById('area');
+        return [v.width, v.height, Math.round(a.clientWidth * devicePixelRatio),
+                Math.round(a.clientHeight * devicePixelRatio), document.documentElement.scrollWidth,
+                document.documentElement.clientWidth];
+    """
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        v = driver.execute_script(VIEW)
+        if v[0] == v[2] and v[1] == v[3] and v[0] <= 700:
+            break
+        time.sleep(0.1)
+    check(v[0] == v[2] and v[1] == v[3] and v[0] <= 700 and v[4] == v[5],
+          "a resized page fits its view to its room, without a scroll bar: %r" % v)
+    r = settled()
+    check(r["size"] == [1025, 825] and r["sum"] == before, "the drawing is the run's, unchanged: %r" % r["size"])
+    # a and b are ONE now (the second page pressed b, the key pad twice)
+    resized = panes(1025, 825, "100 press a\n150 press b\n200 expect z ZERO\n")
     agree(resized, settled(resized), "after a resize")
 
     # AFTER F9, THE CORNER ZOOM: button 1 marks a corner, button 3 zooms to
     # the rectangle up to it; button 2 shows the whole again
-    def press(button, x, y):
-        driver.execute_script("""
-            const c = document.getElementById('schematic'), r = c.getBoundingClientRect();
-            for (const kind of ['mousedown', 'mouseup'])
-                c.dispatchEvent(new MouseEvent(kind, {button: arguments[0], bubbles: true,
-                    clientX: r.left + arguments[1], clientY: r.top + arguments[2]}));
-        """, button, x, y)
-    canvas_element = driver.find_element(By.ID, "schematic")
+    canvas_element = driver.find_element(By.ID, "view")
     canvas_element.send_keys("\ue039")
     whole = settled()["sum"]
     press(0, 10, 10)
@@ -243,8 +269,8 @@ try:
             sum = (sum * 31 + d[i] * 7 + d[i + 1] * 3 + d[i + 2]) >>> 0;
             if (d[i] + d[i + 1] + d[i + 2] < 100) dark++;
         }
-        return {shown: getComputedStyle(l).display !== 'none', size: [l.width, l.height], sum: sum,
-                dark: dark, total: s.height + l.height, want: window.innerHeight - s.offsetTop};
+        return {shown: l.width > 1, size: [l.width, l.height], sum: sum, dark: dark,
+                total: s.height + l.height, want: 825, schematic: s.height};
     """
     def lanes_until(ok):
         deadline = time.time() + 10
@@ -255,10 +281,11 @@ try:
             time.sleep(0.1)
     r = lanes_until(lambda r: r["shown"] and r["dark"] > 200 and r["total"] == r["want"])
     check(r["shown"] and r["size"][1] > 50 and r["dark"] > 200 and r["total"] == r["want"],
-          "the lanes show under the schematic, the two filling the page: %r" % r)
-    lanes = driver.find_element(By.ID, "lanes")
-    for action, what in [(lambda: lanes.click(), "button 1 puts a cursor"),
-                         (lambda: lanes.send_keys("+"), "the key + zooms the lanes")]:
+          "the lanes show under the schematic, the two filling the drawing: %r" % r)
+    view = driver.find_element(By.ID, "view")
+    below = r["schematic"] + r["size"][1] // 2
+    for action, what in [(lambda: press(0, 600, below), "button 1 puts a cursor"),
+                         (lambda: view.send_keys("+"), "the key + zooms the lanes")]:
         before = lanes_until(lambda r: True)["sum"]
         action()
         check(lanes_until(lambda r: r["sum"] != before)["sum"] != before, what)

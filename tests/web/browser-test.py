@@ -93,14 +93,10 @@ try:
             near = [p for p in wrong if inside(p, b)]
             check(len(near) <= 2, "the ends of the arc in %r differ from X's: %r" % (b, near))
 
-    canvas = driver.find_element(By.ID, "schematic")
+    canvas = driver.find_element(By.ID, "view")
     canvas.click()
     canvas.send_keys("a")
-    lines = []  # the page's size first, then the click (press, release), then the key
-    while len(lines) < 3:
-        line = run.stdout.readline().strip()
-        if not line.startswith("input 100 "):
-            lines.append(line)
+    lines = [run.stdout.readline().strip() for _ in range(3)]  # press, release, the key
     check(lines[0].startswith("input 8 ") and lines[1].startswith("input 9 "),
           "a click gives a press and a release: %r" % lines)
     check(lines[2] == "input 1 97 0 0 1", "the key a reaches the run: %r" % lines[2])

@@ -2,7 +2,8 @@
 """The web server's protocol without a browser, against web-fake-run: the
 token, paths that do not exist, malformed and oversized messages (each closes
 only its own connection, with one line on standard error), 200 connections
-opened and dropped, and a page that never reads.
+opened and dropped, a page that never reads, and changes paced by what a
+page has drawn, as their latest state.
 Usage: protocol-test.py WEB-FAKE-RUN"""
 import base64, os, re, socket, struct, subprocess, sys, threading, time, urllib.error, urllib.request
 
@@ -120,8 +121,7 @@ for message, expected in [("c 97", "input 1 97 0 0 1"), ("c 13", "input 1 13 0 0
                           ("f 9", "input 2 9 0 0 1"), ("a -1", "input 3 -1 0 0 1"),
                           ("b 3 12 34", "input 8 %d 12 34 1" % (3 << 24 | 12 << 12 | 34)),
                           ("r 1 5 6", "input 9 %d 5 6 1" % (1 << 24 | 5 << 12 | 6)),
-                          ("m 7 8", "input 10 %d 7 8 1" % (7 << 12 | 8)),
-                          ("s 640 480", "input 100 0 640 480 1")]:
+                          ("m 7 8", "input 10 %d 7 8 1" % (7 << 12 | 8))]:
     good.sendall(frame(message.encode()))
     got = run.stdout.readline().strip()
     check(got == expected, "%r gives %r, not %r" % (message, expected, got))
@@ -132,7 +132,7 @@ check(receive(good).decode() == whole, "'w' brings the whole drawing again")
 
 # BAD MESSAGES: each closes its own connection with one line; the good page goes on
 bad_messages = [b"x 1", b"c 0", b"c 128", b"f 36", b"c 1 ", b"c  1", b"c 1\n", b"b 6 1 1",
-                b"s 0 5", b"m 1", b"c 1234567", b"\xff", b"c " + b"1" * 300]
+                b"s 640 480", b"k 0", b"m 1", b"c 1234567", b"\xff", b"c " + b"1" * 300]
 before = len(errors)
 for payload in bad_messages:
     s, _ = opened()
@@ -212,6 +212,36 @@ check(batches == [str(i).encode() for i in range(1, 41)],
       "every batch sent before the run ended arrives, in order: %d of 40" % len(batches))
 check(last.wait(timeout=30) == 0, "the run that sent them ended with status 0")
 reader.close()
+
+# A PAGE GETS THE LATEST STATE, PACED BY WHAT IT HAS DRAWN: a thousand
+# drawings of one item reach a page that has not yet drawn its frames as
+# the first and then nothing; once it says it drew them, the last one only.
+paced = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, text=True, bufsize=1)
+m = re.search(r":(\d+)/\?token=([0-9a-f]{32}) ", paced.stderr.readline())
+port, token = int(m.group(1)), m.group(2)
+page, _ = opened(token)
+receive(page)  # the whole drawing: one frame not yet drawn
+paced.stdin.write("items 1\n")
+check(paced.stdout.readline().strip() == "items sent", "the first drawing is passed on")
+first = receive(page).decode()
+check(first == "F 2 10 10 40 20\nT 10 45 item 1\n", "the second frame is the first drawing: %r" % first)
+paced.stdin.write("items 1000\n")
+check(paced.stdout.readline().strip() == "items sent", "the thousand drawings are passed on")
+page.settimeout(0.5)
+try:
+    more = receive(page)
+except socket.timeout:
+    more = None
+check(more is None, "nothing more until the page has drawn its two frames: %r" % more)
+page.settimeout(10)
+page.sendall(frame(b"k 2"))
+latest = receive(page).decode()
+check(latest == "F 2 10 10 40 20\nT 10 45 item 1000\n",
+      "then one frame with the latest drawing only: %r" % latest[:200])
+page.sendall(frame(b"f 10"))
+check(paced.wait(timeout=30) == 0, "the paced run ends with status 0")
+page.close()
 
 print("%d failures" % len(failures))
 sys.exit(1 if failures else 0)

@@ -8,6 +8,8 @@
 //   last N      sends N batches of changes of 64 KiB each, the text "batch I"
 //               at the end of batch I, and ends at once, as a run that
 //               reaches its end does
+//   items N     sends N batches that each draw item 5 anew, with the text
+//               "item I", as a pane of a running circuit changes
 //   quit        ends (as does F10 from a page, or the end of the input)
 // Usage: web-fake-run [HOST [PORT]]
 //        web-fake-run --print    writes the whole drawing on standard output
@@ -109,6 +111,16 @@ int main(int argc, char** argv) {
                 if (server.wholeDrawingWanted()) server.sendWhole(whole);
             }
             std::cout << "flooded" << std::endl;
+        } else if (line.compare(0, 6, "items ") == 0) {
+            for (int i = 1, n = std::atoi(line.c_str() + 6); i <= n; i++) {
+                WebDrawing pane;
+                pane.fill(webONE, 10, 10, 40, 20);
+                pane.textAt(10, 45, ("item " + std::to_string(i)).c_str());
+                WebBatch batch;
+                batch.put(5, pane.text);
+                server.sendChanges(batch);
+            }
+            std::cout << "items sent" << std::endl;
         } else if (line.compare(0, 5, "last ") == 0) {
             const int n = std::atoi(line.c_str() + 5);
             for (int i = 1; i <= n; i++) {
