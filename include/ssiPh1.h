@@ -270,7 +270,8 @@ void SevenSegment(const SD& sd, const Signals& segments, const std::string& labe
 // A hexadecimal digit: nibble (four wires, element 0 least significant)
 // decoded to segments. A segment that would differ between the numbers the
 // undefined wires allow shows XXX (UNINITIALIZED when no wire is XXX or
-// HIZ); its line shows the digit 0-9, a-f, or X.
+// HIZ); its line shows the digit as the segments draw it, 0-9, A, b, C, d,
+// E, F, or X.
 void HexDisplay(const SD& sd, const Signals& nibble, const std::string& label);
 
 #endif
