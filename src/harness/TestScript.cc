@@ -310,10 +310,10 @@ bool TestScript::read(std::istream& in, string& error) {
     return true;
 }
 
-// One thing a name can stand for in a script: a probe label, a wire or a
-// constructed bundle, with its wires, element 0 first.
+// One thing a name can stand for in a script: a probe label, a display
+// label, a wire or a constructed bundle, with its wires, element 0 first.
 struct Meaning {
-    const char* what;  // "the probe label", "the wire" or "the bundle"
+    const char* what;  // "the probe label", "the display label", "the wire" or "the bundle"
     std::vector<int> wires;
 };
 
@@ -353,6 +353,15 @@ bool TestScript::bindNames(string& error) {
                            p2.dataInputs[c] + p2.numberOfDataInputs[c]);
         }
     for (auto& l : labels) named[l.first].push_back(std::move(l.second));
+    // A display's label names the bundle that feeds it, element 0 first (a
+    // seven-segment display's segment a, a hexadecimal display's least
+    // significant wire), so a script checks what it shows as it checks a
+    // probe.
+    for (int c = 0; c < p2.numberOfComponents; c++)
+        if (p2.kind[c] == ComponentKind::SevenSegment || p2.kind[c] == ComponentKind::HexDisplay)
+            named[p2.decal[c]].push_back(
+                {"the display label",
+                 {p2.dataInputs[c], p2.dataInputs[c] + p2.numberOfDataInputs[c]}});
     const std::vector<string> names = uniqueWireNames();
     for (size_t s = 0; s < names.size(); s++)
         named[names[s]].push_back({"the wire", {static_cast<int>(s)}});
