@@ -220,14 +220,20 @@ void HexOut(const SD& sd, const Signals& control, const Signals& data);
 //   "v2.0 raw" on the first line, then words separated by blanks or lines,
 //              N*value standing for N words of that value;
 //   Intel HEX: records of types 00 (data) and 01 (end of file), their
-//              checksums verified; words of more than 8 bits take
-//              ceil(m / 8) bytes each, the lowest address least significant;
+//              checksums verified, at byte addresses: words of more than 8
+//              bits take ceil(m / 8) bytes each, the lowest address least
+//              significant (12-bit word k is bytes 2k and 2k+1); 02 and 04
+//              (extended segment and linear addresses) set the base of the
+//              addresses that follow, 03 and 05 (start addresses) are
+//              passed over;
 //   plain:     one word per line.
-// "#" starts a comment to the end of the line in the first and the last.
-// A file that cannot be read or is malformed, more words than the memory
-// holds, or a word wider than m bits is reported on one line that names the
-// file and the line ("rom.hex:7: checksum 3A, expected 3B"). Words the
-// contents do not give are ZERO.
+// Digits may be lower case, lines may end in CRLF, a UTF-8 byte-order mark
+// first is passed over, and "#" starts a comment to the end of the line.
+// A file that gives no word, cannot be read (a folder, a named pipe or a
+// device is refused without waiting) or is malformed, more words than the
+// memory holds, or a word wider than m bits is reported on one line that
+// names the file and the line ("rom.hex:7: checksum 3A, expected 3B"). Words
+// the contents do not give are ZERO.
 struct MemoryContents {
     MemoryContents(const char* path) : path(path), fromFile(true) {}
     MemoryContents(const std::string& path) : path(path), fromFile(true) {}
@@ -270,7 +276,8 @@ void SevenSegment(const SD& sd, const Signals& segments, const std::string& labe
 // A hexadecimal digit: nibble (four wires, element 0 least significant)
 // decoded to segments. A segment that would differ between the numbers the
 // undefined wires allow shows XXX (UNINITIALIZED when no wire is XXX or
-// HIZ); its line shows the digit 0-9, a-f, or X.
+// HIZ); its line shows the digit as the segments draw it, 0-9, A, b, C, d,
+// E, F, or X.
 void HexDisplay(const SD& sd, const Signals& nibble, const std::string& label);
 
 #endif

@@ -89,7 +89,9 @@ void hexDisplay(int cind) {
         return;
     }
     const int v = integerFromSignals(4, phaseTwo->dataInputs[cind]);
-    reportLine(cind, v < 0 ? string("X") : string(1, "0123456789abcdef"[v]));
+    // The digit spelled as the segments draw it: A, C, E and F in capitals, b
+    // and d small, as a capital B and D would look like 8 and 0.
+    reportLine(cind, v < 0 ? string("X") : string(1, "0123456789AbCdEF"[v]));
 }
 
 }  // namespace tessarel

@@ -20,6 +20,7 @@
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
 #include "support/OutputFile.h"
+#include "support/ShownText.h"
 #include "harness/WireNames.h"
 #include "input/InputDispatch.h"
 #include "input/KeyOperations.h"
@@ -34,37 +35,19 @@ using std::string;
 
 TestScript* testScript = nullptr;
 
-// A script word as messages show it: bytes that are not printable ASCII (a
-// NUL, a control character, a stray byte of another encoding) as \xHH, so
-// that what the message names can be seen and found in the file.
-static string shown(const string& word) {
-    string out;
-    for (const char ch : word) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= ' ' && c < 127) {
-            out += ch;
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            out += escaped;
-        }
-    }
-    return out;
-}
-
 // The latest time a line may have: whatever a line starts (a press asks for
 // its changes at most INT_MAX later) must still land within largestTime.
 static const unsigned long largestScriptTime = largestTime - INT_MAX;
 
 static bool parseTime(const string& word, unsigned long& time, string& error) {
     if (word.empty() || word.find_first_not_of("0123456789") != string::npos) {
-        error = "'" + shown(word) + "' is not a time (a whole number of time units)";
+        error = "'" + shownText(word) + "' is not a time (a whole number of time units)";
         return false;
     }
     errno = 0;
     time = std::strtoul(word.c_str(), nullptr, 10);
     if (errno == 0 && time <= largestScriptTime) return true;
-    error = "time " + word + " is beyond the latest time a script may have (" +
+    error = "time " + shownText(word) + " is beyond the latest time a script may have (" +
             std::to_string(largestScriptTime) + ")";
     return false;
 }
@@ -126,10 +109,12 @@ bool valueLevels(const string& value, size_t width, std::vector<SignalValue>& le
     levels.assign(width, ZERO);
     if (width == 1) {
         if (parseLevel(value, levels[0])) return true;
-        error = "'" + value + "' is no level (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z or U)";
+        error = "'" + shownText(value) +
+                "' is no level (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z or U)";
         return false;
     }
-    const string tooWide = "'" + value + "' does not fit " + std::to_string(width) + " wires";
+    const string tooWide =
+        "'" + shownText(value) + "' does not fit " + std::to_string(width) + " wires";
     // Digits from the least significant up, each giving `bits` wires.
     auto fill = [&](const string& digits, int bits, auto levelsOf) {
         size_t k = 0;
@@ -180,7 +165,7 @@ bool valueLevels(const string& value, size_t width, std::vector<SignalValue>& le
             k++;
         }
     } else {
-        error = "'" + value + "' is no value for a bundle of " + std::to_string(width) +
+        error = "'" + shownText(value) + "' is no value for a bundle of " + std::to_string(width) +
                 " wires (a number such as 5, 0x5 or 0b0101)";
         return false;
     }
@@ -234,7 +219,7 @@ bool parseScriptLine(const string& text, ScriptLine& line, bool& isCommand, stri
             return false;
         }
         if (!parseKey(words[2], line.keyKind, line.key)) {
-            error = "unknown key '" + shown(words[2]) +
+            error = "unknown key '" + shownText(words[2]) +
                     "' (a character, F1-F35, Left, Up, Right or Down)";
             return false;
         }
@@ -248,7 +233,7 @@ bool parseScriptLine(const string& text, ScriptLine& line, bool& isCommand, stri
         line.name = words[2];
         line.value = words[3];
         if (!looksLikeValue(line.value)) {
-            error = "unknown level '" + shown(words[3]) +
+            error = "unknown level '" + shownText(words[3]) +
                     "' (ZERO, ONE, XXX, HIZ, UNINITIALIZED, 0, 1, X, Z or U; for a bundle a "
                     "number such as 5, 0x5 or 0b0101)";
             return false;
@@ -263,11 +248,11 @@ bool parseScriptLine(const string& text, ScriptLine& line, bool& isCommand, stri
         line.name = words[2];
         used = 3;
     } else {
-        error = "unknown command '" + shown(words[1]) + "' (press, expect, set or snapshot)";
+        error = "unknown command '" + shownText(words[1]) + "' (press, expect, set or snapshot)";
         return false;
     }
     if (words.size() > used && words[used][0] != '#') {
-        error = "unexpected '" + shown(words[used]) + "' after the command";
+        error = "unexpected '" + shownText(words[used]) + "' after the command";
         return false;
     }
     return true;
@@ -325,10 +310,10 @@ bool TestScript::read(std::istream& in, string& error) {
     return true;
 }
 
-// One thing a name can stand for in a script: a probe label, a wire or a
-// constructed bundle, with its wires, element 0 first.
+// One thing a name can stand for in a script: a probe label, a display
+// label, a wire or a constructed bundle, with its wires, element 0 first.
 struct Meaning {
-    const char* what;  // "the probe label", "the wire" or "the bundle"
+    const char* what;  // "the probe label", "the display label", "the wire" or "the bundle"
     std::vector<int> wires;
 };
 
@@ -368,6 +353,15 @@ bool TestScript::bindNames(string& error) {
                            p2.dataInputs[c] + p2.numberOfDataInputs[c]);
         }
     for (auto& l : labels) named[l.first].push_back(std::move(l.second));
+    // A display's label names the bundle that feeds it, element 0 first (a
+    // seven-segment display's segment a, a hexadecimal display's least
+    // significant wire), so a script checks what it shows as it checks a
+    // probe.
+    for (int c = 0; c < p2.numberOfComponents; c++)
+        if (p2.kind[c] == ComponentKind::SevenSegment || p2.kind[c] == ComponentKind::HexDisplay)
+            named[p2.decal[c]].push_back(
+                {"the display label",
+                 {p2.dataInputs[c], p2.dataInputs[c] + p2.numberOfDataInputs[c]}});
     const std::vector<string> names = uniqueWireNames();
     for (size_t s = 0; s < names.size(); s++)
         named[names[s]].push_back({"the wire", {static_cast<int>(s)}});
@@ -396,21 +390,21 @@ bool TestScript::bindNames(string& error) {
             if (line.name[0] != '/' && slash != string::npos)
                 line.name = file.substr(0, slash + 1) + line.name;
             if (const char* option = optionNamingFile(line.name)) {
-                error = where + "snapshot '" + shown(line.name) + "' is the file of " + option;
+                error = where + "snapshot '" + shownText(line.name) + "' is the file of " + option;
                 return false;
             }
             continue;
         }
         const auto found = named.find(line.name);
         if (found == named.end()) {
-            error = where + "no probe, wire or bundle named '" + shown(line.name) + "'";
+            error = where + "no probe, wire or bundle named '" + shownText(line.name) + "'";
             return false;
         }
         // A name never stands silently for one of two different sets of wires.
         const std::vector<Meaning>& meanings = found->second;
         for (const Meaning& m : meanings)
             if (m.wires != meanings[0].wires) {
-                const string name = "'" + shown(line.name) + "'";
+                const string name = "'" + shownText(line.name) + "'";
                 error = where + name + " means two things: " + meanings[0].what + " " + name +
                         " (" + wireList(meanings[0].wires, names) + ") and " + m.what + " " + name +
                         " (" + wireList(m.wires, names) + ")";
@@ -428,8 +422,8 @@ bool TestScript::bindNames(string& error) {
             // driver the wire need not follow it, and with two switches no
             // one key sets it.
             const std::vector<int>& d = drivers[static_cast<size_t>(line.wires[k])];
-            const string wire =
-                "'" + names[static_cast<size_t>(line.wires[k])] + "' of '" + shown(line.name) + "'";
+            const string wire = "'" + names[static_cast<size_t>(line.wires[k])] + "' of '" +
+                                shownText(line.name) + "'";
             if (d.empty()) {
                 error = where + "no switch drives " + wire;
                 return false;

@@ -84,8 +84,9 @@ public:
     // Reads every line; false with "FILE:LINE: what is wrong" in `error`.
     bool read(std::istream& in, std::string& error);
     // Binds each name to its wires: a probe label (every probe that has it,
-    // as one bundle in the order of the bundle they probe), a wire's unique
-    // name or a constructed bundle's; a name with two of these meanings over
+    // as one bundle in the order of the bundle they probe), a display's
+    // label (the bundle that feeds it), a wire's unique name or a
+    // constructed bundle's; a name with two of these meanings over
     // different wires is an error naming both. Reads each value against the
     // width it found; checks that a set names wires that each one switch
     // and nothing else drives, to levels a switch can reach, and that a

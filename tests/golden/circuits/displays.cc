@@ -3,7 +3,7 @@
 // starting at ONE drives both; the seven-segment display takes (n, n), so
 // its segments a-d and e-g and its point are n's wires over again. Every
 // wire goes from UNINITIALIZED through XXX at 7 to ONE at 10: the digit
-// reads X, X, then f; the segments UUUUUUUU, XXXXXXXX, then 11111111.
+// reads X, X, then F; the segments UUUUUUUU, XXXXXXXX, then 11111111.
 #include "Tessarel.h"
 
 void simnet() {
