@@ -131,6 +131,13 @@ bool OutputFile::open(const std::string& target, std::string& error) {
         }
         return true;
     }
+    // A file that exists is replaced only where it could be written: the
+    // folder's permission to rename is not the file's to be written. Its
+    // replacement keeps its mode and, where this process may give them,
+    // its owner and group.
+    const bool exists = stat(place.c_str(), &st) == 0;
+    if (exists && faccessat(AT_FDCWD, place.c_str(), W_OK, AT_EACCESS) != 0)
+        return cannotWrite(path, failure = errno, error);
     int fd = -1;
     for (int attempt = 0; fd < 0; attempt++) {
         temporary = place + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
@@ -140,6 +147,18 @@ bool OutputFile::open(const std::string& target, std::string& error) {
             temporary.clear();
             return cannotWrite(path, failure, error);
         }
+    }
+    if (exists) {
+        // An ordinary user cannot give a file away, and keeps its group only
+        // as one of its members; the mode is kept either way, and set last,
+        // as a change of owner clears the set-id bits.
+        const bool owned = fchown(fd, st.st_uid, st.st_gid) == 0 ||
+                           fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0;
+        const bool moded = fchmod(fd, st.st_mode & 07777) == 0;
+        // Without them the replacement has this process's owner and the
+        // usual permissions: still the output asked for.
+        (void)owned;
+        (void)moded;
     }
     renameTo = place;
     // Without a free slot (dozens of files at once) the temporary file is

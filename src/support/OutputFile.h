@@ -19,7 +19,9 @@ namespace tessarel {
 // replacing it would replace the node or the link rather than write to it;
 // a pipe without a reader is not waited for but cannot be written. A
 // symbolic link to a regular file (or to none yet) is followed: the file it
-// leads to is replaced, the link stays.
+// leads to is replaced, the link stays. A file that exists is refused when
+// this process may not write it, and its replacement keeps its mode (and,
+// where the process may give them, its owner and group).
 class OutputFile {
 public:
     OutputFile() = default;

@@ -4,7 +4,8 @@
 # anything is written, however the names are spelled; a dump is written
 # beside its file and renamed into place at the end, so a description that
 # fails or a run that is killed leaves an earlier dump as it was; a
-# symbolic link is written through, not replaced.
+# symbolic link is written through, not replaced; a replaced file keeps its
+# mode and owner, and one that the user may not write is refused.
 #   ALU          the one-bit ALU (binds the keys a and b, has the wire z)
 #   GATE_ERRORS  golden-gate-errors: -u 0 1 stops with a description error
 #   CLOCK        golden-clock: a clock that runs for ever without -T
@@ -160,6 +161,68 @@ wait $holder 2>/dev/null
 [ $status = 143 ] || complain "a write that waits ended by SIGTERM: status $status, not 143"
 [ "$(cat "$work/wait.vcd")" = earlier ] || complain "a run ended while it wrote changed wait.vcd"
 [ -z "$(find "$work" -name 'wait.vcd.*')" ] || complain "a run ended while it wrote left its temporary dump"
+
+# 10. A replaced file keeps its mode, reached by its name or through a link
+#     (which stays a link), and its owner and group where the run may give
+#     them (as root it may; an ordinary user's files are its own).
+#     Each row: the output option, the mode, whether through a link.
+mkdir "$work/modes"
+while read -r option mode linked; do
+    [ -n "$option" ] || continue
+    target=$work/modes/${option#--}-$mode.out
+    printf 'earlier\n' >"$target"
+    chmod "$mode" "$target"
+    [ "$(id -u)" = 0 ] && chown 65534:65534 "$target"
+    before=$(stat -c '%u:%g' "$target")
+    name=$target
+    [ "$linked" = link ] && { name=$target.link; ln -s "$(basename "$target")" "$name"; }
+    (cd "$work" && "$alu" -X --test=x.test "$option=$name" >/dev/null 2>err)
+    status=$?
+    [ $status = 0 ] || { complain "$option=$name ($mode): status $status"; cat "$work/err"; }
+    [ "$(cat "$target")" != earlier ] || complain "$option=$name ($mode): not replaced"
+    [ "$linked" != link ] || [ -L "$name" ] || complain "$option=$name ($mode): the link was replaced"
+    got=$(stat -c '%a %u:%g' "$target")
+    [ "$got" = "$mode $before" ] || complain "$option=$name: mode and owner $got, not $mode $before"
+done <<'EOF'
+--vcd 600
+--vcd 600 link
+--report 640
+--svg 600 link
+--timing-svg 755
+EOF
+
+# 11. A file the user may not write is refused ("cannot write", status 2),
+#     though its folder would let a file be renamed over it, and stays as it
+#     was, also through a link. Run as an ordinary user: as root the file
+#     could be written. Each row: the option, the file, the name given.
+mkdir "$work/theirs"
+printf 'earlier\n' >"$work/theirs/kept.out"
+chmod 444 "$work/theirs/kept.out"
+ln -s kept.out "$work/theirs/kept.link"
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+    command -v setpriv >/dev/null || { echo "setpriv is not installed"; exit 1; }
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    chmod 755 "$work"
+    chown -R 65534:65534 "$work/theirs"
+fi
+while read -r option name; do
+    [ -n "$option" ] || continue
+    (cd "$work/theirs" && "${as_user[@]}" "$alu" -X --test=../x.test "$option=$name" >/dev/null 2>err)
+    status=$?
+    [ $status = 2 ] || complain "$option=$name (read-only): status $status, not 2"
+    grep -F "$name" "$work/theirs/err" | grep -q 'cannot write.*(Permission denied)$' ||
+        { complain "$option=$name (read-only): not refused as not writable:"; cat "$work/theirs/err"; }
+    [ "$(cat "$work/theirs/kept.out")" = earlier ] || complain "$option=$name (read-only): the file changed"
+    [ -L "$work/theirs/kept.link" ] || complain "$option=$name (read-only): the link was replaced"
+    left=$(find "$work/theirs" -name '*.tmp')
+    [ -z "$left" ] || complain "$option=$name (read-only): left $left"
+done <<'EOF'
+--vcd kept.out
+--vcd kept.link
+--report kept.out
+--svg kept.link
+EOF
 
 [ $fail = 0 ] && echo "output files hold"
 exit $fail
