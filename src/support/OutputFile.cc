@@ -80,10 +80,7 @@ static bool namesDescriptor(const std::string& path) {
     return path == "-" || path.compare(0, 5, "/dev/") == 0 || path.compare(0, 6, "/proc/") == 0;
 }
 
-// The file a chain of symbolic links ends at (which need not exist), or
-// `path` itself when it is no link; empty when the chain leads through a
-// descriptor or is too long.
-static std::string linkTarget(const std::string& path) {
+std::string linkTarget(const std::string& path) {
     std::string at = path;
     for (int hop = 0; hop < 40; hop++) {
         struct stat st;

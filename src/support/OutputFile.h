@@ -52,6 +52,12 @@ private:
     int failure = 0;
 };
 
+// The file a chain of symbolic links ends at (which need not exist), or
+// `path` itself when it is no link; empty when the chain leads through a
+// descriptor (/dev/stdout, /proc/self/fd/N) or is too long. What an
+// OutputFile replaces, and what two names of outputs compare by.
+std::string linkTarget(const std::string& path);
+
 // Writes `content` through an OutputFile. False with "cannot write PATH
 // (reason)" in `error`, and the errno in *reason when it is given, when
 // anything fails; `path` is then left as it was.

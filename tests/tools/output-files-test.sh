@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # output-files-test.sh ALU GATE_ERRORS CLOCK -- the files a run reads and
 # writes: two options naming one file are a usage error (status 2) before
-# anything is written, however the names are spelled; a dump is written
-# beside its file and renamed into place at the end, so a description that
-# fails or a run that is killed leaves an earlier dump as it was; a
-# symbolic link is written through, not replaced; a replaced file keeps its
-# mode and owner, and one that the user may not write is refused.
+# anything is written, however the names are spelled (standard output under
+# any of its names, a link to a file not made yet), though the null device
+# may be named by several; a dump is written beside its file and renamed
+# into place at the end, so a description that fails or a run that is killed
+# leaves an earlier dump as it was; a symbolic link is written through, not
+# replaced; a replaced file keeps its mode and owner, and one that the user
+# may not write is refused.
 #   ALU          the one-bit ALU (binds the keys a and b, has the wire z)
 #   GATE_ERRORS  golden-gate-errors: -u 0 1 stops with a description error
 #   CLOCK        golden-clock: a clock that runs for ever without -T
@@ -21,18 +23,26 @@ printf '100 press a\n200 expect z ONE\n' >"$work/x.test"
 ln "$work/x.test" "$work/hard.test"
 ln -s x.test "$work/soft.test"
 printf 'earlier\n' >"$work/old.vcd"
+ln -s real.vcd "$work/dangling.vcd"
+ln -s sub/later.svg "$work/later.svg"
 
 # 1. Pairs of options that name one file. Each row: the options as given,
 #    then the two "--option=file" texts the message names, in that order.
 #    Existing files compare by identity (links included); names that do not
-#    exist yet by their folder and name.
+#    exist yet by their folder and name, after the links that lead to them.
+#    Standard output is a pipe here, which "-" and /dev/stdout both name.
 while IFS='|' read -r args first second; do
     [ -n "$args" ] || continue
     cp "$work/x.test" "$work/x.before"
     cp "$work/old.vcd" "$work/old.before"
     read -r -a argv <<<"$args"
-    (cd "$work" && "$alu" -X "${argv[@]}" >/dev/null 2>err)
-    status=$?
+    (cd "$work" && "$alu" -X "${argv[@]}" 2>err) | cat >/dev/null
+    status=${PIPESTATUS[0]}
+    # An output on standard output sends the key-help banner, which comes
+    # before the options are read, to standard error.
+    if grep -q -- '<-- UNINITIALIZED signal' "$work/err"; then
+        sed -i -e '1,/<-- UNINITIALIZED signal/d' -e '/^$/d' "$work/err"
+    fi
     [ $status = 2 ] || complain "$args: status $status, not 2"
     want="$alu: options $first and $second name the same file"
     grep -qxF -- "$want" "$work/err" || { complain "$args: not the message '$want':"; cat "$work/err"; }
@@ -56,7 +66,29 @@ done <<'EOF'
 --vcd=no/dir/a.vcd --svg=./no//dir/a.vcd|--vcd=no/dir/a.vcd|--svg=./no//dir/a.vcd
 --test=x.test --timing-svg=./x.test|--test=x.test|--timing-svg=./x.test
 --svg=t.svg --timing-svg=t.svg|--svg=t.svg|--timing-svg=t.svg
+--vcd=- --svg=/dev/stdout|--vcd=-|--svg=/dev/stdout
+--svg=- --timing-svg=/proc/self/fd/1|--svg=-|--timing-svg=/proc/self/fd/1
+--vcd=dangling.vcd --svg=real.vcd|--vcd=dangling.vcd|--svg=real.vcd
+--svg=later.svg --timing-svg=sub/./later.svg|--svg=later.svg|--timing-svg=sub/./later.svg
 EOF
+[ -e "$work/real.vcd" ] || [ -e "$work/sub/later.svg" ] && complain "a link's file was made"
+
+# 1b. Names that may stand together: the null device keeps nothing, under
+#     any of its names and as standard output; a script named "-" is a file
+#     of that name, which standard output is not.
+cp "$work/x.test" "$work/-"
+while read -r args; do
+    [ -n "$args" ] || continue
+    read -r -a argv <<<"$args"
+    (cd "$work" && "$alu" -X "${argv[@]}" >/dev/null 2>err)
+    status=$?
+    [ $status = 0 ] || { complain "$args: status $status, not 0"; cat "$work/err"; }
+done <<'EOF'
+--test=x.test --vcd=/dev/null --svg=/dev/null --report=/dev/null --timing-svg=/dev/null
+--test=x.test --vcd=- --svg=/dev/null --report=/dev/./null
+--test=- --vcd=-
+EOF
+rm "$work/-"
 
 # 2. Different files: the run goes ahead and writes each of them.
 (cd "$work" && "$alu" -X --test=x.test --vcd=out/x.test --report=sub/x.test --svg=x.svg \
