@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -99,6 +100,65 @@ std::string linkTarget(const std::string& path) {
     return std::string();
 }
 
+// Set by the layer that catches the stop signals (giveUpWaitingWritesOn).
+static const volatile sig_atomic_t* giveUpFlag = nullptr;
+
+void giveUpWaitingWritesOn(const volatile sig_atomic_t* flag) { giveUpFlag = flag; }
+
+// A target written directly, behind its stream: the writes wait for room
+// in poll, which a signal always interrupts (a write itself would be
+// restarted), and give up for good once the flag asks it while they wait.
+namespace {
+struct DirectTarget {
+    int fd;
+    bool gaveUp;
+};
+
+ssize_t writeDirect(void* cookie, const char* data, size_t size) {
+    DirectTarget& target = *static_cast<DirectTarget*>(cookie);
+    size_t done = 0;
+    while (done < size && !target.gaveUp) {
+        pollfd room = {target.fd, POLLOUT, 0};
+        // A tenth of a second at most: a signal that comes just before the
+        // wait starts is seen at the latest then.
+        const int ready = poll(&room, 1, 100);
+        if (ready < 0 && errno != EINTR) return done > 0 ? static_cast<ssize_t>(done) : -1;
+        if (ready <= 0) {
+            target.gaveUp = giveUpFlag && *giveUpFlag;
+            continue;
+        }
+        // Once there is room, a write of any size returns what fit when a
+        // signal comes, and the next wait is in poll again.
+        const ssize_t n = write(target.fd, data + done, size - done);
+        if (n < 0 && errno != EINTR && errno != EAGAIN)
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        if (n > 0) done += static_cast<size_t>(n);
+    }
+    if (done > 0) return static_cast<ssize_t>(done);
+    errno = EINTR;
+    return -1;  // never 0, which the stream would ask again for ever
+}
+
+int closeDirect(void* cookie) {
+    DirectTarget* target = static_cast<DirectTarget*>(cookie);
+    const int result = close(target->fd);
+    delete target;
+    return result;
+}
+}  // namespace
+
+// The stream of a target written directly, which owns `fd`; null with errno
+// when it cannot be made.
+static std::FILE* directStream(int fd) {
+    cookie_io_functions_t functions = {};
+    functions.write = writeDirect;
+    functions.close = closeDirect;
+    DirectTarget* target = new DirectTarget{fd, false};
+    std::FILE* stream = fopencookie(target, "w", functions);
+    if (!stream) delete target;
+    return stream;
+}
+
 bool OutputFile::open(const std::string& target, std::string& error) {
     abandon();
     failure = 0;
@@ -109,9 +169,9 @@ bool OutputFile::open(const std::string& target, std::string& error) {
     // over it would replace the node or the link itself (/dev/stdout is a
     // link to the descriptor), not write to what it stands for. Opened
     // without waiting: a pipe that nobody reads cannot be written (ENXIO)
-    // rather than keep the run waiting for a reader; writes then block as
-    // usual. A regular file reached through symbolic links is replaced
-    // where it lies, the links left alone.
+    // rather than keep the run waiting for a reader; writes then wait for
+    // room as usual, until a stop gives up the wait (writeDirect). A regular file reached through
+    // symbolic links is replaced where it lies, the links left alone.
     std::string place = path == "-" ? std::string() : linkTarget(path);
     struct stat st;
     const bool direct = place.empty() || (stat(place.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
@@ -120,7 +180,7 @@ bool OutputFile::open(const std::string& target, std::string& error) {
                                    : ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return cannotWrite(path, failure = errno, error);
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        file = fdopen(fd, "w");
+        file = directStream(fd);
         if (!file) {
             failure = errno;
             close(fd);

@@ -4,6 +4,7 @@
 #ifndef TESSAREL_SUPPORT_OUTPUT_FILE_H
 #define TESSAREL_SUPPORT_OUTPUT_FILE_H
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -58,13 +59,20 @@ private:
 // OutputFile replaces, and what two names of outputs compare by.
 std::string linkTarget(const std::string& path);
 
-// Writes `content` through an OutputFile. False with "cannot write PATH
-// (reason)" in `error`, and the errno in *reason when it is given, when
-// anything fails; `path` is then left as it was.
+// A target written directly (a pipe, a terminal) waits for room without
+// blocking the process's signals from ending the wait: once `*flag` is
+// nonzero while a write waits, that stream gives up for good, its error set
+// (EINTR), what it wrote so far left as it is. Null (the start) never gives
+// up. The flag is set from a signal handler.
+void giveUpWaitingWritesOn(const volatile sig_atomic_t* flag);
+
 // Removes the temporary files of every OutputFile not yet committed or
 // abandoned. Async-signal-safe: for a signal handler that ends the process.
 void removeOutputTemporaries();
 
+// Writes `content` through an OutputFile. False with "cannot write PATH
+// (reason)" in `error`, and the errno in *reason when it is given, when
+// anything fails; `path` is then left as it was.
 bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error,
                          int* reason = nullptr);
 

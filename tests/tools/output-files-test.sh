@@ -7,7 +7,8 @@
 # into place at the end, so a description that fails or a run that is killed
 # leaves an earlier dump as it was; a symbolic link is written through, not
 # replaced; a replaced file keeps its mode and owner, and one that the user
-# may not write is refused.
+# may not write is refused; a stop signal ends a dump that waits for its
+# pipe's reader.
 #   ALU          the one-bit ALU (binds the keys a and b, has the wire z)
 #   GATE_ERRORS  golden-gate-errors: -u 0 1 stops with a description error
 #   CLOCK        golden-clock: a clock that runs for ever without -T
@@ -255,6 +256,45 @@ done <<'EOF'
 --report kept.out
 --svg kept.link
 EOF
+
+# 12. A dump streamed into a pipe whose reader has stopped reading: the
+#     write waits for room when the signal comes, and the first one of each
+#     kind ends the run (128 + its number), the dump said to be incomplete,
+#     what reached the pipe left there: the start of the whole dump. The
+#     pipe is held open for reading by this shell, which reads it only once
+#     the run has ended.
+"$clock" -X -T 200000 --vcd="$work/whole.vcd" >/dev/null 2>&1
+mkfifo "$work/stream"
+exec 3<>"$work/stream"
+for case in "INT 130" "TERM 143" "HUP 129"; do
+    read -r signal status <<<"$case"
+    (cd "$work" && exec env --default-signal=INT,TERM,HUP "$clock" -X --vcd=stream \
+        >/dev/null 2>err) &
+    pid=$!
+    # Waiting for room: asleep, where a busy run never is.
+    asleep=0
+    for _ in $(seq 100); do
+        state=$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)
+        if [ "$state" = S ]; then asleep=$((asleep + 1)); else asleep=0; fi
+        [ $asleep = 3 ] && break
+        sleep 0.05
+    done
+    [ $asleep = 3 ] || complain "SIG$signal: the dump into the pipe did not wait"
+    kill -s "$signal" $pid
+    for _ in $(seq 20); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    # Before, the write resumed after the signal and only a second one ended it.
+    kill -0 $pid 2>/dev/null && { complain "SIG$signal did not end a dump that waits on a pipe"; kill -KILL $pid; }
+    wait $pid
+    got=$?
+    timeout 1 cat <&3 >"$work/streamed.vcd"
+    [ $got = "$status" ] || complain "SIG$signal ended a dump that waits: status $got, not $status"
+    grep -qxF "stream: the value change dump could not be written completely" "$work/err" ||
+        { complain "SIG$signal: the dump was not said to be incomplete:"; cat "$work/err"; }
+    size=$(stat -c %s "$work/streamed.vcd")
+    [ "$size" -gt 0 ] && cmp -s -n "$size" "$work/streamed.vcd" "$work/whole.vcd" ||
+        complain "SIG$signal: the pipe does not hold the start of the dump ($size bytes)"
+done
+exec 3<&-
 
 [ $fail = 0 ] && echo "output files hold"
 exit $fail
