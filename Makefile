@@ -4,11 +4,12 @@ BUILD     ?= build
 SAN_BUILD ?= build-sanitize
 NOX_BUILD ?= build-no-x11
 FUZZ_BUILD ?= build-fuzz
+CONF_BUILD ?= build-configurations
 FUZZ_SECONDS ?= 60
 JOBS      ?= 2
 CMAKE_CONFIGURE = cmake -S . -B
 
-.PHONY: all configure build run test test-plain test-no-x11 test-sanitize deps bench fuzz format clean
+.PHONY: all configure build run test test-plain test-no-x11 test-configurations test-sanitize deps bench fuzz format clean
 
 all: build
 
@@ -26,9 +27,9 @@ run: configure
 
 # Installs what the tests need, builds everything and runs every test, then
 # builds without the X window (the web view only) and runs the tests of what
-# that changes, then the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-test: deps test-plain test-no-x11 test-sanitize
+# that changes, then builds the configurations without the web view, then
+# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: deps test-plain test-no-x11 test-configurations test-sanitize
 
 deps:
 	@tools/install-deps
@@ -44,6 +45,24 @@ test-no-x11:
 	@$(CMAKE_CONFIGURE) $(NOX_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAREL_X11=OFF -DTESSAREL_WEB=ON -DTESSAREL_REQUIRE_TESTS=ON >/dev/null
 	@cmake --build $(NOX_BUILD) -j $(JOBS)
 	cd $(NOX_BUILD) && ctest --output-on-failure -j $(JOBS) -L variant
+
+# The two configurations without the web view, with the X window and
+# without it (test-plain and test-no-x11 test the two with it whole): each
+# in a folder of its own under $(CONF_BUILD), unoptimised, as only whether it
+# builds and runs matters here. The library and the one-bit ALU, which must
+# pass its script with -X and refuse --web with status 2.
+test-configurations:
+	@set -e; for x11 in ON OFF; do \
+	    dir=$(CONF_BUILD)/x11-$$x11-web-OFF; \
+	    echo "== X11 $$x11, web view OFF: $$dir"; \
+	    $(CMAKE_CONFIGURE) $$dir -DCMAKE_BUILD_TYPE= -DTESSAREL_X11=$$x11 -DTESSAREL_WEB=OFF \
+	        -DBUILD_TESTING=OFF >/dev/null; \
+	    cmake --build $$dir -j $(JOBS) --target 1-bit-ALU; \
+	    $$dir/circuits/1-bit-ALU -X --test=circuits/1-bit-ALU.test >$$dir/run.log 2>&1 || \
+	        { cat $$dir/run.log; echo "the ALU's script failed in $$dir"; exit 1; }; \
+	    status=0; $$dir/circuits/1-bit-ALU --web >$$dir/web.log 2>&1 || status=$$?; \
+	    [ $$status = 2 ] || { cat $$dir/web.log; echo "--web in $$dir: status $$status, not 2"; exit 1; }; \
+	done
 
 test-sanitize:
 	@$(CMAKE_CONFIGURE) $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSAREL_SANITIZE=ON -DTESSAREL_REQUIRE_TESTS=ON >/dev/null
@@ -76,4 +95,4 @@ format:
 	    'bench/*.h' 'bench/*.cc' 'examples/*.h' 'examples/*.cc' | xargs -0 clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(NOX_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(NOX_BUILD) $(CONF_BUILD)

@@ -10,9 +10,11 @@
 #include <iostream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "config/OptionParser.h"
 #include "config/Version.h"
+#include "support/OutputFile.h"
 
 namespace tessarel {
 
@@ -277,44 +279,60 @@ bool askedForVersion(int argc, char** argv) {
     return false;
 }
 
-// What a file name stands for, so that two names of one file compare equal:
-// the file itself when it exists, else the folder it would be made in and
-// its name there, else the name without "." steps and doubled slashes.
+// Whether `st` is the null device, which keeps nothing written to it: any
+// number of options may name it.
+static bool isNullDevice(const struct stat& st) {
+    struct stat null;
+    return S_ISCHR(st.st_mode) && stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           st.st_rdev == null.st_rdev;
+}
+
+// What a file name will stand for, so that two names of one file compare
+// equal: for an output, "-" is standard output; a name that leads to a file
+// is that file (through symbolic links and /dev/stdout alike); one that
+// leads to none yet is the name its symbolic links end at (support/
+// OutputFile makes the file there), as the folder it would be made in and
+// its name there, else that name without "." steps and doubled slashes.
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
-    std::string name;  // empty when the file exists
+    std::string name;       // empty when the file exists
+    bool discards = false;  // the null device: equal to nothing
 
-    explicit FileIdentity(const std::string& path) {
+    FileIdentity(const std::string& path, bool output) {
+        const bool standardOutput = output && path == "-";
         struct stat st;
-        if (stat(path.c_str(), &st) == 0) {
+        if (standardOutput ? fstat(STDOUT_FILENO, &st) == 0 : stat(path.c_str(), &st) == 0) {
             device = st.st_dev;
             inode = st.st_ino;
+            discards = isNullDevice(st);
             return;
         }
-        const size_t slash = path.find_last_of('/');
+        const std::string linked = standardOutput ? std::string() : linkTarget(path);
+        const std::string& at = linked.empty() ? path : linked;
+        const size_t slash = at.find_last_of('/');
         const std::string folder = slash == std::string::npos ? "."
                                    : slash == 0               ? "/"
-                                                              : path.substr(0, slash);
-        name = slash == std::string::npos ? path : path.substr(slash + 1);
+                                                              : at.substr(0, slash);
+        name = slash == std::string::npos ? at : at.substr(slash + 1);
         if (!name.empty() && stat(folder.c_str(), &st) == 0) {
             device = st.st_dev;
             inode = st.st_ino;
             return;
         }
         std::string plain;
-        for (size_t i = 0; i < path.size();) {
-            size_t end = path.find('/', i);
-            if (end == std::string::npos) end = path.size();
-            const std::string step = path.substr(i, end - i);
+        for (size_t i = 0; i < at.size();) {
+            size_t end = at.find('/', i);
+            if (end == std::string::npos) end = at.size();
+            const std::string step = at.substr(i, end - i);
             if (!step.empty() && step != ".")
-                plain += (plain.empty() && path[0] != '/' ? "" : "/") + step;
+                plain += (plain.empty() && at[0] != '/' ? "" : "/") + step;
             i = end + 1;
         }
         name = plain;  // device and inode 0: never equal to a name within a folder
     }
     bool operator==(const FileIdentity& o) const {
-        return device == o.device && inode == o.inode && name == o.name;
+        return !discards && !o.discards && device == o.device && inode == o.inode && name == o.name;
     }
 };
 
@@ -326,12 +344,13 @@ static bool timingFromGiven, timingToGiven;
 struct FileOption {
     const char* name;
     const char** file;
+    bool output;  // written (where "-" is standard output), not read
 };
-static const FileOption fileOptions[] = {{"--test", &config.testScriptFile},
-                                         {"--vcd", &config.vcdFile},
-                                         {"--report", &config.reportFile},
-                                         {"--svg", &config.svgFile},
-                                         {"--timing-svg", &config.timingSvgFile}};
+static const FileOption fileOptions[] = {{"--test", &config.testScriptFile, false},
+                                         {"--vcd", &config.vcdFile, true},
+                                         {"--report", &config.reportFile, true},
+                                         {"--svg", &config.svgFile, true},
+                                         {"--timing-svg", &config.timingSvgFile, true}};
 
 // Two of the files that a run reads and writes are one file: the script
 // would be overwritten by the dump, or one output by another. The first such
@@ -341,10 +360,10 @@ static void checkDistinctFiles(const char* programName) {
     for (size_t i = 0; i < n; i++) {
         const FileOption& a = fileOptions[i];
         if (!*a.file) continue;
-        const FileIdentity first(*a.file);
+        const FileIdentity first(*a.file, a.output);
         for (size_t j = i + 1; j < n; j++) {
             const FileOption& b = fileOptions[j];
-            if (*b.file && FileIdentity(*b.file) == first) {
+            if (*b.file && FileIdentity(*b.file, b.output) == first) {
                 cerr << programName << ": options " << a.name << "=" << *a.file << " and " << b.name
                      << "=" << *b.file << " name the same file" << endl;
                 std::exit(2);
@@ -354,9 +373,10 @@ static void checkDistinctFiles(const char* programName) {
 }
 
 const char* optionNamingFile(const std::string& path) {
-    const FileIdentity identity(path);
+    const FileIdentity identity(path, true);
     for (const FileOption& option : fileOptions)
-        if (*option.file && FileIdentity(*option.file) == identity) return option.name;
+        if (*option.file && FileIdentity(*option.file, option.output) == identity)
+            return option.name;
     return nullptr;
 }
 

@@ -18,8 +18,10 @@ namespace tessarel {
 // on standard output and ends the process with status 0; a long option
 // without its value, a --web port that is no port, or any other word after
 // "--" ("prog: unknown option --tset=x.test"), ends it with status 2, as do two of the
-// files of --test, --vcd, --report and --svg that are one file (by identity
-// where it exists: x.test and ./x.test are one).
+// files of --test, --vcd, --report, --svg and --timing-svg that will be one
+// file (by identity where it exists: x.test and ./x.test are one; "-" and
+// /dev/stdout are standard output; a symbolic link to no file yet is the file
+// it will make), except the null device, which any of them may name.
 void takeLongOptions(int& argc, char** argv);
 // The long option ("--test", "--vcd", ...) that names the file path, by
 // the same identity as takeLongOptions compares its files with, or null: a

@@ -28,9 +28,9 @@
 #include "config/Version.h"
 #include "input/InputDispatch.h"
 #include "web/WebView.h"
+#endif
 
 namespace tessarel {
-#endif
 
 // --web: the server listens before the description is built, so that an
 // address it cannot have ends the run with status 2 before anything is

@@ -26,6 +26,12 @@ static volatile sig_atomic_t stage = 0;
 // Per signal number: caught once already (the next one ends the process).
 static volatile sig_atomic_t caught[65];
 
+// Set by a signal while the run loop runs: a write that waits for a pipe's
+// reader or a terminal gives up (support/OutputFile), as the restarted
+// write would otherwise keep the run from its next step. Cleared once the
+// run's files are being written, when a signal ends the process instead.
+static volatile sig_atomic_t endWaitingWrites = 0;
+
 // Written by the handler before the run loop starts; one line.
 static const char stillBuilding[] =
     "Stopped by a signal while the description was still being built.\n";
@@ -54,6 +60,7 @@ static void onStopSignal(int number) {
     }
     const int saved = errno;
     if (stopSignal == 0) stopSignal = number;
+    endWaitingWrites = 1;
     if (wakeWrite >= 0) {
         const char byte = 0;
         const ssize_t written = write(wakeWrite, &byte, 1);
@@ -79,9 +86,12 @@ void catchStopSignals() {
     sigemptyset(&action.sa_mask);
     // Interrupted system calls resume, so that no read or write of the run
     // fails for the signal; the idle wait's poll returns all the same, and
-    // the pipe wakes it when the signal came just before it. The same
-    // signal again ends the process (see onStopSignal).
+    // the pipe wakes it when the signal came just before it. An output
+    // written directly waits for room in a poll of its own, which gives up
+    // on the signal (endWaitingWrites). The same signal again ends the
+    // process (see onStopSignal).
     action.sa_flags = SA_RESTART;
+    giveUpWaitingWritesOn(&endWaitingWrites);
     for (int number : {SIGINT, SIGTERM, SIGHUP}) {
         // A signal ignored from the start stays ignored: a run started with
         // nohup, or in the background of a shell without job control, is
@@ -96,6 +106,9 @@ int stopSignalWakeFd() { return wakeRead; }
 
 void stopSignalsEndTheRun() { stage = 1; }
 
-void stopSignalsEndTheProcess() { stage = 2; }
+void stopSignalsEndTheProcess() {
+    stage = 2;
+    endWaitingWrites = 0;
+}
 
 }  // namespace tessarel

@@ -2,8 +2,11 @@
 // handler only records the signal (kernel/RunFlags: stopSignal) and wakes
 // the idle wait through a pipe; the run loop leaves at its next step, and
 // the run ends with its dump, summary and report, and status 128 + the
-// signal's number. A second signal of the same kind is no longer caught and
-// ends the process at once, for a run that cannot reach its next step soon;
+// signal's number. An output that is written directly (a pipe, a terminal)
+// and waits for room when the signal comes gives up: what it wrote stays,
+// and the run ends with it reported incomplete. A second signal of the same
+// kind is no longer caught and ends the process at once, for a run that
+// cannot reach its next step soon;
 // so does any signal once the run's files are being written (a write may
 // wait for ever on a pipe that nobody reads). Ending at once, the handler
 // removes the temporary files of the outputs not yet in place: an earlier

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -80,10 +81,7 @@ static bool namesDescriptor(const std::string& path) {
     return path == "-" || path.compare(0, 5, "/dev/") == 0 || path.compare(0, 6, "/proc/") == 0;
 }
 
-// The file a chain of symbolic links ends at (which need not exist), or
-// `path` itself when it is no link; empty when the chain leads through a
-// descriptor or is too long.
-static std::string linkTarget(const std::string& path) {
+std::string linkTarget(const std::string& path) {
     std::string at = path;
     for (int hop = 0; hop < 40; hop++) {
         struct stat st;
@@ -102,6 +100,65 @@ static std::string linkTarget(const std::string& path) {
     return std::string();
 }
 
+// Set by the layer that catches the stop signals (giveUpWaitingWritesOn).
+static const volatile sig_atomic_t* giveUpFlag = nullptr;
+
+void giveUpWaitingWritesOn(const volatile sig_atomic_t* flag) { giveUpFlag = flag; }
+
+// A target written directly, behind its stream: the writes wait for room
+// in poll, which a signal always interrupts (a write itself would be
+// restarted), and give up for good once the flag asks it while they wait.
+namespace {
+struct DirectTarget {
+    int fd;
+    bool gaveUp;
+};
+
+ssize_t writeDirect(void* cookie, const char* data, size_t size) {
+    DirectTarget& target = *static_cast<DirectTarget*>(cookie);
+    size_t done = 0;
+    while (done < size && !target.gaveUp) {
+        pollfd room = {target.fd, POLLOUT, 0};
+        // A tenth of a second at most: a signal that comes just before the
+        // wait starts is seen at the latest then.
+        const int ready = poll(&room, 1, 100);
+        if (ready < 0 && errno != EINTR) return done > 0 ? static_cast<ssize_t>(done) : -1;
+        if (ready <= 0) {
+            target.gaveUp = giveUpFlag && *giveUpFlag;
+            continue;
+        }
+        // Once there is room, a write of any size returns what fit when a
+        // signal comes, and the next wait is in poll again.
+        const ssize_t n = write(target.fd, data + done, size - done);
+        if (n < 0 && errno != EINTR && errno != EAGAIN)
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        if (n > 0) done += static_cast<size_t>(n);
+    }
+    if (done > 0) return static_cast<ssize_t>(done);
+    errno = EINTR;
+    return -1;  // never 0, which the stream would ask again for ever
+}
+
+int closeDirect(void* cookie) {
+    DirectTarget* target = static_cast<DirectTarget*>(cookie);
+    const int result = close(target->fd);
+    delete target;
+    return result;
+}
+}  // namespace
+
+// The stream of a target written directly, which owns `fd`; null with errno
+// when it cannot be made.
+static std::FILE* directStream(int fd) {
+    cookie_io_functions_t functions = {};
+    functions.write = writeDirect;
+    functions.close = closeDirect;
+    DirectTarget* target = new DirectTarget{fd, false};
+    std::FILE* stream = fopencookie(target, "w", functions);
+    if (!stream) delete target;
+    return stream;
+}
+
 bool OutputFile::open(const std::string& target, std::string& error) {
     abandon();
     failure = 0;
@@ -112,9 +169,9 @@ bool OutputFile::open(const std::string& target, std::string& error) {
     // over it would replace the node or the link itself (/dev/stdout is a
     // link to the descriptor), not write to what it stands for. Opened
     // without waiting: a pipe that nobody reads cannot be written (ENXIO)
-    // rather than keep the run waiting for a reader; writes then block as
-    // usual. A regular file reached through symbolic links is replaced
-    // where it lies, the links left alone.
+    // rather than keep the run waiting for a reader; writes then wait for
+    // room as usual, until a stop gives up the wait (writeDirect). A regular file reached through
+    // symbolic links is replaced where it lies, the links left alone.
     std::string place = path == "-" ? std::string() : linkTarget(path);
     struct stat st;
     const bool direct = place.empty() || (stat(place.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
@@ -123,7 +180,7 @@ bool OutputFile::open(const std::string& target, std::string& error) {
                                    : ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return cannotWrite(path, failure = errno, error);
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        file = fdopen(fd, "w");
+        file = directStream(fd);
         if (!file) {
             failure = errno;
             close(fd);
@@ -131,6 +188,13 @@ bool OutputFile::open(const std::string& target, std::string& error) {
         }
         return true;
     }
+    // A file that exists is replaced only where it could be written: the
+    // folder's permission to rename is not the file's to be written. Its
+    // replacement keeps its mode and, where this process may give them,
+    // its owner and group.
+    const bool exists = stat(place.c_str(), &st) == 0;
+    if (exists && faccessat(AT_FDCWD, place.c_str(), W_OK, AT_EACCESS) != 0)
+        return cannotWrite(path, failure = errno, error);
     int fd = -1;
     for (int attempt = 0; fd < 0; attempt++) {
         temporary = place + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
@@ -140,6 +204,18 @@ bool OutputFile::open(const std::string& target, std::string& error) {
             temporary.clear();
             return cannotWrite(path, failure, error);
         }
+    }
+    if (exists) {
+        // An ordinary user cannot give a file away, and keeps its group only
+        // as one of its members; the mode is kept either way, and set last,
+        // as a change of owner clears the set-id bits.
+        const bool owned = fchown(fd, st.st_uid, st.st_gid) == 0 ||
+                           fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0;
+        const bool moded = fchmod(fd, st.st_mode & 07777) == 0;
+        // Without them the replacement has this process's owner and the
+        // usual permissions: still the output asked for.
+        (void)owned;
+        (void)moded;
     }
     renameTo = place;
     // Without a free slot (dozens of files at once) the temporary file is

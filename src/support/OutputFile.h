@@ -4,6 +4,7 @@
 #ifndef TESSAREL_SUPPORT_OUTPUT_FILE_H
 #define TESSAREL_SUPPORT_OUTPUT_FILE_H
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -19,7 +20,9 @@ namespace tessarel {
 // replacing it would replace the node or the link rather than write to it;
 // a pipe without a reader is not waited for but cannot be written. A
 // symbolic link to a regular file (or to none yet) is followed: the file it
-// leads to is replaced, the link stays.
+// leads to is replaced, the link stays. A file that exists is refused when
+// this process may not write it, and its replacement keeps its mode (and,
+// where the process may give them, its owner and group).
 class OutputFile {
 public:
     OutputFile() = default;
@@ -50,13 +53,26 @@ private:
     int failure = 0;
 };
 
-// Writes `content` through an OutputFile. False with "cannot write PATH
-// (reason)" in `error`, and the errno in *reason when it is given, when
-// anything fails; `path` is then left as it was.
+// The file a chain of symbolic links ends at (which need not exist), or
+// `path` itself when it is no link; empty when the chain leads through a
+// descriptor (/dev/stdout, /proc/self/fd/N) or is too long. What an
+// OutputFile replaces, and what two names of outputs compare by.
+std::string linkTarget(const std::string& path);
+
+// A target written directly (a pipe, a terminal) waits for room without
+// blocking the process's signals from ending the wait: once `*flag` is
+// nonzero while a write waits, that stream gives up for good, its error set
+// (EINTR), what it wrote so far left as it is. Null (the start) never gives
+// up. The flag is set from a signal handler.
+void giveUpWaitingWritesOn(const volatile sig_atomic_t* flag);
+
 // Removes the temporary files of every OutputFile not yet committed or
 // abandoned. Async-signal-safe: for a signal handler that ends the process.
 void removeOutputTemporaries();
 
+// Writes `content` through an OutputFile. False with "cannot write PATH
+// (reason)" in `error`, and the errno in *reason when it is given, when
+// anything fails; `path` is then left as it was.
 bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error,
                          int* reason = nullptr);
 
