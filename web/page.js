@@ -312,16 +312,19 @@
     const same = newKeys.length === keys.length &&
       newKeys.every((k, i) => k.code === keys[i].code && k.label === keys[i].label);
     keys = newKeys; newKeys = [];
-    if (same) return;
-    keypad.textContent = "";
-    for (const k of keys) {
-      const b = document.createElement("button");
-      const name = k.code === 32 ? "Space" : String.fromCharCode(k.code);
-      b.textContent = name + " " + k.label;
-      b.title = "the key " + name + ": " + k.label;
-      b.dataset.send = "c " + k.code;
-      keypad.appendChild(b);
+    if (!same) {
+      keypad.textContent = "";
+      for (const k of keys) {
+        const b = document.createElement("button");
+        const name = k.code === 32 ? "Space" : String.fromCharCode(k.code);
+        b.textContent = name + " " + k.label;
+        b.title = "the key " + name + ": " + k.label;
+        b.dataset.send = "c " + k.code;
+        keypad.appendChild(b);
+      }
     }
+    // Where each key's switch or pulser is drawn now, which a tap on it presses.
+    keys.forEach((k, i) => { keypad.children[i].dataset.tile = k.x + " " + k.y + " " + k.w + " " + k.h; });
   }
   document.getElementById("keypad").addEventListener("click", (e) => {
     const b = e.target.closest("button[data-send]");
@@ -332,12 +335,15 @@
   document.getElementById("fit").addEventListener("click", () => { resetZoom(); view.focus(); });
 
   let dropped = 0;  // frames received but not drawn: a whole drawing came after them
+  // What the page has received and drawn, for the tests and the bench.
+  const stats = window.webViewStats = { messages: 0, bytes: 0, wholes: 0, frames: 0 };
   function drawPending() {
     const batch = pending; pending = []; pendingBytes = 0;
     const keysBefore = newKeys.length;
     for (const m of batch) draw(m);
     if (newKeys.length !== keysBefore || batch.some((m) => m.startsWith("S "))) takeKeys();
     if (!fitted) layout(); else show();
+    stats.frames++;
     // The run sends the next frame once this one is drawn.
     let drawn = batch.length + dropped;
     dropped = 0;
@@ -354,6 +360,8 @@
     // draw (a hidden tab gets no animation frames) drops what waits once it
     // passes pendingLimit and asks for a whole drawing instead.
     socket.onmessage = (e) => {
+      stats.messages++; stats.bytes += e.data.length;
+      if (e.data.startsWith("S ")) stats.wholes++;
       if (e.data.startsWith("S ")) { dropped += pending.length; pending = []; pendingBytes = 0; newKeys = []; }
       if (pending.length === 0) requestAnimationFrame(drawPending);
       pending.push(e.data);

@@ -10,6 +10,7 @@
 #include "Sim.h"
 #include "config/CommandLine.h"
 #include "config/Version.h"
+#include "driver/SimSteps.h"
 
 using namespace tessarel;
 
@@ -36,12 +37,22 @@ static bool outputOnStandardOutput(int argc, char** argv) {
     return false;
 }
 
-int main(int argc, char** argv) {
-    // --version prints one line and nothing else, not even the banner.
-    if (askedForVersion(argc, argv)) {
-        std::cout << versionText << std::endl;
-        return 0;
+// Whether the run asks for the web view (--web, --web=ADDRESS), where
+// takeLongOptions looks.
+static bool askedForWebView(int argc, char** argv) {
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--") == 0) return false;
+        if (std::strcmp(argv[i], "--web") == 0 || std::strncmp(argv[i], "--web=", 6) == 0)
+            return true;
     }
+    return false;
+}
+
+// Where the banner goes, decided from the arguments as main has them (Sim
+// takes the long options out of argv before a deferred banner is written).
+static bool bannerToError = false;
+
+static void keyHelpBanner() {
     static const char* const keys[] = {
         "F1 Reset Simulation to Time Zero (restart)",
         "F2 Toggle Interconnecting Lines Drawing",
@@ -61,7 +72,7 @@ int main(int argc, char** argv) {
         "Control-z:  give the most detail (with macros)",
         "Control-l:  re-paint",
     };
-    const bool toError = outputOnStandardOutput(argc, argv);
+    const bool toError = bannerToError;
     std::ostream& out = toError ? std::cerr : std::cout;
     for (const char* line : keys) out << line << std::endl;
     out << std::endl;
@@ -80,6 +91,20 @@ int main(int argc, char** argv) {
     out << swatch("28") << " <-- ONE signal\t\t" << swatch("222") << " <-- HIZ signal    \n";
     out << "\t\t\t\t" << swatch("231") << " <-- UNINITIALIZED signal    \n\n";
     out.flush();
+}
+
+int main(int argc, char** argv) {
+    // --version prints one line and nothing else, not even the banner.
+    if (askedForVersion(argc, argv)) {
+        std::cout << versionText << std::endl;
+        return 0;
+    }
+    bannerToError = outputOnStandardOutput(argc, argv);
+    // With the web view, the banner waits until the server listens.
+    if (askedForWebView(argc, argv))
+        deferredBanner = keyHelpBanner;
+    else
+        keyHelpBanner();
     Sim(argc, argv, simnet);
     return 0;
 }

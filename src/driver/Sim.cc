@@ -62,6 +62,7 @@ static void attachWebViewIfAsked() {
 // create Phase One during static initialisation.
 PhaseOne* phaseOne;
 PhaseTwo* phaseTwo;
+void (*deferredBanner)() = nullptr;
 PhaseThree* phaseThree;
 PhaseFour* phaseFour;
 PhaseFive* phaseFive;
@@ -163,6 +164,7 @@ void Sim(int argc, char** argv, void (*build)()) {
     // A script or dump file that cannot be used stops the run before the build.
     loadTestScript(config.testScriptFile);
     startWebViewIfAsked();
+    if (deferredBanner) deferredBanner();
     // From here on a signal ends the process: at once while the description
     // is built, then, from the run loop on, with its dump, summary and report.
     catchStopSignals();

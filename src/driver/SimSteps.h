@@ -14,6 +14,11 @@ void createRunPhases();
 // Destroys the run phases and the elaborated circuit, last created first.
 void tearDownPhases();
 
+// Set by the library's main when a run asks for the web view: its key-help
+// banner, which Sim writes once the server listens, so that an address the
+// server cannot have is the first thing the run says.
+extern void (*deferredBanner)();
+
 }  // namespace tessarel
 
 #endif

@@ -120,12 +120,20 @@ static WebServerState& stateOf(const mg_connection* c) {
     return *static_cast<WebServerState*>(mg_get_user_data(mg_get_context(c)));
 }
 
-static void answer(mg_connection* c, int status, const char* reason) {
+// The status line's reason, and a text that says more when there is more
+// to say.
+static void answer(mg_connection* c, int status, const char* reason, const char* text = nullptr) {
+    if (!text) text = reason;
     mg_printf(c,
-              "HTTP/1.1 %d %s\r\nContent-Type: text/plain\r\nContent-Length: %zu\r\n"
+              "HTTP/1.1 %d %s\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: %zu\r\n"
               "Cache-Control: no-store\r\nConnection: close\r\n\r\n%s\n",
-              status, reason, std::strlen(reason) + 1, reason);
+              status, reason, std::strlen(text) + 1, text);
 }
+
+// Why a page without the token gets nothing else.
+static const char forbidden[] =
+    "Forbidden: this address needs the run's token. Open the whole address that the run "
+    "printed when it started (\"Open http://...?token=... in a web browser\").";
 
 // Before civetweb looks at a request: the path must be one of the two, the
 // token right. Non-zero: answered here.
@@ -142,7 +150,7 @@ static int beginRequest(mg_connection* c) {
     const char* query = r->query_string ? r->query_string : "";
     if (mg_get_var(query, std::strlen(query), "token", presented, sizeof presented) < 0 ||
         !sameToken(presented, s.token)) {
-        answer(c, 403, "Forbidden");
+        answer(c, 403, "Forbidden", forbidden);
         return 403;
     }
     if (page && std::strcmp(r->request_method, "GET") != 0) {
@@ -388,6 +396,21 @@ static const std::chrono::milliseconds drainLimit(1000);
 
 void WebServer::stop() {
     if (!state) return;
+    drain();
+    // mg_stop closes every WebSocket, and its close callback ends the writer.
+    mg_stop(state->context);
+    mg_exit_library();
+    close(state->pipe[0]);
+    close(state->pipe[1]);
+    delete state;
+    state = nullptr;
+}
+
+void WebServer::finish() {
+    if (state) drain();
+}
+
+void WebServer::drain() {
     std::vector<std::shared_ptr<WebPageConnection>> pages;
     {
         std::lock_guard<std::mutex> hold(state->lock);
@@ -406,13 +429,6 @@ void WebServer::stop() {
         p->idle.wait_until(hold, until,
                            [&] { return p->closing || (p->nothingWaits() && !p->sending); });
     }
-    // mg_stop closes every WebSocket, and its close callback ends the writer.
-    mg_stop(state->context);
-    mg_exit_library();
-    close(state->pipe[0]);
-    close(state->pipe[1]);
-    delete state;
-    state = nullptr;
 }
 
 int WebServer::port() const { return state ? state->port : 0; }

@@ -41,6 +41,11 @@ public:
     bool start(const char* host, int port);
     // Closes every page's connection and stops serving. Safe to call twice.
     void stop();
+    // For a process about to end: the pages' writers get the same grace as
+    // in stop() to send what waits, and civetweb is then left to the end of
+    // the process instead of being stopped, which takes it up to seconds;
+    // the pages see their connections close as the process ends.
+    void finish();
 
     // THE ADDRESS, once started
     int port() const;                  // the port listened on
@@ -81,6 +86,7 @@ public:
 
 private:
     WebServerState* state;  // null while not started
+    void drain();           // the writers send what waits, for at most drainLimit
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
 };

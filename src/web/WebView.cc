@@ -57,6 +57,7 @@ struct View {
 };
 
 View* view = nullptr;
+View* leftToTheEnd = nullptr;  // the view of a run that has ended, its server left running
 
 long long nowMs() {
     struct timespec t;
@@ -319,8 +320,10 @@ void endWebView() {
         sendChanges();
         view->window->surface = nullptr;
     }
-    view->server.stop();
-    delete view;
+    // The process ends next: the server is left to it, so a run with no
+    // page open ends at once. (It stays reachable: nothing is lost.)
+    view->server.finish();
+    leftToTheEnd = view;
     view = nullptr;
 }
 

@@ -42,6 +42,13 @@ for path, expected in [("/?token=" + token, 200), ("/", 403), ("/?token=" + "0" 
                        ("/index.html?token=" + token, 404), ("/page.js?token=" + token, 404),
                        ("/etc/passwd", 404), ("/socket", 403)]:
     check(status(path) == expected, "%s answers %d" % (path, expected))
+try:
+    urllib.request.urlopen("http://127.0.0.1:%d/?token=%s" % (port, "0" * 32), timeout=10)
+    why = ""
+except urllib.error.HTTPError as e:
+    why = e.read().decode()
+check("needs the run's token" in why and "printed when it started" in why,
+      "the 403 page says the address needs the token the run printed: %r" % why)
 page = urllib.request.urlopen("http://127.0.0.1:%d/?token=%s" % (port, token)).read().decode()
 check("<canvas" in page and "PAGE_JS" not in page and "PAGE_CSS" not in page and
       not re.search(r"(src|href)\s*=|@import|url\(|https?://", page),

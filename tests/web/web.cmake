@@ -28,3 +28,11 @@ endif()
 add_test(NAME web.alu COMMAND env -u DISPLAY /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/alu-browser-test.py
                               $<TARGET_FILE:1-bit-ALU>)
 set_tests_properties(web.alu PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
+
+# A running clock (the course's ROM counter) and the ALU on several screens:
+# a page keeps up with a free-running clock, keys show at once, pages of
+# different sizes and a phone each show the run at their own size.
+add_test(NAME web.live COMMAND env -u DISPLAY /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/live-browser-test.py
+                               $<TARGET_FILE:course-rom-counter> ${PROJECT_SOURCE_DIR}/examples/course
+                               $<TARGET_FILE:1-bit-ALU>)
+set_tests_properties(web.live PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
