@@ -4,16 +4,15 @@ with a page open in headless Chromium, on localhost and through a slow link
 (a proxy here that forwards at 1 Mbit/s each way, 50 ms late).
 
 For each: the bytes a second into the page, the frames a second it draws,
-the time from a key (F8, the super probes, on and off) to the page showing
-its effect (median and 95th percentile), and the run's CPU time a second
-with the page and without one.
+the time from a key (F8, the super probes, on and off) sent by the page to
+the page having drawn its effect (median and 95th percentile, on the page's
+own clock), and the run's CPU time a second with the page and without one.
 
 Usage: bench/web-clock.py [BUILD_DIR] [--presses N] [--seconds S]
 Needs chromium, chromium-driver and python3-selenium (tools/install-deps)."""
 import argparse, asyncio, os, re, statistics, subprocess, sys, tempfile, threading, time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.by import By
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 parser = argparse.ArgumentParser()
@@ -97,14 +96,13 @@ def browser():
     driver._profile = profile
     return driver
 
-# Level-coloured pixels of the drawing: F8 adds the super probes' tabs.
-COLOURED = """
-    const c = document.getElementById('schematic');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    const levels = new Set([0xf0fff0, 0x008000, 0xff8c00, 0xffebcd]);
-    let n = 0;
-    for (let i = 0; i < d.length; i += 4) if (levels.has(d[i] << 16 | d[i + 1] << 8 | d[i + 2])) n++;
-    return n;
+# A key in the page, F8 (the super probes, on and off: each a repaint of the
+# schematic), sent as the page sends a key, and the time until the page has
+# drawn the repaint it causes, on the page's own clock.
+KEY = """
+    const t = performance.now();
+    document.querySelector("button[data-send='f 8']").click();
+    return t;
 """
 
 def measure(driver, url):
@@ -119,27 +117,16 @@ def measure(driver, url):
     b = driver.execute_script("return Object.assign({}, window.webViewStats)")
     rate = (b["bytes"] - a["bytes"]) / args.seconds
     fps = (b["frames"] - a["frames"]) / args.seconds
-    # The key's effect: F8 on, the tabs coloured; F8 off, gone again. A
-    # threshold half way between the two counts tells them apart.
-    view = driver.find_element(By.ID, "view")
-    off = max(driver.execute_script(COLOURED) for _ in range(5))
-    view.send_keys("\ue038")
-    time.sleep(1)
-    on = min(driver.execute_script(COLOURED) for _ in range(5))
-    view.send_keys("\ue038")
-    time.sleep(1)
-    middle = (on + off) / 2
     latencies = []
-    shown = False
     for _ in range(2 * args.presses):
-        t = time.monotonic()
-        view.send_keys("\ue038")
-        shown = not shown
-        while time.monotonic() - t < 5:
-            n = driver.execute_script(COLOURED)
-            if (n > middle) == shown:
+        sent = driver.execute_script(KEY)
+        deadline = time.time() + 5
+        while time.time() < deadline:
+            drawn = driver.execute_script("return window.webViewStats.repaintAt")
+            if drawn > sent:
+                latencies.append(drawn - sent)
                 break
-        latencies.append(1000 * (time.monotonic() - t))
+            time.sleep(0.005)
         time.sleep(0.2)
     latencies.sort()
     p95 = latencies[min(len(latencies) - 1, int(round(0.95 * len(latencies))) - 1)]

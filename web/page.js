@@ -336,14 +336,24 @@
 
   let dropped = 0;  // frames received but not drawn: a whole drawing came after them
   // What the page has received and drawn, for the tests and the bench.
-  const stats = window.webViewStats = { messages: 0, bytes: 0, wholes: 0, frames: 0 };
+  // repaintAt: when the page last drew a repaint of the whole schematic (what
+  // F2-F9 and the detail keys cause), on performance.now()'s clock.
+  const stats = window.webViewStats = { messages: 0, bytes: 0, wholes: 0, frames: 0, drawMs: 0,
+                                        longestMs: 0, repaintAt: 0 };
   function drawPending() {
+    const began = performance.now();
     const batch = pending; pending = []; pendingBytes = 0;
     const keysBefore = newKeys.length;
-    for (const m of batch) draw(m);
+    for (const m of batch) {
+      draw(m);
+      if (m.startsWith("C\n") || m.includes("\nC\n")) stats.repaintAt = performance.now();
+    }
     if (newKeys.length !== keysBefore || batch.some((m) => m.startsWith("S "))) takeKeys();
     if (!fitted) layout(); else show();
     stats.frames++;
+    const took = performance.now() - began;
+    stats.drawMs += took;
+    stats.longestMs = Math.max(stats.longestMs, took);
     // The run sends the next frame once this one is drawn.
     let drawn = batch.length + dropped;
     dropped = 0;
@@ -361,6 +371,7 @@
     // passes pendingLimit and asks for a whole drawing instead.
     socket.onmessage = (e) => {
       stats.messages++; stats.bytes += e.data.length;
+      if (e.data.startsWith("C\n") || e.data.includes("\nC\n")) stats.repaintCameAt = performance.now();
       if (e.data.startsWith("S ")) stats.wholes++;
       if (e.data.startsWith("S ")) { dropped += pending.length; pending = []; pendingBytes = 0; newKeys = []; }
       if (pending.length === 0) requestAnimationFrame(drawPending);

@@ -342,19 +342,13 @@ bool WebServer::start(const char* host, int port) {
     const bool six = s->host.find(':') != std::string::npos;
     const std::string listen = (six ? "[" + s->host + "]" : s->host) + ":" + std::to_string(port);
     // No document root: civetweb serves no file from disk, only our answers.
-    const char* options[] = {"listening_ports",
-                             listen.c_str(),
-                             "num_threads",
-                             "32",
-                             "request_timeout_ms",
-                             "10000",
-                             "websocket_timeout_ms",
-                             "3600000",
-                             "enable_websocket_ping_pong",
-                             "yes",
-                             "enable_keep_alive",
-                             "no",
-                             nullptr};
+    const char* options[] = {"listening_ports", listen.c_str(), "num_threads", "32",
+                             "request_timeout_ms", "10000", "websocket_timeout_ms", "3600000",
+                             "enable_websocket_ping_pong", "yes", "enable_keep_alive", "no",
+                             // A frame is written as its header and its text: without
+                             // this the text waits for the page's delayed
+                             // acknowledgement of the header, 40 ms a frame.
+                             "tcp_nodelay", "1", nullptr};
     if (six && !mg_check_feature(MG_FEATURES_IPV6)) {
         std::cerr << "Web view: cannot listen on " << listen
                   << " -- the civetweb library has no IPv6 support" << std::endl;

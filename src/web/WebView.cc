@@ -45,7 +45,8 @@ struct View {
     std::string title;
     std::string colours[numberOfWebPaints];
     unsigned long subWindowXor = 0;
-    long long lastBatchMs = 0;  // when the last batch of changes went out
+    long long lastBatchMs = 0;      // when the last batch of changes went out
+    long long inputAtMs = -100000;  // when the run last took a page's input
     struct Key {
         int code, component;
         std::string label;
@@ -181,6 +182,7 @@ void webViewEvent(Windex& w, int& eventType, int& keyChar) {
         if (in.kind == pageFellBehind || in.kind == pageDrew) continue;  // the server's
         eventType = in.kind;
         keyChar = in.word;
+        view->inputAtMs = nowMs();
         if (in.kind == buttonPressed || in.kind == buttonReleased || in.kind == pointerDragged) {
             w.pointerX = in.x;
             w.pointerY = in.y;
@@ -291,15 +293,20 @@ void attachWebView(Windex& window, const char* title, const TimingRecord* lanes)
     }
 }
 
-// While the run goes on, what it draws is passed on every half frame: the
-// batch holds each item's latest drawing only, and each page takes it when
-// it has drawn what it had; when the run turns idle it goes at once
-// (webViewWait), so that what a key sets off shows in the next frame.
+// While the run goes on, what it draws is passed on every half frame, and
+// every millisecond for a frame after an input: the batch holds each item's
+// latest drawing only, and each page takes it when it has drawn what it
+// had; when the run turns idle it goes at once (webViewWait), so that what a
+// key sets off shows in the next frame.
 void webViewStep() {
     if (!view || !view->window) return;
     refreshLanes(false);
     if (view->server.wholeDrawingWanted()) sendWholeDrawing();
-    if (nowMs() - view->lastBatchMs >= webFrameMs / 2) sendChanges();
+    // For a frame after an input, what it sets off goes out each
+    // millisecond, so that the key's effect is in the page's next frame.
+    const long long now = nowMs();
+    const long long every = now - view->inputAtMs < webFrameMs ? 1 : webFrameMs / 2;
+    if (now - view->lastBatchMs >= every) sendChanges();
 }
 
 void webViewWait(int stopFd) {
