@@ -25,7 +25,7 @@ driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opti
 try:
     driver.get(url)
     time.sleep(1.5)
-    driver.find_element(By.ID, "schematic").send_keys("a")
+    driver.find_element(By.ID, "view").send_keys("a")
     time.sleep(1.5)
     driver.save_screenshot(os.path.join(root, "docs", "1-bit-ALU-web.png"))
 finally:

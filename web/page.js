@@ -271,6 +271,7 @@
     fit = Math.min(w / schematic.width, h / drawingHeight());
     if (!(fit > 0)) fit = 1;
     fitted = true;
+    if (zoom === 1) centre();
     show();
   }
   function show() {
@@ -283,19 +284,27 @@
     // whole; enlarged, each pixel stays a sharp square.
     viewCtx.imageSmoothingEnabled = s < 1;
     viewCtx.setTransform(s, 0, 0, s, panX * ratio, panY * ratio);
+    // Where the drawing is shown, for the tests: a drawing pixel (x, y) is at
+    // (panX + x * scale, panY + y * scale) of the view, in CSS pixels.
+    stats.place = { scale: fit * zoom, panX: panX, panY: panY };
     viewCtx.drawImage(schematic, 0, 0);
     if (lanesShown) viewCtx.drawImage(lanes, 0, schematic.height);
   }
   // Zooms the page's view by `factor` about the point (cx, cy) of the area.
   function zoomAbout(factor, cx, cy) {
     const z = Math.min(16, Math.max(1, zoom * factor));
-    if (z === 1) { zoom = 1; panX = panY = 0; show(); return; }
+    if (z === 1) { resetZoom(); return; }
     panX = cx - (cx - panX) * z / zoom;
     panY = cy - (cy - panY) * z / zoom;
     zoom = z;
     show();
   }
-  function resetZoom() { zoom = 1; panX = panY = 0; show(); }
+  // At the fitted size the drawing sits in the middle of the room's width.
+  function centre() {
+    panX = Math.max(0, Math.floor((area.clientWidth - fit * schematic.width) / 2));
+    panY = 0;
+  }
+  function resetZoom() { zoom = 1; centre(); show(); }
   // Where an event lands: in which drawing, at which of its pixels.
   function at(e) {
     const r = view.getBoundingClientRect();
@@ -317,7 +326,8 @@
       for (const k of keys) {
         const b = document.createElement("button");
         const name = k.code === 32 ? "Space" : String.fromCharCode(k.code);
-        b.textContent = name + " " + k.label;
+        // A label that starts with its key ("a:a") says it already.
+        b.textContent = k.label.startsWith(name + ":") ? k.label : name + " " + k.label;
         b.title = "the key " + name + ": " + k.label;
         b.dataset.send = "c " + k.code;
         keypad.appendChild(b);
@@ -326,7 +336,7 @@
     // Where each key's switch or pulser is drawn now, which a tap on it presses.
     keys.forEach((k, i) => { keypad.children[i].dataset.tile = k.x + " " + k.y + " " + k.w + " " + k.h; });
   }
-  document.getElementById("keypad").addEventListener("click", (e) => {
+  document.getElementById("toolbar").addEventListener("click", (e) => {
     const b = e.target.closest("button[data-send]");
     if (!b) return;
     send(b.dataset.send);

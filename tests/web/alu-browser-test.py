@@ -83,8 +83,9 @@ driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opti
 READ = """
     const c = document.getElementById('schematic');
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    const at = (x, y) => '#' + [0, 1, 2].map(i => d[4 * (y * c.width + x) + i]
-                                 .toString(16).padStart(2, '0')).join('');
+    // A reloaded page's drawing is 1 by 1 until its whole drawing comes.
+    const at = (x, y) => x >= c.width || y >= c.height ? 'none' :
+        '#' + [0, 1, 2].map(i => d[4 * (y * c.width + x) + i].toString(16).padStart(2, '0')).join('');
     let sum = 0;
     for (let i = 0; i < d.length; i += 4) sum = (sum * 31 + d[i] * 7 + d[i + 1] * 3 + d[i + 2]) >>> 0;
     return {size: [c.width, c.height], want: [1025, 825],
@@ -94,10 +95,9 @@ READ = """
 # shows it: fitted to its room, the lanes under the schematic.
 POINTER = """
     const v = document.getElementById('view'), r = v.getBoundingClientRect();
-    const s = document.getElementById('schematic'), l = document.getElementById('lanes');
-    const lanesHeight = l.width > 1 ? l.height : 0;
-    const fit = Math.min(r.width / s.width, r.height / (s.height + lanesHeight));
-    const x = r.left + (arguments[1] + 0.5) * fit, y = r.top + (arguments[2] + 0.5) * fit;
+    const p = window.webViewStats.place;
+    const x = r.left + p.panX + (arguments[1] + 0.5) * p.scale;
+    const y = r.top + p.panY + (arguments[2] + 0.5) * p.scale;
     for (const kind of ['pointerdown', 'pointerup'])
         v.dispatchEvent(new PointerEvent(kind, {button: arguments[0], bubbles: true, pointerId: 1,
                                                pointerType: 'mouse', clientX: x, clientY: y}));

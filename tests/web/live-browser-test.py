@@ -211,10 +211,9 @@ try:
     check(settled(phone)["sum"] == after_a["sum"], "the key pad's a toggles the switch")
     # The switch's icon, where the page shows it: a tap there presses a.
     where = phone.execute_script("""
-        const v = document.getElementById('view'), r = v.getBoundingClientRect();
-        const s = document.getElementById('schematic');
-        const fit = Math.min(r.width / s.width, r.height / s.height);
-        return [r.left, r.top, fit];
+        const r = document.getElementById('view').getBoundingClientRect();
+        const p = window.webViewStats.place;
+        return [r.left + p.panX, r.top + p.panY, p.scale];
     """)
     tile = phone.execute_script("""
         const b = document.querySelector("#circuit-keys button[data-send='c 97']");
