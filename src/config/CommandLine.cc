@@ -103,6 +103,8 @@ static const char* const longOptionText[] = {
     "  --timing-to=<time>",
     " The live view in a web browser in place of the window (default 127.0.0.1, a free port)",
     "  --web[=[<host>:]<port>]",
+    " Names the pages may open the live view by, besides its addresses and localhost",
+    "  --web-names=<name>[,<name>...]",
     " Help on standard output",
     "  --help",
     " Version on standard output",
@@ -478,6 +480,15 @@ void takeLongOptions(int& argc, char** argv) {
                 cerr << name
                      << ": option --report-nonce needs 1-128 letters, digits, '.', '-' or '_': "
                         "--report-nonce=<text>"
+                     << endl;
+                std::exit(2);
+            }
+            continue;
+        }
+        if (std::strncmp(a, "--web-names", 11) == 0 && (a[11] == '=' || a[11] == '\0')) {
+            config.webNames = a[11] == '=' ? a + 12 : "";
+            if (*config.webNames == '\0') {
+                cerr << name << ": option --web-names needs a name: --web-names=<name>[,<name>...]"
                      << endl;
                 std::exit(2);
             }

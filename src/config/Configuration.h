@@ -47,6 +47,9 @@ struct Configuration {
     // system picks a free one).
     const char* webHost = nullptr;
     int webPort = 0;
+    // --web-names: further names (comma-separated) the pages may open the
+    // run by, besides its addresses and localhost; null for none.
+    const char* webNames = nullptr;
 };
 
 // The one configuration of the process. A plain object with constant start

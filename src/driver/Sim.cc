@@ -38,7 +38,7 @@ namespace tessarel {
 static void startWebViewIfAsked() {
     if (!config.webHost) return;
 #ifdef TESSAREL_WEB
-    if (!startWebView(config.webHost, config.webPort)) std::exit(2);
+    if (!startWebView(config.webHost, config.webPort, config.webNames)) std::exit(2);
 #else
     std::cerr << "This program was built without the web view: --web cannot be used" << std::endl;
     std::exit(2);

@@ -7,11 +7,13 @@
 
 #include "web/WebServer.h"
 
+#include <arpa/inet.h>
 #include <civetweb.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <algorithm>
 #include <chrono>
@@ -67,6 +69,7 @@ struct WebServerState {
     int port = 0;
     int pipe[2] = {-1, -1};  // written to wake the run, read to drain
     // SHARED WITH THE CALLBACKS, guarded by lock
+    std::vector<std::string> names;  // further names the pages may use (--web-names), lower case
     std::mutex lock;
     std::deque<WebInput> inputs;                            // oldest first
     std::vector<std::shared_ptr<WebPageConnection>> pages;  // open WebSockets
@@ -130,13 +133,62 @@ static void answer(mg_connection* c, int status, const char* reason, const char*
               status, reason, std::strlen(text) + 1, text);
 }
 
+// Why a page opened by another name gets nothing.
+static const char otherName[] =
+    "Forbidden: this run is not served under that name. Open the address the run printed when "
+    "it started, or start the run with --web-names=NAME to let pages use the name NAME.";
+
 // Why a page without the token gets nothing else.
 static const char forbidden[] =
     "Forbidden: this address needs the run's token. Open the whole address that the run "
     "printed when it started (\"Open http://...?token=... in a web browser\").";
 
+static std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The host a Host header names, without its port: "[::1]:8080" is "::1".
+static std::string hostOf(const std::string& header) {
+    if (!header.empty() && header[0] == '[') {
+        const size_t close = header.find(']');
+        return close == std::string::npos ? header : header.substr(1, close - 1);
+    }
+    return header.substr(0, header.find(':'));
+}
+
+static bool isAddress(const std::string& host) {
+    unsigned char bytes[16];
+    return inet_pton(AF_INET, host.c_str(), bytes) == 1 ||
+           inet_pton(AF_INET6, host.c_str(), bytes) == 1;
+}
+
+// A page opened by a name that is not this run's is refused: a site whose
+// name an attacker points at this machine (DNS rebinding) cannot talk to
+// the run. An address is always this machine's own; localhost, the address
+// listened on, and the names given (--web-names) are the others.
+static bool hostAllowed(const WebServerState& s, const char* header) {
+    if (!header) return true;  // no browser leaves it out
+    const std::string host = lowerCase(hostOf(header));
+    if (host == "localhost" || host == lowerCase(s.host) || isAddress(host)) return true;
+    for (const std::string& name : s.names)
+        if (host == name) return true;
+    return false;
+}
+
+// A WebSocket is the page's own: a browser names the page's origin, which
+// must be this server as the page reached it; a client that names none is
+// no browser and needs the token like any other.
+static bool originAllowed(const char* origin, const char* host) {
+    if (!origin) return true;
+    if (!host) return false;
+    const std::string o = lowerCase(origin), h = lowerCase(host);
+    return o == "http://" + h || o == "https://" + h;
+}
+
 // Before civetweb looks at a request: the path must be one of the two, the
-// token right. Non-zero: answered here.
+// host this run's, the token right, the page limit not reached. Non-zero:
+// answered here.
 static int beginRequest(mg_connection* c) {
     const mg_request_info* r = mg_get_request_info(c);
     WebServerState& s = stateOf(c);
@@ -146,16 +198,39 @@ static int beginRequest(mg_connection* c) {
         answer(c, 404, "Not Found");
         return 404;
     }
+    const char* host = mg_get_header(c, "Host");
+    if (!hostAllowed(s, host)) {
+        answer(c, 403, "Forbidden", otherName);
+        return 403;
+    }
+    // The token's exact bytes: a NUL decoded from %00 ends no comparison.
     char presented[80] = "";
     const char* query = r->query_string ? r->query_string : "";
-    if (mg_get_var(query, std::strlen(query), "token", presented, sizeof presented) < 0 ||
-        !sameToken(presented, s.token)) {
+    const int length = mg_get_var(query, std::strlen(query), "token", presented, sizeof presented);
+    if (length < 0 || !sameToken(std::string(presented, static_cast<size_t>(length)), s.token)) {
         answer(c, 403, "Forbidden", forbidden);
+        return 403;
+    }
+    if (socket && !originAllowed(mg_get_header(c, "Origin"), host)) {
+        answer(c, 403, "Forbidden", "Forbidden: the live view talks only to its own page.");
         return 403;
     }
     if (page && std::strcmp(r->request_method, "GET") != 0) {
         answer(c, 405, "Method Not Allowed");
         return 405;
+    }
+    bool full;
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        full = s.pages.size() >= maxPages;
+    }
+    if (full) {
+        const std::string why = "Service Unavailable: this run already shows " +
+                                std::to_string(maxPages) +
+                                " pages, the most it serves at once. Close one of them and "
+                                "reload this page.";
+        answer(c, 503, "Service Unavailable", why.c_str());
+        return 503;
     }
     return 0;
 }
@@ -167,8 +242,10 @@ static int servePage(mg_connection* c, void*) {
               "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
               "Content-Length: %lu\r\nCache-Control: no-store\r\nReferrer-Policy: no-referrer\r\n"
               "X-Content-Type-Options: nosniff\r\n"
+              "X-Frame-Options: DENY\r\n"
               "Content-Security-Policy: default-src 'none'; script-src 'unsafe-inline'; "
-              "style-src 'unsafe-inline'; connect-src 'self'; img-src 'self'\r\n"
+              "style-src 'unsafe-inline'; connect-src 'self'; img-src 'self'; "
+              "frame-ancestors 'none'\r\n"
               "Connection: close\r\n\r\n",
               webPageSize);
     mg_write(c, webPage, webPageSize);
@@ -325,10 +402,16 @@ WebServer::WebServer() : state(nullptr) {}
 
 WebServer::~WebServer() { stop(); }
 
-bool WebServer::start(const char* host, int port) {
+bool WebServer::start(const char* host, int port, const char* names) {
     stop();
     auto s = std::make_unique<WebServerState>();
     s->host = host;
+    for (const char* p = names ? names : ""; *p;) {
+        const char* comma = std::strchr(p, ',');
+        const std::string name(p, comma ? static_cast<size_t>(comma - p) : std::strlen(p));
+        if (!name.empty()) s->names.push_back(lowerCase(name));
+        p = comma ? comma + 1 : p + name.size();
+    }
     if (!randomHex(16, s->token)) {
         std::cerr << "Web view: no random source for its token -- " << std::strerror(errno)
                   << std::endl;
@@ -342,13 +425,24 @@ bool WebServer::start(const char* host, int port) {
     const bool six = s->host.find(':') != std::string::npos;
     const std::string listen = (six ? "[" + s->host + "]" : s->host) + ":" + std::to_string(port);
     // No document root: civetweb serves no file from disk, only our answers.
-    const char* options[] = {"listening_ports", listen.c_str(), "num_threads", "32",
-                             "request_timeout_ms", "10000", "websocket_timeout_ms", "3600000",
-                             "enable_websocket_ping_pong", "yes", "enable_keep_alive", "no",
-                             // A frame is written as its header and its text: without
-                             // this the text waits for the page's delayed
-                             // acknowledgement of the header, 40 ms a frame.
-                             "tcp_nodelay", "1", nullptr};
+    // A worker for each page's WebSocket, and as many again and more for the
+    // requests: connections that send nothing cannot keep a page from
+    // loading, and are dropped after a few seconds.
+    const std::string workers = std::to_string(2 * maxPages + 32);
+    // clang-format off
+    const char* options[] = {
+        "listening_ports", listen.c_str(),
+        "num_threads", workers.c_str(),
+        "request_timeout_ms", "3000",
+        "websocket_timeout_ms", "3600000",
+        "enable_websocket_ping_pong", "yes",
+        "enable_keep_alive", "no",
+        // A frame is written as its header and its text: without this the
+        // text waits for the page's delayed acknowledgement of the header,
+        // 40 ms a frame.
+        "tcp_nodelay", "1",
+        nullptr};
+    // clang-format on
     if (six && !mg_check_feature(MG_FEATURES_IPV6)) {
         std::cerr << "Web view: cannot listen on " << listen
                   << " -- the civetweb library has no IPv6 support" << std::endl;

@@ -25,6 +25,10 @@ namespace tessarel {
 
 struct WebServerState;  // the connections, queues and threads (WebServer.cc)
 
+// The most pages one run serves at once; one more is answered 503 with a
+// text that says why.
+const std::size_t maxPages = 32;
+
 // How much drawing may wait for one page before it counts as fallen behind:
 // its queue is then dropped, and it gets a whole drawing instead.
 const std::size_t maxQueuedDrawing = 8u << 20;
@@ -35,10 +39,12 @@ public:
     ~WebServer();  // stops the server when it runs
 
     // Listens on host:port (port 0: the system picks a free one) with a new
-    // token of 128 bits from the system's random source. Returns false after
+    // token of 128 bits from the system's random source. Pages may name the
+    // server by an address, localhost, the host listened on or one of
+    // `names` (comma-separated); other names are refused. Returns false after
     // writing one line on standard error that says why (the address is taken,
     // the host is no address, no randomness); the server then does not run.
-    bool start(const char* host, int port);
+    bool start(const char* host, int port, const char* names = nullptr);
     // Closes every page's connection and stops serving. Safe to call twice.
     void stop();
     // For a process about to end: the pages' writers get the same grace as

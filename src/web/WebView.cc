@@ -244,9 +244,9 @@ void sendWholeDrawing() {
 
 }  // namespace
 
-bool startWebView(const char* host, int port) {
+bool startWebView(const char* host, int port, const char* names) {
     view = new View;
-    if (!view->server.start(host, port)) {
+    if (!view->server.start(host, port, names)) {
         delete view;
         view = nullptr;
         return false;

@@ -27,7 +27,8 @@ const int webFrameMs = 16;
 
 // Listens on host:port and writes "Open URL in a web browser" on standard
 // error. False after the server has said on standard error why it cannot.
-bool startWebView(const char* host, int port);
+// `names`: further names the pages may open the run by (--web-names).
+bool startWebView(const char* host, int port, const char* names = nullptr);
 // The window draws on the web view's surface from now on, at the size -g
 // gives (each page shows that drawing at its own size), titled as the window
 // would be, with the window's colours. `lanes`: the probes' record, shown as the

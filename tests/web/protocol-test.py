@@ -250,5 +250,83 @@ page.sendall(frame(b"f 10"))
 check(paced.wait(timeout=30) == 0, "the paced run ends with status 0")
 page.close()
 
+# WHO MAY TALK TO THE RUN: names, origins, the token's exact bytes, frames
+guarded = subprocess.Popen([sys.argv[1], "127.0.0.1", "0", "lab.example,Other.Example"],
+                           stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           text=True, bufsize=1)
+m = re.search(r":(\d+)/\?token=([0-9a-f]{32}) ", guarded.stderr.readline())
+port, token = int(m.group(1)), m.group(2)
+
+def request(path, headers):
+    """The status line and the whole answer of one request sent by hand."""
+    s = socket.create_connection(("127.0.0.1", port), timeout=10)
+    s.sendall(("GET %s HTTP/1.1\r\n%s\r\n" % (path, "".join("%s: %s\r\n" % h for h in headers))).encode())
+    data = b""
+    try:
+        while True:
+            chunk = s.recv(65536)
+            if not chunk:
+                break
+            data += chunk
+            if b" 101 " in data.split(b"\r\n")[0] and b"\r\n\r\n" in data:
+                break
+    except socket.timeout:
+        pass
+    s.close()
+    return data.split(b"\r\n")[0].decode(), data.decode(errors="replace")
+
+upgrade = [("Upgrade", "websocket"), ("Connection", "Upgrade"), ("Sec-WebSocket-Version", "13"),
+           ("Sec-WebSocket-Key", base64.b64encode(os.urandom(16)).decode())]
+here = "127.0.0.1:%d" % port
+for path, headers, expected, what in [
+        ("/?token=" + token, [("Host", here)], " 200 ", "the address"),
+        ("/?token=" + token, [("Host", "localhost:%d" % port)], " 200 ", "localhost"),
+        ("/?token=" + token, [("Host", "[::1]:%d" % port)], " 200 ", "another address"),
+        ("/?token=" + token, [("Host", "LAB.example:%d" % port)], " 200 ", "a name given"),
+        ("/?token=" + token, [("Host", "other.example")], " 200 ", "the other name given"),
+        ("/?token=" + token, [("Host", "evil.example:%d" % port)], " 403 ", "a name not given"),
+        ("/?token=" + token, [("Host", "lab.example.evil.example")], " 403 ", "a name that starts as one"),
+        ("/?token=" + token + "%00", [("Host", here)], " 403 ", "the token and a NUL"),
+        ("/?token=" + token[:16] + "%00" + token[17:], [("Host", here)], " 403 ", "a NUL in the token"),
+        ("/socket?token=" + token, [("Host", here), ("Origin", "http://" + here)] + upgrade, " 101 ",
+         "the page's own origin"),
+        ("/socket?token=" + token, [("Host", here), ("Origin", "http://evil.example")] + upgrade, " 403 ",
+         "another site's origin"),
+        ("/socket?token=" + token, [("Host", here), ("Origin", "null")] + upgrade, " 403 ", "origin null"),
+        ("/socket?token=" + token, [("Host", here), ("Origin", "http://localhost:%d" % port)] + upgrade,
+         " 403 ", "an origin of another name than the page's")]:
+    line, _ = request(path, headers)
+    check(expected in line, "%s: %r, not%s" % (what, line, expected))
+_, answer = request("/?token=" + token, [("Host", "evil.example")])
+check("--web-names" in answer, "a name not given is told how to give it: %r" % answer[-200:])
+_, answer = request("/?token=" + token, [("Host", here)])
+check("frame-ancestors 'none'" in answer and "X-Frame-Options: DENY" in answer,
+      "no other site may frame the page")
+
+# AT MOST maxPages PAGES: one more is told why (503); forty silent
+# connections do not keep a page with its token from loading
+pages = []
+for i in range(32):
+    s, line = opened(token)
+    check(" 101 " in line, "page %d of 32 opens: %r" % (i + 1, line))
+    receive(s)
+    pages.append(s)
+_, line = opened(token)
+check(" 503 " in line, "a 33rd page gets 503: %r" % line)
+line, answer = request("/?token=" + token, [("Host", here)])
+check(" 503 " in line and "the most it serves at once" in answer, "the page says why: %r" % answer[-200:])
+pages.pop().close()
+time.sleep(0.5)
+silent = [socket.create_connection(("127.0.0.1", port)) for _ in range(40)]
+started = time.time()
+line, _ = request("/?token=" + token, [("Host", here)])
+took = time.time() - started
+check(" 200 " in line and took < 1, "a page loads within a second beside 40 silent connections: "
+      "%r after %.2f s" % (line, took))
+for s in silent + pages:
+    s.close()
+guarded.stdin.write("quit\n")
+check(guarded.wait(timeout=30) == 0, "the guarded run ends with status 0")
+
 print("%d failures" % len(failures))
 sys.exit(1 if failures else 0)

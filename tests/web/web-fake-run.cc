@@ -11,7 +11,7 @@
 //   items N     sends N batches that each draw item 5 anew, with the text
 //               "item I", as a pane of a running circuit changes
 //   quit        ends (as does F10 from a page, or the end of the input)
-// Usage: web-fake-run [HOST [PORT]]
+// Usage: web-fake-run [HOST [PORT [NAMES]]]
 //        web-fake-run --print    writes the whole drawing on standard output
 
 #include <poll.h>
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     const char* host = argc > 1 ? argv[1] : "127.0.0.1";
     const int port = argc > 2 ? std::atoi(argv[2]) : 0;
     WebServer server;
-    if (!server.start(host, port)) return 2;
+    if (!server.start(host, port, argc > 3 ? argv[3] : nullptr)) return 2;
     std::cerr << "Open " << server.url() << " in a web browser" << std::endl;
     WebDrawing whole, flood;
     wholeDrawing(whole);
