@@ -23,7 +23,7 @@ public:
     SwitchList();
     ~SwitchList();  // releases the records once the key table exists
     // Binds keyChar to the component about to be registered: call it right
-    // before that component's addStandardComponent.
+    // before that component's registerComponent.
     void add(int serialNumber, char keyChar);
 };
 
