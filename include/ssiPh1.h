@@ -1,5 +1,8 @@
 // ssiPh1 -- the component constructors that a circuit description calls.
-// Each checks its bundles, then registers through addStandardComponent.
+// Each checks its bundles, then registers its component through
+// registerComponent (capture/Registration.h), which records its kind as
+// well; a kind written outside the library registers through
+// addStandardComponent (addStCmp.h), which calls it.
 // Length errors of gates, tri-state buffers, stimuli and probes end the
 // process with exit status 1 at once; those of the larger kinds (selectors,
 // arithmetic, flip-flops, registers, output devices, memories, displays)

@@ -21,9 +21,11 @@ public:
     SwitchNode* start;     // first record; null when empty
     SwitchNode* end;       // last record
     SwitchList();
+    SwitchList(const SwitchList&) = delete;
+    SwitchList& operator=(const SwitchList&) = delete;
     ~SwitchList();  // releases the records once the key table exists
     // Binds keyChar to the component about to be registered: call it right
-    // before that component's addStandardComponent.
+    // before that component's registerComponent.
     void add(int serialNumber, char keyChar);
 };
 

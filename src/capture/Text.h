@@ -4,6 +4,7 @@
 #define TESSAREL_CAPTURE_TEXT_H
 
 #include <cstring>
+#include <string_view>
 
 namespace tessarel {
 
@@ -13,6 +14,15 @@ inline char* copyText(const char* text) {
     size_t n = std::strlen(text) + 1;
     char* copy = new char[n];
     std::memcpy(copy, text, n);
+    return copy;
+}
+
+// A new[]-allocated copy of the characters of text, NUL-terminated: a field
+// read out of a longer text.
+inline char* copyText(std::string_view text) {
+    char* copy = new char[text.size() + 1];
+    if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
     return copy;
 }
 

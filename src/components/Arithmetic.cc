@@ -16,9 +16,6 @@
 namespace tessarel {
 
 // =============================================================================
-// Constructors
-
-// =============================================================================
 // Evaluators
 
 // One bit of the ripple, a and b from the two numbers, c the carry in:
@@ -127,6 +124,9 @@ void counter(int cind) {
 }  // namespace tessarel
 
 using namespace tessarel;
+
+// =============================================================================
+// Constructors
 
 // The width travels as the one integer parameter: A is the first half of
 // dataIn, B the second.

@@ -34,9 +34,14 @@ std::string lengthText(const char* name, int length);
 // The kinds with a fixed number of wires name themselves as Kind() and
 // state the length they want.
 void countCallLengthError(const char* kind, const SD& sd, const std::string& tail);
+// " should be <wanted>."
 std::string shouldBe(const std::string& wanted);
+// One bundle of a fixed length: "I/O length error--Kind() at P name = L
+// should be W." when it has another, counted.
 void checkLength(const char* kind, const SD& sd, const char* name, int length, int wanted);
-// The flip-flops and the clock gate: one input and one output bundle.
+// A kind of one input bundle and one output bundle, each of a fixed length:
+// both lengths in one counted error when either differs, "... in.length = I
+// out.length = O should be IW & OW.".
 void checkLengths(const char* kind, const SD& sd, const Signal& in, const Signal& out, int inWanted,
                   int outWanted);
 

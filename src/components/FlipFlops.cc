@@ -14,9 +14,6 @@
 namespace tessarel {
 
 // =============================================================================
-// Constructors
-
-// =============================================================================
 // Evaluators
 
 // Inputs R, C, D, S (elements 0-3); output Q:
@@ -186,6 +183,9 @@ void gate(int cind) {
 }  // namespace tessarel
 
 using namespace tessarel;
+
+// =============================================================================
+// Constructors
 
 void Dff(const SD& sd, const Signal& in, const Signal& out) {
     checkLengths("Dff", sd, in, out, 4, 1);

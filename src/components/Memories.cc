@@ -146,9 +146,6 @@ template <typename F> void eachCandidate(int cind, int first, int bits, F f) {
 }  // namespace
 
 // =============================================================================
-// Constructors
-
-// =============================================================================
 // Evaluators
 
 // The addressed word on dataOut, every bit XXX while an address wire is
@@ -215,6 +212,9 @@ SignalValue memoryLevel(int cind, long word, int bit) {
 }  // namespace tessarel
 
 using namespace tessarel;
+
+// =============================================================================
+// Constructors
 
 // Data: address (elements 0..n-1), dataIn (n..n+m-1); controls: clock (0),
 // writeEnable (1).

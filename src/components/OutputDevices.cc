@@ -15,9 +15,6 @@
 namespace tessarel {
 
 // =============================================================================
-// Constructors
-
-// =============================================================================
 // Evaluators
 
 // Printed in place of a number that holds a wire neither ZERO nor ONE.
@@ -93,6 +90,9 @@ void hexOut(int cind) {
 }  // namespace tessarel
 
 using namespace tessarel;
+
+// =============================================================================
+// Constructors
 
 // in: the character code (elements 0-7), the strobe, the enable.
 void Stderr(const SD& sd, const Signals& in) {

@@ -16,9 +16,6 @@
 namespace tessarel {
 
 // =============================================================================
-// Constructors
-
-// =============================================================================
 // Evaluators
 
 // Controls: write (0), enable (1). A load copies every data level, whatever
@@ -109,6 +106,9 @@ void bitAddressibleRegister(int cind) {
 }  // namespace tessarel
 
 using namespace tessarel;
+
+// =============================================================================
+// Constructors
 
 // Controls: (enable, write) puts the write strobe first.
 void Register(const SD& sd, const Signal& enable, const Signal& write, const Signals& dataIn,

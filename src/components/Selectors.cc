@@ -14,9 +14,6 @@
 namespace tessarel {
 
 // =============================================================================
-// Constructors
-
-// =============================================================================
 // Evaluators
 
 // Output j follows data element k*w + j of the selected group k; an
@@ -80,6 +77,9 @@ void encoder(int cind) {
 }  // namespace tessarel
 
 using namespace tessarel;
+
+// =============================================================================
+// Constructors
 
 void Mux(const SD& sd, const Signals& controlIn, const Signals& dataIn, const Signals& out) {
     if (dataIn.length != out.length * powerOfTwo(controlIn.length))

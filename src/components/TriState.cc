@@ -18,9 +18,6 @@ namespace tessarel {
 using std::string;
 
 // =============================================================================
-// Constructors
-
-// =============================================================================
 // Evaluators
 
 // Tri-state buffer: it never requests XXX or UNINITIALIZED.
@@ -40,6 +37,9 @@ void tsb(int cind) {
 }  // namespace tessarel
 
 using namespace tessarel;
+
+// =============================================================================
+// Constructors
 
 // Its output may be shared: other buffers drive the same wire.
 void Tsb(const SD& sd, const Signal& in, const Signal& control, const Signal& out) {

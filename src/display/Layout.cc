@@ -22,76 +22,65 @@ namespace tessarel {
 // fields are read as far as they go (a lone label is both row and column;
 // anything but five characters is one cell), and a reversed span is taken
 // in order, so no grid ever has fewer than one row or column.
-void breakCell(char* s, char* r, char* c) {
-    const size_t n = std::strlen(s);
-    r[0] = s[0];
-    c[0] = n >= 2 ? s[1] : s[0];
+// An empty field (which no reader passes on) reads as NUL labels.
+CellLabels breakCell(std::string_view field) {
+    const size_t n = field.size();
+    const char first = n >= 1 ? field[0] : '\0';
+    CellLabels l;
+    l.firstRow = first;
+    l.firstColumn = n >= 2 ? field[1] : first;
     if (n >= 5) {
-        r[1] = s[3];
-        c[1] = s[4];
+        l.lastRow = field[3];
+        l.lastColumn = field[4];
     } else {
-        r[1] = r[0];
-        c[1] = c[0];
+        l.lastRow = l.firstRow;
+        l.lastColumn = l.firstColumn;
     }
-    if (r[1] < r[0]) std::swap(r[0], r[1]);
-    if (c[1] < c[0]) std::swap(c[0], c[1]);
+    if (l.lastRow < l.firstRow) std::swap(l.firstRow, l.lastRow);
+    if (l.lastColumn < l.firstColumn) std::swap(l.firstColumn, l.lastColumn);
+    return l;
 }
 
-void firstCell(char* s, char* f) {
-    while (*s && *s != '.') *f++ = *s++;
-    *f = '\0';
-}
+std::string_view firstCell(std::string_view s) { return s.substr(0, s.find('.')); }
 
-BreakOutDesc breakOut(char* s) {
-    BreakOutDesc d = {0, nullptr};
-    if (*s == '\0') {
+std::vector<std::string_view> breakOut(std::string_view s) {
+    std::vector<std::string_view> fields;
+    if (s.empty()) {
         std::cerr << "Screen_cell string has zero length.\n" << std::flush;
-        return d;
+        return fields;
     }
-    const size_t n = std::strlen(s);
-    d.ptr = new char*[n / 2 + 1];  // at most one field per two characters
-    const char* fieldStart = s;
-    for (const char* p = s;; p++) {
-        if (*p == '.' || *p == '\0') {
-            if (p == fieldStart) {
+    size_t fieldStart = 0;
+    for (size_t p = 0;; p++) {
+        const bool end = p == s.size();
+        if (end || s[p] == '.') {
+            if (p == fieldStart)
                 std::cerr << "Length zero field in schematic cell designation: " << s << std::endl;
-            } else {
-                size_t len = static_cast<size_t>(p - fieldStart);
-                char* field = new char[len + 1];
-                std::memcpy(field, fieldStart, len);
-                field[len] = '\0';
-                d.ptr[d.nr++] = field;
-            }
-            if (*p == '\0') break;
+            else
+                fields.push_back(s.substr(fieldStart, p - fieldStart));
+            if (end) break;
             fieldStart = p + 1;
         }
     }
-    return d;
-}
-
-static void releaseFields(BreakOutDesc& d) {
-    for (int i = 0; i < d.nr; i++) delete[] d.ptr[i];
-    delete[] d.ptr;
+    return fields;
 }
 
 unsigned long layoutSteps = 0;
 
-void updateLevelHeading(SchematicCell* ptr, char* s) {
+void updateLevelHeading(SchematicCell* ptr, std::string_view s) {
     layoutSteps++;
-    char r[2], c[2];
-    breakCell(s, r, c);
+    const CellLabels l = breakCell(s);
     if (ptr->nr_h_cells == 0) {
-        ptr->min_v_label = r[0];
-        ptr->max_v_label = r[1];
-        ptr->min_h_label = c[0];
-        ptr->max_h_label = c[1];
+        ptr->min_v_label = l.firstRow;
+        ptr->max_v_label = l.lastRow;
+        ptr->min_h_label = l.firstColumn;
+        ptr->max_h_label = l.lastColumn;
         ptr->nr_of_subspaces = 0;
         ptr->ptr = nullptr;
     } else {
-        if (r[0] < ptr->min_v_label) ptr->min_v_label = r[0];
-        if (r[1] > ptr->max_v_label) ptr->max_v_label = r[1];
-        if (c[0] < ptr->min_h_label) ptr->min_h_label = c[0];
-        if (c[1] > ptr->max_h_label) ptr->max_h_label = c[1];
+        if (l.firstRow < ptr->min_v_label) ptr->min_v_label = l.firstRow;
+        if (l.lastRow > ptr->max_v_label) ptr->max_v_label = l.lastRow;
+        if (l.firstColumn < ptr->min_h_label) ptr->min_h_label = l.firstColumn;
+        if (l.lastColumn > ptr->max_h_label) ptr->max_h_label = l.lastColumn;
     }
     ptr->nr_v_cells = ptr->max_v_label - ptr->min_v_label + 1;
     ptr->nr_h_cells = ptr->max_h_label - ptr->min_h_label + 1;
@@ -101,19 +90,19 @@ void updateLevelHeading(SchematicCell* ptr, char* s) {
 // this many, from where on the index answers.
 static const int indexedFrom = 8;
 
-SchematicCell* findChild(SchematicCell* p, const char* name) {
+SchematicCell* findChild(SchematicCell* p, std::string_view name) {
     if (p->childIndex) {
-        auto found = p->childIndex->find(std::string_view(name));
+        auto found = p->childIndex->find(name);
         return found == p->childIndex->end() ? nullptr : &p->ptr[found->second];
     }
     for (int i = 0; i < p->nr_of_subspaces; i++)
-        if (std::strcmp(p->ptr[i].name, name) == 0) return &p->ptr[i];
+        if (p->ptr[i].name == name) return &p->ptr[i];
     return nullptr;
 }
 
 // Appends a child named sa, with an unset grid; the array grows by doubling.
 // The names stay where they are, so the index keeps pointing at them.
-static SchematicCell* addChild(SchematicCell* p, const char* sa) {
+static SchematicCell* addChild(SchematicCell* p, std::string_view sa) {
     if (p->nr_of_subspaces == p->capacity) {
         const int capacity = p->capacity ? 2 * p->capacity : 1;
         SchematicCell* grown = new SchematicCell[capacity];
@@ -135,60 +124,54 @@ static SchematicCell* addChild(SchematicCell* p, const char* sa) {
 }
 
 // Children keep their order of first appearance.
-void getSubCell(SchematicCell* ptr, char* sa, char* sb, SchematicCell** next) {
+void getSubCell(SchematicCell* ptr, std::string_view sa, std::string_view sb,
+                SchematicCell** next) {
     SchematicCell* child = findChild(ptr, sa);
     if (!child) child = addChild(ptr, sa);
     updateLevelHeading(child, sb);
     *next = child;
 }
 
-void enterSchematicCell(SchematicCell* schematic, char* s) {
-    BreakOutDesc d = breakOut(s);
+void enterSchematicCell(SchematicCell* schematic, std::string_view s) {
+    const std::vector<std::string_view> fields = breakOut(s);
     SchematicCell* cell = schematic;
-    for (int i = 0; i < d.nr; i++) {
-        updateLevelHeading(cell, d.ptr[i]);
-        if (i < d.nr - 1) getSubCell(cell, d.ptr[i], d.ptr[i + 1], &cell);
+    for (size_t i = 0; i < fields.size(); i++) {
+        updateLevelHeading(cell, fields[i]);
+        if (i + 1 < fields.size()) getSubCell(cell, fields[i], fields[i + 1], &cell);
     }
-    releaseFields(d);
 }
 
 // Cuts the rectangle of cell p down to the cell that s names in it, one
 // field per level. Multiply before dividing: tiles must land on exactly the
 // units that the layout rules give. Empty fields are passed over, as the
 // tree left them out.
-void schematicSubSpace(SchematicCell* p, char* s, int* x, int* y, int* w, int* h) {
-    const size_t n = std::strlen(s);
-    char* f = new char[n + 1];
-    for (;;) {
-        if (*s == '\0') break;
-        firstCell(s, f);
-        const size_t len = std::strlen(f);
-        if (len > 0) {
+void schematicSubSpace(SchematicCell* p, std::string_view s, int* x, int* y, int* w, int* h) {
+    while (!s.empty()) {
+        const std::string_view f = firstCell(s);
+        if (!f.empty()) {
             if (p->nr_h_cells == 0) break;  // a grid no field was entered into
             layoutSteps++;
-            char r[2], c[2];
-            breakCell(f, r, c);
+            const CellLabels l = breakCell(f);
             const float fw = static_cast<float>(*w), fh = static_cast<float>(*h);
-            *x = static_cast<int>(static_cast<float>(c[0] - p->min_h_label) * fw /
+            *x = static_cast<int>(static_cast<float>(l.firstColumn - p->min_h_label) * fw /
                                       static_cast<float>(p->nr_h_cells) +
                                   static_cast<float>(*x));
-            *y = static_cast<int>(static_cast<float>(r[0] - p->min_v_label) * fh /
+            *y = static_cast<int>(static_cast<float>(l.firstRow - p->min_v_label) * fh /
                                       static_cast<float>(p->nr_v_cells) +
                                   static_cast<float>(*y));
-            *w = static_cast<int>(static_cast<float>(c[1] - c[0] + 1) * fw /
+            *w = static_cast<int>(static_cast<float>(l.lastColumn - l.firstColumn + 1) * fw /
                                   static_cast<float>(p->nr_h_cells));
-            *h = static_cast<int>(static_cast<float>(r[1] - r[0] + 1) * fh /
+            *h = static_cast<int>(static_cast<float>(l.lastRow - l.firstRow + 1) * fh /
                                   static_cast<float>(p->nr_v_cells));
         }
-        if (s[len] == '\0') break;
-        if (len > 0) {
+        if (f.size() == s.size()) break;  // the last field
+        if (!f.empty()) {
             SchematicCell* child = findChild(p, f);
             if (!child) break;
             p = child;
         }
-        s += len + 1;
+        s.remove_prefix(f.size() + 1);
     }
-    delete[] f;
 }
 
 // =============================================================================
@@ -286,10 +269,9 @@ private:
     bool beforeHadEmpty = false;
 };
 
-// The text of a field, NUL-terminated, in a buffer kept between calls.
-char* fieldText(const char* s, const FieldSpan& f, std::string& buffer) {
-    buffer.assign(s + f.start, f.end - f.start);
-    return &buffer[0];
+// The characters of a field, in its text.
+std::string_view fieldText(const char* s, const FieldSpan& f) {
+    return std::string_view(s + f.start, f.end - f.start);
 }
 
 // The places of the texts, numbered from 0 in order of first appearance.
@@ -338,7 +320,6 @@ void layOutTexts(SchematicCell* schematic, const char* const* texts, int n, Scre
     //    same order.
     FieldWalk entering(true);
     const std::vector<FieldSpan>& fields = entering.fields;
-    std::string field, nextField;
     std::vector<SchematicCell*> entered;
     std::vector<size_t> sharedOf(static_cast<size_t>(n));
     Places numbering(places ? n : 0);
@@ -360,9 +341,9 @@ void layOutTexts(SchematicCell* schematic, const char* const* texts, int n, Scre
             if (k == 0) entered[0] = schematic;
             SchematicCell* cell = entered[k];
             for (size_t i = k; i < fields.size(); i++) {
-                updateLevelHeading(cell, fieldText(s, fields[i], field));
+                updateLevelHeading(cell, fieldText(s, fields[i]));
                 if (i + 1 < fields.size()) {
-                    getSubCell(cell, field.data(), fieldText(s, fields[i + 1], nextField), &cell);
+                    getSubCell(cell, fieldText(s, fields[i]), fieldText(s, fields[i + 1]), &cell);
                     entered[i + 1] = cell;
                 }
             }
@@ -372,8 +353,7 @@ void layOutTexts(SchematicCell* schematic, const char* const* texts, int n, Scre
             places[a] = numbering.ofText(s);
         } else if (!again) {
             const FieldSpan& last = fields.back();
-            places[a] = numbering.ofField(entered.back(),
-                                          std::string_view(s + last.start, last.end - last.start));
+            places[a] = numbering.ofField(entered.back(), fieldText(s, last));
         } else {
             places[a] = places[a - 1];
         }
@@ -402,10 +382,11 @@ void layOutTexts(SchematicCell* schematic, const char* const* texts, int n, Scre
             Cut c = cut[f];
             SchematicCell* p = c.cell;
             if (!p || p->nr_h_cells == 0) break;  // no grid, or none a field was entered into
-            schematicSubSpace(p, fieldText(s, spans[f], field), &c.x, &c.y, &c.w, &c.h);
+            const std::string_view field = fieldText(s, spans[f]);
+            schematicSubSpace(p, field, &c.x, &c.y, &c.w, &c.h);
             // The cell that a longer text cuts its next field in (null: none
             // has, and its cut ends here too).
-            c.cell = findChild(p, field.data());
+            c.cell = findChild(p, field);
             cut[f + 1] = c;
             reached = f + 1;
             if (!c.cell) break;
@@ -429,26 +410,24 @@ void PhaseFive::componentTiling(SchematicCell* schematic) {
     // 1-4. THE TREE, EACH TEXT'S RECTANGLE, AND STACKING: the k-th component
     // (in number order) of a place is slice k of the cell, out of as many as
     // share the place.
-    int* place = new int[n];
-    layOutTexts(schematic, rcpos, n, phaseTwo->tile, place);
-    int* subPosition = new int[n];
-    int* totalInThisPosition = new int[n];
-    std::vector<int> sharing(static_cast<size_t>(n), 0);
-    for (int a = 0; a < n; a++) subPosition[a] = ++sharing[static_cast<size_t>(place[a])];
-    for (int a = 0; a < n; a++) totalInThisPosition[a] = sharing[static_cast<size_t>(place[a])];
+    const size_t count = static_cast<size_t>(n);
+    std::vector<int> place(count), subPosition(count), totalInThisPosition(count);
+    layOutTexts(schematic, rcpos, n, phaseTwo->tile, place.data());
+    std::vector<int> sharing(count, 0);
+    for (size_t a = 0; a < count; a++) subPosition[a] = ++sharing[static_cast<size_t>(place[a])];
+    for (size_t a = 0; a < count; a++)
+        totalInThisPosition[a] = sharing[static_cast<size_t>(place[a])];
 
     // 5. EACH TILE ITS SLICE OF THE RECTANGLE
     for (int i = 0; i < n; i++) {
         ScreenTile& tile = phaseTwo->tile[i];
-        const long long ht = tile.h, t = totalInThisPosition[i];
+        const size_t k = static_cast<size_t>(i);
+        const long long ht = tile.h, t = totalInThisPosition[k];
         tile.h = static_cast<int>(ht / t);
-        tile.y = static_cast<int>(tile.y + (subPosition[i] - 1) * ht / t);
+        tile.y = static_cast<int>(tile.y + (subPosition[k] - 1) * ht / t);
     }
 
     // 6.
-    delete[] place;
-    delete[] subPosition;
-    delete[] totalInThisPosition;
     tilesReady = 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "elaboration/CircuitArrays.h"
 
@@ -33,21 +34,27 @@ public:
 };
 
 // The child of p named name, or null.
-SchematicCell* findChild(SchematicCell* p, const char* name);
+SchematicCell* findChild(SchematicCell* p, std::string_view name);
 
-// The fields of a position text, outermost first.
-struct BreakOutDesc {
-    int nr;      // number of non-empty fields
-    char** ptr;  // separately allocated copies of the fields
+// The labels a field spans, each pair in order: "2b-5b" spans rows 2 to 5
+// of column b.
+struct CellLabels {
+    char firstRow, lastRow;
+    char firstColumn, lastColumn;
 };
 
-void enterSchematicCell(SchematicCell* schematic, char* s);
-void schematicSubSpace(SchematicCell* p, char* s, int* x, int* y, int* w, int* h);
-BreakOutDesc breakOut(char* s);
-void getSubCell(SchematicCell* ptr, char* sa, char* sb, SchematicCell** next);
-void updateLevelHeading(SchematicCell* ptr, char* s);
-void breakCell(char* s, char* r, char* c);
-void firstCell(char* s, char* f);
+// Position texts are what a user wrote (SD("1a.2b", ...)): the readers take
+// them as they come, look only inside them, and copy nothing.
+void enterSchematicCell(SchematicCell* schematic, std::string_view s);
+void schematicSubSpace(SchematicCell* p, std::string_view s, int* x, int* y, int* w, int* h);
+// The non-empty fields of a position text, outermost first, as views into
+// it; an empty text or field is reported on standard error.
+std::vector<std::string_view> breakOut(std::string_view s);
+void getSubCell(SchematicCell* ptr, std::string_view sa, std::string_view sb, SchematicCell** next);
+void updateLevelHeading(SchematicCell* ptr, std::string_view s);
+CellLabels breakCell(std::string_view field);
+// The text up to its first '.', or all of it.
+std::string_view firstCell(std::string_view s);
 
 // Enters texts[0..n-1] into the tree and gives each its rectangle of the
 // schematic's space in tiles[], as enterSchematicCell and schematicSubSpace

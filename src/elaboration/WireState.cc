@@ -18,28 +18,18 @@ using std::endl;
 PhaseThree::PhaseThree() {
     const int ns = phaseTwo->numberOfSignals;
     const int nc = phaseTwo->numberOfComponents;
-    currentSignals = new SignalValue[ns];
-    lengthOfActivationList = new int[ns]();
-    activationList = new int*[ns]();
-    activationBlock = nullptr;
-    scheduledSignals = new SignalValue[ns];
-    scheduledTimes = new unsigned long[ns]();
-    whenScheduled = new unsigned long[ns]();
+    const size_t wires = static_cast<size_t>(ns);
+    currentSignals.allocate(wires);
+    lengthOfActivationList.allocate(wires);
+    activationList.allocate(wires);
+    scheduledSignals.allocate(wires);
+    scheduledTimes.allocate(wires);
+    whenScheduled.allocate(wires);
     activation.allocate(nc);
     for (int s = 0; s < ns; s++) {
         SignalValue start = phaseTwo->startLevel(s);
         currentSignals[s] = scheduledSignals[s] = start;
     }
-}
-
-PhaseThree::~PhaseThree() {
-    delete[] activationBlock;
-    delete[] currentSignals;
-    delete[] lengthOfActivationList;
-    delete[] activationList;
-    delete[] scheduledSignals;
-    delete[] scheduledTimes;
-    delete[] whenScheduled;
 }
 
 // =============================================================================
@@ -148,8 +138,7 @@ void PhaseThree::formActivationLists() {
     int* stored = new int[ns]();
     long total = 0;
     for (int s = 0; s < ns; s++) total += lengthOfActivationList[s];
-    delete[] activationBlock;
-    activationBlock = new int[total > 0 ? total : 1];
+    activationBlock.allocate(static_cast<size_t>(total));
     int* free = activationBlock;
     for (int s = 0; s < ns; s++) {
         activationList[s] = lengthOfActivationList[s] > 0 ? free : nullptr;

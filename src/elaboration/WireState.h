@@ -6,23 +6,28 @@
 
 #include "Signal.h"
 #include "elaboration/ActivationSet.h"
+#include "elaboration/OwnedArray.h"
 
 namespace tessarel {
 
+// Every array is owned here and released with the phase. They read as the
+// plain pointers they convert to: the run loop and the evaluators index
+// them as cheaply as a pointer member.
 class PhaseThree {
 public:
-    SignalValue* currentSignals;    // per wire: present level, read by evaluators
-    int* lengthOfActivationList;    // per wire
-    int** activationList;           // per wire: components a change activates, increasing
-    int* activationBlock;           // holds every wire's list, one after another
-    SignalValue* scheduledSignals;  // per wire: level of the latest scheduled change
-    unsigned long* scheduledTimes;  // per wire: time of that change
-    unsigned long* whenScheduled;   // per wire: time at which it was scheduled
-    ActivationSet activation;       // the components to evaluate in the next pass
+    OwnedArray<SignalValue> currentSignals;  // per wire: present level, read by evaluators
+    OwnedArray<int> lengthOfActivationList;  // per wire
+    OwnedArray<int*> activationList;         // per wire: components a change activates, increasing
+    OwnedArray<int> activationBlock;         // holds every wire's list, one after another
+    OwnedArray<SignalValue> scheduledSignals;  // per wire: level of the latest scheduled change
+    OwnedArray<unsigned long> scheduledTimes;  // per wire: time of that change
+    OwnedArray<unsigned long> whenScheduled;   // per wire: time at which it was scheduled
+    ActivationSet activation;                  // the components to evaluate in the next pass
     // Allocates the arrays; wires start at their start levels (constants at
     // their value, all others UNINITIALIZED) and nothing is activated.
     PhaseThree();
-    ~PhaseThree();  // tear-down releases the arrays
+    PhaseThree(const PhaseThree&) = delete;
+    PhaseThree& operator=(const PhaseThree&) = delete;
     // Warns about every input that no component drives, then about every
     // wire that more than one output drives (short circuits), naming each
     // driver by its kind and position; never ends the process.

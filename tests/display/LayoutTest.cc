@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Sim.h"
@@ -21,10 +22,9 @@ using namespace tessarel;
 
 namespace {
 
-// Trees and field lists live as long as the program, as the layout's do;
-// keeping them here keeps them reachable.
+// Trees live as long as the program, as the layout's do; keeping them here
+// keeps them reachable.
 std::vector<SchematicCell*>* const trees = new std::vector<SchematicCell*>;
-std::vector<char**>* const fieldLists = new std::vector<char**>;
 
 SchematicCell* newRoot() {
     trees->push_back(new SchematicCell());
@@ -65,11 +65,8 @@ SchematicCell* aluTree() {
 }
 
 std::vector<std::string> fields(const char* text) {
-    std::vector<char> s(text, text + std::strlen(text) + 1);
-    BreakOutDesc d = breakOut(s.data());
-    fieldLists->push_back(d.ptr);
     std::vector<std::string> out;
-    for (int i = 0; i < d.nr; ++i) out.push_back(d.ptr[i]);
+    for (std::string_view f : breakOut(text)) out.emplace_back(f);
     return out;
 }
 
@@ -86,13 +83,11 @@ TEST(SchematicCell, BreakCellReadsOneOrTwoCorners) {
         {"1ax7d", '1', '7', 'a', 'd'},  // the separator is not checked
     };
     for (const auto& c : cases) {
-        std::vector<char> s(c.field, c.field + std::strlen(c.field) + 1);
-        char r[2] = {0, 0}, col[2] = {0, 0};
-        breakCell(s.data(), r, col);
-        EXPECT_EQ(r[0], c.r0) << c.field;
-        EXPECT_EQ(r[1], c.r1) << c.field;
-        EXPECT_EQ(col[0], c.c0) << c.field;
-        EXPECT_EQ(col[1], c.c1) << c.field;
+        const CellLabels l = breakCell(c.field);
+        EXPECT_EQ(l.firstRow, c.r0) << c.field;
+        EXPECT_EQ(l.lastRow, c.r1) << c.field;
+        EXPECT_EQ(l.firstColumn, c.c0) << c.field;
+        EXPECT_EQ(l.lastColumn, c.c1) << c.field;
     }
 }
 
@@ -101,13 +96,7 @@ TEST(SchematicCell, FirstCellStopsAtTheFirstDot) {
         const char* s;
         const char* first;
     } cases[] = {{"2b-5b.aa.ab", "2b-5b"}, {"3c", "3c"}, {"", ""}, {".aa", ""}};
-    for (const auto& c : cases) {
-        std::vector<char> s(c.s, c.s + std::strlen(c.s) + 1);
-        char f[32];
-        std::memset(f, 'x', sizeof f);
-        firstCell(s.data(), f);
-        EXPECT_STREQ(f, c.first) << c.s;
-    }
+    for (const auto& c : cases) EXPECT_EQ(firstCell(c.s), c.first) << c.s;
 }
 
 TEST(SchematicCell, BreakOutSplitsFieldsAndReportsEmptyOnes) {

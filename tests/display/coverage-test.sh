@@ -104,6 +104,8 @@ hog=""
 extra_cleanup='[ -n "$hog" ] && kill "$hog" 2>/dev/null'
 # shellcheck source=../tools/run-end.sh
 . "$tools/run-end.sh"
+# shellcheck source=../tools/wait-for.sh
+. "$tools/wait-for.sh"
 
 # A pixel that must still have its colour (nothing may have changed it).
 still_pixel() {
@@ -132,13 +134,10 @@ expect_err() {  # what, then the expected standard error on standard input
     diff -u - "$work/err" >"$work/diff" || { fail "$1: unexpected standard error:"; cat "$work/diff"; }
 }
 
-# Waits up to three seconds for a line of standard error.
-expect_err_line() {  # line what
-    for _ in $(seq 60); do
-        grep -q -x -F -- "$1" "$work/err" && return 0
-        sleep 0.05
-    done
-    fail "$2: no line '$1' on standard error"
+# Waits up to three seconds for a line of standard error past the mark
+# taken before the run started.
+expect_err_line() {  # mark line what
+    wait_for_line "$work/err" "$1" 3 -x -F -- "$2" || fail "$3: no line '$2' on standard error"
 }
 
 # The golden clock's run under a script, a dump, a report and a picture:
@@ -147,10 +146,14 @@ expect_err_line() {  # line what
 # clock's probe all the time.
 clock_run() {
     printf '30 expect ck ONE\n99999999999 expect ck ONE\n' >"$work/clock.test"
-    rm -f "$work/clock.vcd" "$work/clock.xml" "$work/clock.svg"
+    # The last run's err holds the same PASS line: gone before this run
+    # starts, as its standard error is compared whole at the end.
+    rm -f "$work/clock.vcd" "$work/clock.xml" "$work/clock.svg" "$work/err"
+    local mark
+    mark=$(line_mark "$work/err")
     launch --test="$work/clock.test" --vcd="$work/clock.vcd" --report="$work/clock.xml" \
         --svg="$work/clock.svg"
-    expect_err_line "PASS 30 ck ONE at $work/clock.test:1" "the clock's run"
+    expect_err_line "$mark" "PASS 30 ck ONE at $work/clock.test:1" "the clock's run"
 }
 clock_end() {  # what [LINE]: LINE comes between the PASS and the FAIL lines
     expect_err "$1" < <(
@@ -422,11 +425,14 @@ colour-failure)
     "${CXX:-c++}" -x c++ -o "$work/hog" - -lX11 <<<"$hog_source" || { echo "cannot build the colour-map filler"; exit 1; }
     fill_map() {  # cells to leave free
         [ -n "$hog" ] && { kill "$hog"; wait "$hog" 2>/dev/null; }
-        rm -f "$work/hog.out"  # the last filler's count is not this one's
-        "$work/hog" "$1" >"$work/hog.out" &
+        # The fillers append their counts: the last filler's is not this one's.
+        local mark
+        mark=$(line_mark "$work/hog.out")
+        "$work/hog" "$1" >>"$work/hog.out" &
         hog=$!
-        for _ in $(seq 100); do [ -s "$work/hog.out" ] && break; sleep 0.05; done
-        [ "$(cat "$work/hog.out")" -gt 0 ] 2>/dev/null || { echo "the filler took no cells"; exit 1; }
+        wait_for_line "$work/hog.out" "$mark" 5 -E '^-?[0-9]+$'
+        [ "$(tail -n "+$((mark + 1))" "$work/hog.out" | head -n 1)" -gt 0 ] 2>/dev/null ||
+            { echo "the filler took no cells"; exit 1; }
     }
     fill_map 0
     #    options        colour

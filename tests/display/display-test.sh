@@ -47,6 +47,8 @@ set -u
 scenario=$1 program=$2 xprobe=$3 svgwriter=${4:-} pngprobe=${5:-}
 # shellcheck source=x-session.sh
 . "$(dirname "$0")/x-session.sh"
+# shellcheck source=../tools/wait-for.sh
+. "$(dirname "$0")/../tools/wait-for.sh"
 
 # Starts the ALU with --timing and --timing-svg=live.svg and waits for both
 # windows: the schematic's in wid, the timing window's in twid.
@@ -441,17 +443,14 @@ svg-with-display)
     for keys in a,c,ctrl+m c,F8; do
         svg_picture without "$keys"
         # The last keys' out says "written" too, and their picture is
-        # there: both gone before the writer starts, so that only its own
-        # are waited for (its redirection truncates out once it runs).
+        # there: both gone before the writer starts, and the wait looks
+        # past the mark taken then, so that only its own are waited for.
         rm -f "$work/out" "$work/with.svg"
-        "$svgwriter" "$work/with.svg" "$keys" <"$work/stdin" >"$work/out" 2>"$work/err" &
+        mark=$(line_mark "$work/out")
+        "$svgwriter" "$work/with.svg" "$keys" <"$work/stdin" >>"$work/out" 2>"$work/err" &
         pid=$!
         exec 8>"$work/stdin"
-        for _ in $(seq 100); do
-            grep -qs written "$work/out" && break
-            sleep 0.05
-        done
-        grep -qs written "$work/out" || fail "$keys with a display: nothing written"
+        wait_for_line "$work/out" "$mark" 5 written || fail "$keys with a display: nothing written"
         cmp "$work/with.svg" "$work/without.svg" ||
             fail "$keys: the pictures with and without a display differ"
         exec 8>&-

@@ -22,6 +22,8 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # shellcheck source=run-end.sh
 . "$here/run-end.sh"
+# shellcheck source=wait-for.sh
+. "$here/wait-for.sh"
 command -v xmllint >/dev/null || { echo "xmllint is not installed"; exit 1; }
 cd "$work" || exit 2
 printf '100 press a\n138 expect s[0] ONE\n99999999999 expect o[0] ONE\n' >busy.test
@@ -31,16 +33,14 @@ printf '100 press a\n138 expect s[0] ONE\n99999999999 expect o[0] ONE\n' >busy.t
 # the arguments ask, and waits until its script has passed time 138.
 start() {  # ENV-OPTIONS...
     # The last run's err holds a PASS line too: gone before the new run
-    # starts, so that only the new run's line is waited for (the new run's
-    # redirection truncates it only once its process is under way).
+    # starts, as the summary read from err is this run's alone, and the wait
+    # looks past the mark taken then.
     rm -f out err
-    env "$@" "$circuit" -X --test=busy.test --vcd=busy.vcd --report=busy.xml >out 2>err &
+    local mark
+    mark=$(line_mark err)
+    env "$@" "$circuit" -X --test=busy.test --vcd=busy.vcd --report=busy.xml >out 2>>err &
     pid=$!
-    for _ in $(seq 100); do
-        grep -qs '^PASS' err && return 0
-        sleep 0.05
-    done
-    fail "the run did not reach time 138"
+    wait_for_line err "$mark" 5 '^PASS' || fail "the run did not reach time 138"
 }
 
 # Waits up to five seconds for the program to end: got is its status, or

@@ -10,6 +10,9 @@
 set -u
 [ $# -eq 1 ] || { echo "usage: vcd-gtkwave-test.sh COUNTER"; exit 2; }
 counter=$1
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=wait-for.sh
+. "$here/wait-for.sh"
 work=$(mktemp -d)
 xvfb=""
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
@@ -22,15 +25,15 @@ if ! "$counter" -X --vcd=count.vcd >counter.out 2>counter.err; then
 fi
 
 # The server picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>display >xvfb.log 2>&1 &
+mark=$(line_mark display)
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>>display >xvfb.log 2>&1 &
 xvfb=$!
-for _ in $(seq 200); do [ -s display ] && break; sleep 0.05; done
-if [ ! -s display ]; then
+if ! wait_for_line display "$mark" 10 -E '^[0-9]+$'; then
     echo "FAIL: Xvfb did not start"
     cat xvfb.log
     exit 1
 fi
-export DISPLAY=:$(head -n 1 display)
+export DISPLAY=:$(tail -n "+$((mark + 1))" display | head -n 1)
 
 cat >read.tcl <<'TCL'
 set added [gtkwave::addSignalsFromList [list _4_bit_counter.count]]
