@@ -78,7 +78,8 @@ fuzz:
 	@CC=clang CXX=clang++ $(CMAKE_CONFIGURE) $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DTESSAREL_FUZZ=ON -DTESSAREL_REQUIRE_TESTS=ON -DTESSAREL_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-script-reader fuzz-value-parser \
-	    fuzz-vcd-layout fuzz-timing-record
+	    fuzz-vcd-layout fuzz-timing-record fuzz-memory-raw fuzz-memory-intel fuzz-memory-plain \
+	    fuzz-layout-texts fuzz-page-messages
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -R '^fuzz\.'
 
 # Times the ISCAS-85 benchmark with Tessarel and Icarus Verilog side by side

@@ -1,6 +1,6 @@
 # Fuzz targets: the test script reader, the values of its lines, the dump's
-# layout, the timing record with its picture, the memory files' three forms
-# and the position texts of designations. Each is a function
+# layout, the timing record with its picture, the memory files' three forms,
+# the position texts of designations and the web view's page messages. Each is a function
 # LLVMFuzzerTestOneInput. In the ordinary build (and the sanitizer build)
 # FuzzDriver.cc runs it over its corpus and then mutated inputs for a few
 # seconds, as the test fuzz.NAME; with TESSAREL_FUZZ (clang, `make fuzz`)
@@ -9,6 +9,10 @@ set(FUZZ_TARGETS script-reader:ScriptReaderFuzz value-parser:ValueParserFuzz
                  vcd-layout:VcdLayoutFuzz timing-record:TimingRecordFuzz
                  memory-raw:MemoryRawFuzz memory-intel:MemoryIntelFuzz
                  memory-plain:MemoryPlainFuzz layout-texts:LayoutTextFuzz)
+# The pages' messages and the batches that wait for a page, with the web view.
+if(TESSAREL_WEB_ENABLED)
+  list(APPEND FUZZ_TARGETS page-messages:PageMessageFuzz)
+endif()
 set(TESSAREL_FUZZ_SECONDS 2 CACHE STRING "Seconds each fuzz target runs in the test suite")
 foreach(pair ${FUZZ_TARGETS})
   string(REPLACE ":" ";" parts ${pair})
