@@ -1,13 +1,16 @@
 # cmake -DWEB_DIR=web -DOUTPUT=WebPageData.cc -P EmbedPage.cmake
 # Makes the one page the web view serves: index.html with page.css, and
-# font.js followed by page.js, put in place of its two marker lines, written
-# as the bytes of webPage (src/web/WebPage.h).
+# font.js, protocol.js, raster.js, view.js and page.js, put in place of its
+# two marker lines, written as the bytes of webPage (src/web/WebPage.h).
 
 file(READ ${WEB_DIR}/index.html page)
 file(READ ${WEB_DIR}/page.css style)
-file(READ ${WEB_DIR}/font.js font)
-file(READ ${WEB_DIR}/page.js script)
-string(PREPEND script "${font}")
+# The page's script: its units in the order each needs the ones before.
+set(script "")
+foreach(unit font protocol raster view page)
+  file(READ ${WEB_DIR}/${unit}.js text)
+  string(APPEND script "${text}")
+endforeach()
 string(FIND "${page}" "/* PAGE_CSS */" at_style)
 string(FIND "${page}" "/* PAGE_JS */" at_script)
 if(at_style EQUAL -1 OR at_script EQUAL -1)

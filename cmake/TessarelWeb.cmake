@@ -42,8 +42,10 @@ endif()
 if(TESSAREL_WEB_ENABLED)
   message(STATUS "The web view is built with ${TESSAREL_CIVETWEB_LIBRARY}")
   set(TESSAREL_WEB_PAGE_SOURCE ${PROJECT_BINARY_DIR}/generated/WebPageData.cc)
-  set(_page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.css
-                  ${PROJECT_SOURCE_DIR}/web/font.js ${PROJECT_SOURCE_DIR}/web/page.js)
+  set(_page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.css)
+  foreach(unit font protocol raster view page)
+    list(APPEND _page_files ${PROJECT_SOURCE_DIR}/web/${unit}.js)
+  endforeach()
   add_custom_command(
     OUTPUT ${TESSAREL_WEB_PAGE_SOURCE}
     COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${PROJECT_SOURCE_DIR}/web

@@ -36,3 +36,19 @@ add_test(NAME web.live COMMAND env -u DISPLAY /usr/bin/python3 ${CMAKE_CURRENT_S
                                $<TARGET_FILE:course-rom-counter> ${PROJECT_SOURCE_DIR}/examples/course
                                $<TARGET_FILE:1-bit-ALU>)
 set_tests_properties(web.live PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
+
+# The page's own units under Node's test runner: its command reader, its
+# messages (held to the run's decoder, web-decode), its drawing by X's rules
+# and its view. Debian's nodejs, which tools/install-deps installs.
+add_executable(web-decode ${CMAKE_CURRENT_SOURCE_DIR}/web/web-decode.cc)
+target_link_libraries(web-decode PRIVATE tessarel_internal)
+set_target_properties(web-decode PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/web)
+find_program(TESSAREL_NODE NAMES node nodejs)
+if(TESSAREL_NODE)
+  add_test(NAME web.page-units
+           COMMAND ${CMAKE_COMMAND} -E env WEB_DECODE=$<TARGET_FILE:web-decode>
+                   ${TESSAREL_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page/)
+  set_tests_properties(web.page-units PROPERTIES TIMEOUT 60)
+elseif(TESSAREL_REQUIRE_TESTS)
+  message(FATAL_ERROR "The page's unit tests need Node.js (Debian's nodejs); tools/install-deps installs it")
+endif()
