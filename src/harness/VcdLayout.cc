@@ -20,8 +20,8 @@ std::string scopeIdentifier(const std::string& text) {
 
 namespace {
 
-const int top = -1;       // the module itself, outside every box
-const int undriven = -2;  // a wire that no component drives
+const int top = -1;             // the module itself, outside every box
+const int undriven = -2;        // a wire that no component drives
 const int firstDumpedWire = 2;  // after the constants Zero (wire 0) and One (wire 1)
 
 // The innermost box holding both a and b (either may be the top).
