@@ -1,7 +1,7 @@
 # Installation: the description headers, the library and its main, the CMake
 # package (find_package(Tessarel) gives Tessarel::tessarel and
-# Tessarel::main), tessarel.pc for pkg-config, the builder, the manual pages
-# and the example circuits. Every installed path is relative to the prefix,
+# Tessarel::main), tessarel.pc for pkg-config, the builder, the manual pages,
+# the example circuits, and a README with its pictures. Every installed path is relative to the prefix,
 # so an installed tree may be moved or copied as a whole.
 
 include(CMakePackageConfigHelpers)
@@ -55,6 +55,15 @@ file(GLOB TESSAREL_EXAMPLE_CIRCUITS ${PROJECT_SOURCE_DIR}/circuits/*.cc
 install(FILES ${TESSAREL_EXAMPLE_CIRCUITS} DESTINATION ${CMAKE_INSTALL_DATADIR}/tessarel/circuits)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tessarel/examples USE_SOURCE_PERMISSIONS
         PATTERN "build" EXCLUDE)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
-              ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+# The checkout's README speaks of the checkout (make, build/, tests/); the
+# installed tree gets a README of its own, with the installed paths and the
+# pictures it shows beside it.
+configure_file(${PROJECT_SOURCE_DIR}/docs/installed-README.md.in
+               ${PROJECT_BINARY_DIR}/installed-README.md @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/installed-README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        RENAME README.md)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+              ${PROJECT_SOURCE_DIR}/docs/1-bit-ALU.png ${PROJECT_SOURCE_DIR}/docs/1-bit-ALU-timing.svg
+              ${PROJECT_SOURCE_DIR}/docs/4-bit-counter-waves.png
+              ${PROJECT_SOURCE_DIR}/docs/rom-counter.svg
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -4,11 +4,11 @@
 
 namespace tessarel {
 
-// The window title's fixed part; the -W text follows it. Value change dumps
-// name their writer with it too.
+// The window title's fixed part; the -W text follows it.
 extern const char* const windowLabel;
 
-// "Tessarel" and the release, such as "Tessarel 0.2.0": what --version prints.
+// "Tessarel" and the release, such as "Tessarel 0.2.0": what --version prints
+// and what value change dumps name as their writer.
 extern const char* const versionText;
 
 }  // namespace tessarel

@@ -36,7 +36,7 @@ PhaseThree::PhaseThree() {
 // Connectivity
 
 // A wire is driven when it is constant or any component has it as an output.
-// Then the wires that several outputs drive.
+// Then the wires whose outputs fight.
 void PhaseThree::checkConnectivity() {
     const PhaseTwo& p2 = *phaseTwo;
     // Drive count per wire, started at the wire's constness: an overloadable
@@ -79,20 +79,31 @@ void PhaseThree::checkConnectivity() {
     warnOfShortCircuits();
 }
 
-// Two outputs on one wire fight, and the wire takes whichever request came
-// last: a mistake the run would otherwise hide. Tri-state buffers and macro
-// boxes may share their wires (their outputs are overloadable) and are left
-// out. Only warns: the run goes on as before.
+// Two outputs on one wire fight: whenever both ask for a level, the wire
+// takes whichever request came last, a mistake the run would otherwise hide.
+// Only tri-state buffers (overloadable outputs with an evaluator) may share
+// a wire, with each other: a wire is reported when it has two outputs that
+// may not share it, or one of them and a buffer, which fights it whenever
+// the buffer is enabled. A macro box's outputs are the wires of its insides
+// and drive nothing of their own, so it is left out. Only warns: the run
+// goes on as before.
 void PhaseThree::warnOfShortCircuits() {
     const PhaseTwo& p2 = *phaseTwo;
-    std::vector<std::vector<int>> drivers(static_cast<size_t>(p2.numberOfSignals));
-    for (int c = 0; c < p2.numberOfComponents; c++)
-        if (!p2.outputOverloadable[c])
-            for (int k = 0; k < p2.numberOfOutputs[c]; k++)
-                drivers[static_cast<size_t>(p2.outputs[c][k])].push_back(c);
-    for (int w = 0; w < p2.numberOfSignals; w++) {
-        const std::vector<int>& d = drivers[static_cast<size_t>(w)];
-        if (d.size() < 2) continue;
+    const size_t ns = static_cast<size_t>(p2.numberOfSignals);
+    std::vector<std::vector<int>> drivers(ns);  // every output on a wire, in component order
+    std::vector<int> exclusive(ns, 0);          // how many of them may not share it
+    for (int c = 0; c < p2.numberOfComponents; c++) {
+        const bool shares = p2.outputOverloadable[c];
+        if (shares && !p2.logicEvaluate[c]) continue;  // a macro box
+        for (int k = 0; k < p2.numberOfOutputs[c]; k++) {
+            const size_t w = static_cast<size_t>(p2.outputs[c][k]);
+            drivers[w].push_back(c);
+            if (!shares) exclusive[w]++;
+        }
+    }
+    for (size_t w = 0; w < ns; w++) {
+        const std::vector<int>& d = drivers[w];
+        if (exclusive[w] == 0 || d.size() < 2) continue;
         cerr << "Warning -- wire " << p2.signalNames[w] << " is driven by " << d.size()
              << " outputs: ";
         for (size_t k = 0; k < d.size(); k++)

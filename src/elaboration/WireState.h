@@ -1,6 +1,6 @@
 // WireState -- run-time wire state and the activation lists (fan-out) of every wire.
 // Sized from the array phase; checkConnectivity reports undriven inputs and
-// wires that several outputs drive.
+// wires whose drivers fight.
 #ifndef TESSAREL_ELABORATION_WIRE_STATE_H
 #define TESSAREL_ELABORATION_WIRE_STATE_H
 
@@ -29,11 +29,12 @@ public:
     PhaseThree(const PhaseThree&) = delete;
     PhaseThree& operator=(const PhaseThree&) = delete;
     // Warns about every input that no component drives, then about every
-    // wire that more than one output drives (short circuits), naming each
-    // driver by its kind and position; never ends the process.
+    // wire whose drivers fight (short circuits), naming each driver by its
+    // kind and position; never ends the process.
     void checkConnectivity();
-    // The short-circuit half of checkConnectivity: one line per wire driven
-    // by more than one output that is not overloadable, in serial order.
+    // The short-circuit half of checkConnectivity: one line per wire, in
+    // serial order, that two outputs drive of which at least one may not
+    // share it (only tri-state buffers share), naming all of its drivers.
     void warnOfShortCircuits();
     // Fills lengthOfActivationList and activationList.
     void formActivationLists();

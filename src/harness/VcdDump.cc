@@ -75,9 +75,9 @@ void VcdDump::writeValue(const Variable& v) {
 }
 
 void VcdDump::start(const VcdScope& layout, int wires, const SignalValue* start) {
-    std::fprintf(file, "$version %s $end\n$timescale 1ns $end\n", windowLabel);
+    std::fprintf(file, "$version %s $end\n$timescale 1ns $end\n", versionText);
     variables.clear();
-    variableOf.assign(static_cast<size_t>(wires), 0);
+    variableOf.assign(static_cast<size_t>(wires), -1);
     levels.assign(start, start + wires);
     declare(layout);
     dirty.assign(variables.size(), 0);

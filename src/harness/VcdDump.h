@@ -38,6 +38,7 @@ public:
         }
         const size_t w = static_cast<size_t>(wire);
         levels[w] = level;
+        if (variableOf[w] < 0) return;  // a constant, which the dump leaves out
         const size_t v = static_cast<size_t>(variableOf[w]);
         if (!dirty[v]) {
             dirty[v] = 1;

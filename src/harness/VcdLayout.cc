@@ -20,8 +20,9 @@ std::string scopeIdentifier(const std::string& text) {
 
 namespace {
 
-const int top = -1;       // the module itself, outside every box
-const int undriven = -2;  // a wire that no component drives
+const int top = -1;             // the module itself, outside every box
+const int undriven = -2;        // a wire that no component drives
+const int firstDumpedWire = 2;  // after the constants Zero (wire 0) and One (wire 1)
 
 // The innermost box holding both a and b (either may be the top).
 int commonBox(int a, int b, const std::vector<int>& boxOf, const std::vector<int>& depth) {
@@ -95,10 +96,11 @@ VcdScope vcdLayout(const std::string& module, const std::vector<std::string>& wi
         }
     }
 
-    // The variables, by first wire: a bundle of several wires is one.
+    // The variables, by first wire: a bundle of several wires is one. The
+    // constants come first and are passed over.
     std::vector<VcdVariable> variables;
     size_t nextBundle = 0;
-    for (int s = 0; static_cast<size_t>(s) < wireNames.size();) {
+    for (int s = firstDumpedWire; static_cast<size_t>(s) < wireNames.size();) {
         while (nextBundle < bundles.size() &&
                (bundles[nextBundle].width < 2 || bundles[nextBundle].firstWire < s))
             nextBundle++;

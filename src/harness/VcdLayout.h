@@ -41,7 +41,10 @@ struct VcdComponent {
 // character becomes '_'), never starting with a digit; "box" when empty.
 std::string scopeIdentifier(const std::string& text);
 
-// The layout of a circuit, from its parts. A component sits in the innermost
+// The layout of a circuit, from its parts. Wires 0 and 1 are the library's
+// constants Zero and One, which every circuit has and no student made: they
+// are left out (a bundle that would hold one of them is too, and its other
+// wires are one-bit variables). A component sits in the innermost
 // macro box before it (in component order) whose position text begins its
 // own and that is less deeply nested. A variable goes to the innermost box
 // that holds every component driving any of its wires (the macro boxes

@@ -2,8 +2,9 @@
 // circuit's parts as elaboration would hand them over: up to 40 wires with
 // names, bundles over runs of them (in wire order, not overlapping), and
 // components with nesting levels, position texts, macro boxes and the wires
-// they drive. However they nest, every wire lands in exactly one variable,
-// and the names of siblings are identifiers.
+// they drive. However they nest, every wire but the constants (wires 0 and
+// 1) lands in exactly one variable, the constants in none, and the names of
+// siblings are identifiers.
 #include "FuzzCheck.h"
 #include <cstdint>
 #include <string>
@@ -73,6 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const VcdScope top = vcdLayout(std::string(pieces[b.next() % 9]), names, bundles, components);
     std::vector<int> seen(static_cast<size_t>(wires), 0);
     countWires(top, seen);
-    for (int count : seen) FUZZ_CHECK(count == 1);
+    for (size_t s = 0; s < seen.size(); s++) FUZZ_CHECK(seen[s] == (s < 2 ? 0 : 1));
     return 0;
 }

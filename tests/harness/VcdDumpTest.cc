@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "config/Version.h"
 #include "harness/VcdDump.h"
 
 using namespace tessarel;
@@ -63,6 +64,49 @@ TEST(VcdDump, OneValuePerVariableAndTime) {
               "#9\n"
               "b001 \"\n"
               "#12\n");
+}
+
+// The dump names its writer as --version does, and the constants, which it
+// does not declare, write nothing even when a description drives them: no
+// time stamp for a time at which only they changed.
+TEST(VcdDump, VersionAndUndeclaredConstants) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const int fd = dup(fileno(file));
+    VcdScope layout{"t", {{"a", 2, 1}}, {}};
+    const SignalValue start[] = {ZERO, ONE, UNINITIALIZED};
+    VcdDump dump(file);
+    dump.start(layout, 3, start);
+    dump.change(5, 0, XXX);
+    dump.change(5, 1, ZERO);
+    dump.change(8, 2, ONE);
+    dump.change(8, 0, ONE);
+    dump.restart(10, start);  // Zero and One back at their levels, a back at x
+    dump.end(12);
+    ASSERT_TRUE(dump.finish());
+
+    std::FILE* back = fdopen(fd, "r");
+    ASSERT_NE(back, nullptr);
+    std::rewind(back);
+    std::string text;
+    for (int c; (c = std::getc(back)) != EOF;) text += static_cast<char>(c);
+    std::fclose(back);
+    EXPECT_EQ(text, std::string("$version ") + versionText +
+                        " $end\n"
+                        "$timescale 1ns $end\n"
+                        "$scope module t $end\n"
+                        "$var wire 1 ! a $end\n"
+                        "$upscope $end\n"
+                        "$enddefinitions $end\n"
+                        "#0\n"
+                        "$dumpvars\n"
+                        "x!\n"
+                        "$end\n"
+                        "#8\n"
+                        "1!\n"
+                        "#10\n"
+                        "x!\n"
+                        "#22\n");
 }
 
 // Restarts add the time reached to the dump's time line; near the largest

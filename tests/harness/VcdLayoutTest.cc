@@ -64,9 +64,9 @@ TEST(VcdLayout, BoxesHoldWhatTheyDrive) {
     render(vcdLayout("1 bit", wires, bundles, components), "", text);
     // q's drivers are in Adder and in both of its inner boxes; m's in an
     // inner box of Adder and in m_2: both sit where their drivers meet.
-    // Zero, One and idle have no driver.
+    // idle has no driver. The constants Zero and One are not dumped.
     EXPECT_EQ(text,
-              "_1_bit: Zero[0] One[0] a[0] x[0] idle[0] m[1:0]\n"
+              "_1_bit: a[0] x[0] idle[0] m[1:0]\n"
               "_1_bit.Adder: q[2:0]\n"
               "_1_bit.Adder.Half_adder: x[0]_2\n"
               "_1_bit.Adder.Half_adder_2: carry[0]\n"
@@ -75,25 +75,54 @@ TEST(VcdLayout, BoxesHoldWhatTheyDrive) {
 
 // A bundle named as unnamed wires are: the vector gives way.
 TEST(VcdLayout, VectorsGiveWayToWireNames) {
-    const std::vector<std::string> wires = {"Annon", "Annon[0]", "Annon[1]", "Annon_2"};
-    const std::vector<ConstructedBundle> bundles = {{"Annon", 1, 2}};
+    const std::vector<std::string> wires = {"Zero[0]",  "One[0]",   "Annon",
+                                            "Annon[0]", "Annon[1]", "Annon_2"};
+    const std::vector<ConstructedBundle> bundles = {{"Zero", 0, 1}, {"One", 1, 1}, {"Annon", 3, 2}};
     std::string text;
     render(vcdLayout("m", wires, bundles, {}), "", text);
     EXPECT_EQ(text, "m: Annon Annon_3[1:0] Annon_2\n");
 }
 
+// The constants are left out however they appear: driven by a component
+// (a description may drive Zero by mistake), in a bundle with other wires
+// (which then become one-bit variables), or as the only wires there are.
+TEST(VcdLayout, ConstantsAreNeverDumped) {
+    const struct {
+        const char* what;
+        std::vector<std::string> wires;
+        std::vector<ConstructedBundle> bundles;
+        std::vector<VcdComponent> components;
+        const char* layout;
+    } cases[] = {
+        {"driven", {"Zero[0]", "One[0]", "a[0]"}, {{"Zero", 0, 1}, {"One", 1, 1}, {"a", 2, 1}},
+         {{1, "1a", "Box", true, {}}, {2, "1a.aa", "Not", false, {2, 0}}}, "m:\nm.Box: a[0]\n"},
+        {"in a bundle",
+         {"Zero[0]", "One[0]", "k[0]", "k[1]"},
+         {{"k", 1, 3}},
+         {},
+         "m: k[0] k[1]\n"},
+        {"alone", {"Zero[0]", "One[0]"}, {{"Zero", 0, 1}, {"One", 1, 1}}, {}, "m:\n"},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        render(vcdLayout("m", c.wires, c.bundles, c.components), "", text);
+        EXPECT_EQ(text, c.layout) << c.what;
+    }
+}
+
 // Two boxes at one place, as a description that puts a box and gates in
 // the same cell makes: the order of the components tells them apart.
 TEST(VcdLayout, OrderTellsBoxesAtOnePlaceApart) {
-    const std::vector<std::string> wires = {"s[0]", "t[0]", "u[0]"};
-    const std::vector<ConstructedBundle> bundles = {{"s", 0, 1}, {"t", 1, 1}, {"u", 2, 1}};
+    const std::vector<std::string> wires = {"Zero[0]", "One[0]", "s[0]", "t[0]", "u[0]"};
+    const std::vector<ConstructedBundle> bundles = {
+        {"Zero", 0, 1}, {"One", 1, 1}, {"s", 2, 1}, {"t", 3, 1}, {"u", 4, 1}};
     const std::vector<VcdComponent> components = {
         {1, "2b", "Outer", true, {}},
         {2, "2b.aa", "Inner", true, {}},
-        {3, "2b.aa.aa", "Xor", false, {0}},
-        {2, "2b.aa", "Not", false, {1}},  // beside Inner, not in it
+        {3, "2b.aa.aa", "Xor", false, {2}},
+        {2, "2b.aa", "Not", false, {3}},  // beside Inner, not in it
         {2, "2b.aa", "Inner", true, {}},
-        {3, "2b.aa.aa", "And", false, {2}},
+        {3, "2b.aa.aa", "And", false, {4}},
     };
     std::string text;
     render(vcdLayout("m", wires, bundles, components), "", text);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # install-test.sh BUILD_DIR [SANITIZE] -- the library as a teacher uses it:
 # installed into a prefix, then
+#   - the installed README's links, paths and commands work from the prefix;
 #   - the installed tessarel-build turns two sources into one program, run by
 #     an unprivileged user (nobody, when the test runs as root) against a
 #     read-only copy of the prefix;
@@ -35,7 +36,7 @@ for f in bin/tessarel-build include/tessarel/Signal.h include/tessarel/Component
     lib/libtessarel.a lib/libtessarel_main.a lib/cmake/Tessarel/TessarelConfig.cmake \
     lib/cmake/Tessarel/TessarelConfigVersion.cmake lib/pkgconfig/tessarel.pc \
     share/man/man1/tessarel-build.1 share/man/man7/tessarel.7 \
-    share/tessarel/circuits/1-bit-ALU.cc; do
+    share/tessarel/circuits/1-bit-ALU.cc share/doc/Tessarel/README.md; do
     [ -f "$work/prefix/$f" ] || complain "the prefix has no $f"
 done
 # The installed headers are the description's only include folder: nothing
@@ -45,6 +46,58 @@ for h in "$work"/prefix/include/tessarel/*.h; do
         g++ -std=c++17 -fsyntax-only -I "$work/prefix/include/tessarel" -x c++ - 2>"$work/h.err" ||
         complain "installed $(basename "$h") does not compile alone" "$work/h.err"
 done
+
+# 1b. THE INSTALLED README: it speaks of the installed tree, not of a
+#     checkout. Every picture it links lies beside it, every PREFIX/ path it
+#     names is in the prefix, every other relative path it names in
+#     backquotes (and every .md file or LICENSE it names alone) is beside
+#     it, and its commands (the lines of its sh blocks) run from the prefix
+#     in a folder of their own.
+readme_dir=$work/prefix/share/doc/Tessarel
+readme=$readme_dir/README.md
+if [ ! -f "$readme" ]; then
+    complain "the prefix has no share/doc/Tessarel/README.md"
+else
+    # Links: ](TARGET), without a scheme or an anchor.
+    grep -o '](\([^)]*\))' "$readme" | sed 's/^](\(.*\))$/\1/' | sort -u >"$work/links"
+    [ -s "$work/links" ] || complain "the installed README links nothing"
+    while read -r target; do
+        case $target in http:* | https:* | mailto:* | '#'*) continue ;; esac
+        [ -e "$readme_dir/$target" ] || complain "the installed README links $target, not installed"
+    done <"$work/links"
+    # Paths in backquotes or code: PREFIX/... in the prefix, the rest beside
+    # the README; ./NAME is a program the reader builds.
+    grep -o 'PREFIX/[^` )"]*' "$readme" | sed 's/[.,;:]*$//' | sort -u >"$work/prefix-paths"
+    [ -s "$work/prefix-paths" ] || complain "the installed README names no installed path"
+    while read -r path; do
+        [ -e "$work/prefix/${path#PREFIX/}" ] ||
+            complain "the installed README names $path, which the prefix does not have"
+    done <"$work/prefix-paths"
+    grep -o '`[^` ]*`' "$readme" | tr -d '`' | sort -u >"$work/quoted"
+    while read -r path; do
+        case $path in
+        PREFIX* | /* | ./* | *'('* | *'$'* | *'='*) continue ;;
+        */* | *.md | LICENSE) ;;
+        *) continue ;;
+        esac
+        [ -e "$readme_dir/$path" ] ||
+            complain "the installed README names $path, which is not beside it"
+    done <"$work/quoted"
+    mkdir "$work/readme-run"
+    awk '/^```sh$/ { on = 1; next } /^```/ { on = 0 } on' "$readme" |
+        sed "s|PREFIX/|$work/prefix/|g" >"$work/readme-commands"
+    [ -s "$work/readme-commands" ] || complain "the installed README has no commands"
+    while read -r command; do
+        if ! (cd "$work/readme-run" && unset DISPLAY &&
+            PATH="$work/prefix/bin:$PATH" CXXFLAGS="$flags" \
+                LDFLAGS="$([ "$sanitize" = 1 ] && echo -fsanitize=address,undefined)" \
+                timeout 300 bash -c "$command") >"$work/readme-run.log" 2>&1 </dev/null; then
+            complain "the installed README's command failed: $command" "$work/readme-run.log"
+        fi
+    done <"$work/readme-commands"
+    grep -qx "18 passed, 0 failed" "$work/readme-run.log" ||
+        complain "the installed README's last command did not end as it says" "$work/readme-run.log"
+fi
 
 # 2. TWO SOURCES, AN UNPRIVILEGED USER, A READ-ONLY PREFIX
 cp -a "$work/prefix" "$work/readonly"

@@ -162,6 +162,15 @@ if render TESSAREL-BUILD 1 OPTIONS ENVIRONMENT EXAMPLES; then
         "pkg-config --cflags --libs tessarel" \
         "tessarel(7)"
     expect_options "-o PROGRAM" "--" "--help" "--version"
+    # Tessarel::main is the library with its main: a description links it
+    # alone, and the README's CMake line for a course says the same.
+    expect_text "target_link_libraries(my PRIVATE Tessarel::main)"
+    readme=$(dirname "$0")/../../README.md
+    in_readme=$(sed -n 's/^target_link_libraries([^ ]* PRIVATE \([^)]*\)).*$/\1/p' "$readme")
+    in_page=$(grep -o 'target_link_libraries([^ ]* PRIVATE [^)]*)' "$work/flat" |
+        sed 's/^[^ ]* PRIVATE \(.*\))$/\1/')
+    [ -n "$in_readme" ] && [ "$in_readme" = "$in_page" ] ||
+        fail "the README links '$in_readme', the page '$in_page'"
     for variable in CXX CXXFLAGS LDFLAGS; do
         awk '/^ENVIRONMENT$/ { on = 1; next } /^[A-Z]/ { on = 0 } on' "$work/text" |
             grep -Eq "^ {7}$variable( |\$)" || fail "ENVIRONMENT has no entry $variable"
@@ -189,6 +198,7 @@ if render TESSAREL 7 "CIRCUIT DESCRIPTIONS" COMPONENTS OPTIONS "KEYS AND MOUSE" 
         "PASS 100 z ZERO" "FAIL 200 c_out expected ONE got ZERO" \
         '"18 passed, 0 failed"' \
         '"Unable to open X Window"' \
+        "Print the usage text of the letter options on standard error, after the key-help banner on standard output, and exit with status 0" \
         "tessarel-build(1)"
     expect_options -C -c -S -E -F -g -K -h -m -p -u -T -t -W -X -z \
         "--test=FILE" "--vcd=FILE" "--report=FILE" "--svg=FILE" "--web\\[=\\[HOST:\\]PORT\\]" \

@@ -90,14 +90,17 @@ check)
     expect_ok "the test circuit's dump" circuit.vcd --probes circuit.err
 
     # Every wire but the constants has a probe, so the cross-check covers
-    # every wire the circuit drives; q, of two wires, is one vector.
+    # every wire the circuit drives; q, of two wires, is one vector. The
+    # constants are the library's, not the circuit's: the dump leaves them
+    # out.
     "$check" --list circuit.vcd >variables || problem "vcd-check --list circuit.vcd failed"
     grep -qx 'vcd_circuit\.q \[1:0\]' variables || problem "q is not one vector of two wires"
     awk '{ name = $1; sub(/^.*\./, "", name)
            if (NF == 1) { print name; next }
            high = $2; sub(/^\[/, "", high); sub(/:.*$/, "", high)
            for (i = 0; i <= high; i++) print name "[" i "]" }' variables |
-        grep -vx 'Zero\[0\]\|One\[0\]' | sort >wires
+        sort >wires
+    grep -x 'Zero\[0\]\|One\[0\]' wires && problem "the dump declares the constants"
     sed -n 's/^Time = [0-9]*  Probe for \(.*\) at [^ ]*  Value = .*$/\1/p' circuit.err |
         sort -u >labels
     if [ ! -s wires ] || ! cmp -s wires labels; then
@@ -115,8 +118,6 @@ check)
     # One_Bit_ALU, the adder's own wires (x, y and z again, hence the
     # suffixes) in Full_Adder. The module is named after the program.
     cat >alu.expected <<'LIST'
-_1_bit_ALU.Zero[0]
-_1_bit_ALU.One[0]
 _1_bit_ALU.c[0]
 _1_bit_ALU.a[0]
 _1_bit_ALU.b[0]
@@ -148,13 +149,13 @@ LIST
     broken undeclared.vcd '/^#7$/a x~'
     expect_fault "an undeclared identifier" \
         'undeclared\.vcd:[0-9]+: undeclared identifier ~' undeclared.vcd
-    broken missing.vcd '/^\$dumpvars$/,/^\$end$/{/^x#$/d}'
+    broken missing.vcd '/^\$dumpvars$/,/^\$end$/{/^x!$/d}'
     expect_fault "a wire left out of \$dumpvars" \
         'missing\.vcd:[0-9]+: \$dumpvars gives no value for a\[0\]' missing.vcd
     broken letter.vcd '0,/^1)$/s//u)/'
     expect_fault "a bad value letter" \
         "letter\\.vcd:[0-9]+: bad value letter 'u' in 'u\\)'" letter.vcd
-    broken twice.vcd '/^\$var wire 1 \$ b\[0\] \$end$/s/b\[0\]/a[0]/'
+    broken twice.vcd '/^\$var wire 1 " b\[0\] \$end$/s/b\[0\]/a[0]/'
     expect_fault "a name declared twice" \
         'twice\.vcd:[0-9]+: name a\[0\] declared twice' twice.vcd
     broken unclosed.vcd '/^\$upscope \$end$/d'
@@ -163,10 +164,10 @@ LIST
     broken range.vcd 's/^\$var wire 2 \([^ ]*\) q \[1:0\] \$end$/$var wire 2 \1 q [2:0] $end/'
     expect_fault "a vector with a wrong range" \
         'range\.vcd:[0-9]+: a variable of width 2 without the range \[1:0\]' range.vcd
-    broken scalar.vcd '/^#7$/a 1*'
+    broken scalar.vcd '/^#7$/a 1('
     expect_fault "one letter for a vector" \
         'scalar\.vcd:[0-9]+: a one-letter change of q of width 2' scalar.vcd
-    broken wide.vcd '/^#7$/a b0x1 *'
+    broken wide.vcd '/^#7$/a b0x1 ('
     expect_fault "a vector value wider than its variable" \
         'wide\.vcd:[0-9]+: 3 letters for q of width 2' wide.vcd
     broken scope.vcd 's/^\$scope module One_Bit_ALU \$end$/$scope module One-Bit-ALU $end/' alu.vcd
@@ -179,7 +180,7 @@ $upscope $end' alu.vcd
     expect_fault "two scopes of one name side by side" "$pattern" sibling.vcd
     # a's first change, from UNINITIALIZED to XXX at 7, is written x after
     # the x of $dumpvars; its probe reports it, so the dump must keep it.
-    broken dropped.vcd '/^#7$/,/^#/{/^x#$/d}'
+    broken dropped.vcd '/^#7$/,/^#/{/^x!$/d}'
     pattern='circuit\.err:[0-9]+: time 7: the probe for a\[0\] '
     pattern+='reports a change that the dump does not have'
     expect_fault "a change left out of the dump" "$pattern" dropped.vcd --probes circuit.err
