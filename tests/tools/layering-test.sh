@@ -56,15 +56,24 @@ while read -r file included; do
     esac
 done < <(includes "$root"/src/*/*.h "$root"/src/*/*.cc)
 
+# The window units are the build's own list (cmake/TessarelX11.cmake,
+# TESSAREL_X11_UNITS), each a .cc with or without its .h, and WindowX.h, the
+# Xlib objects they share; nothing else may include Xlib.
+x11_units=$(sed -n 's/^set(TESSAREL_X11_UNITS \(.*\))$/\1/p' "$root/cmake/TessarelX11.cmake")
+[ -n "$x11_units" ] || complain "cmake/TessarelX11.cmake names no window units (TESSAREL_X11_UNITS)"
+window_unit() {
+    local base unit
+    base=$(basename "$1")
+    [ "$(dirname "$1")" = src/display ] || return 1
+    [ "$base" = WindowX.h ] && return 0
+    for unit in $x11_units; do
+        [ "$base" = "$unit.cc" ] || [ "$base" = "$unit.h" ] && return 0
+    done
+    return 1
+}
 while read -r file; do
-    case ${file#"$root/"} in
-    src/display/WindowConnection.cc | src/display/WindowEvents.cc | src/display/WindowX.h) ;;
-    src/display/XSurface.h | src/display/XSurface.cc) ;;
-    # The timing diagram's window is a second window on the schematic
-    # window's connection: its X code is a window unit too.
-    src/display/TimingWindow.cc) ;;
-    *) complain "${file#"$root/"} includes Xlib; only the window units may" ;;
-    esac
+    window_unit "${file#"$root/"}" ||
+        complain "${file#"$root/"} includes Xlib; only the window units may"
 done < <(grep -l '^#include <X11/' "$root"/include/*.h "$root"/src/*/*.h "$root"/src/*/*.cc)
 
 [ $fail = 0 ] && echo "layering holds"
