@@ -7,112 +7,74 @@
 
 namespace tessarel {
 
+// Every kind the library makes, once: the name a description calls its
+// constructor by, and its family, the unit that holds it
+// (components/FAMILY.cc). The enum and kindName come from this list, and the
+// test tools.kinds holds the public-symbol list and tessarel(7) to it.
+// clang-format off
+#define TESSAREL_COMPONENT_KINDS(KIND) \
+    KIND(And, Gates) \
+    KIND(Or, Gates) \
+    KIND(Not, Gates) \
+    KIND(Nand, Gates) \
+    KIND(Nor, Gates) \
+    KIND(Xor, Gates) \
+    KIND(Xnor, Gates) \
+    KIND(MultiLevelCompare, Gates) \
+    KIND(Iand, Gates) \
+    KIND(Inand, Gates) \
+    KIND(CiOr, Gates) \
+    KIND(CiNor, Gates) \
+    KIND(Tsb, TriState) \
+    KIND(Switch, Stimuli) \
+    KIND(Pulser, Stimuli) \
+    KIND(PowerOn, Stimuli) \
+    KIND(Clock, Stimuli) \
+    KIND(Stop, Stimuli) \
+    KIND(Module, Stimuli) \
+    KIND(Space, Stimuli) \
+    KIND(Probe, Probes) \
+    KIND(ProbeH, Probes) \
+    KIND(ProbeByte, Probes) \
+    KIND(ProbeByteH, Probes) \
+    KIND(Mux, Selectors) \
+    KIND(Decoder, Selectors) \
+    KIND(Encoder, Selectors) \
+    KIND(Adder, Arithmetic) \
+    KIND(Increment, Arithmetic) \
+    KIND(Counter, Arithmetic) \
+    KIND(Dff, FlipFlops) \
+    KIND(Jkff, FlipFlops) \
+    KIND(Gate, FlipFlops) \
+    KIND(Register, Registers) \
+    KIND(BitAddressibleRegister, Registers) \
+    KIND(Stderr, OutputDevices) \
+    KIND(IntOut, OutputDevices) \
+    KIND(HexOut, OutputDevices) \
+    KIND(Ram, Memories) \
+    KIND(Rom, Memories) \
+    KIND(SevenSegment, Displays) \
+    KIND(HexDisplay, Displays)
+// clang-format on
+
+#define TESSAREL_KIND_ENUMERATOR(name, family) name,
 enum class ComponentKind : unsigned char {
-    // gates
-    And,
-    Or,
-    Not,
-    Nand,
-    Nor,
-    Xor,
-    Xnor,
-    MultiLevelCompare,
-    Iand,
-    Inand,
-    CiOr,
-    CiNor,
-    // tri-state buffer
-    Tsb,
-    // stimuli and control
-    Switch,
-    Pulser,
-    PowerOn,
-    Clock,
-    Stop,
-    Module,
-    Space,
-    // probes
-    Probe,
-    ProbeH,
-    ProbeByte,
-    ProbeByteH,
-    // selectors
-    Mux,
-    Decoder,
-    Encoder,
-    // arithmetic and counting
-    Adder,
-    Increment,
-    Counter,
-    // flip-flops and the clock gate
-    Dff,
-    Jkff,
-    Gate,
-    // registers
-    Register,
-    BitAddressibleRegister,
-    // output devices
-    Stderr,
-    IntOut,
-    HexOut,
-    // memories
-    Ram,
-    Rom,
-    // displays
-    SevenSegment,
-    HexDisplay,
+    TESSAREL_COMPONENT_KINDS(TESSAREL_KIND_ENUMERATOR)
     // a kind written outside the library, registered through addStCmp.h
     Outside,
 };
+#undef TESSAREL_KIND_ENUMERATOR
 
 // The kind's name as a description writes its constructor ("Not", "Dff");
 // null for a kind written outside the library, which only its label names.
 inline const char* kindName(ComponentKind k) {
+#define TESSAREL_KIND_NAME(name, family)                                                           \
+    case ComponentKind::name: return #name;
     switch (k) {
-    case ComponentKind::And: return "And";
-    case ComponentKind::Or: return "Or";
-    case ComponentKind::Not: return "Not";
-    case ComponentKind::Nand: return "Nand";
-    case ComponentKind::Nor: return "Nor";
-    case ComponentKind::Xor: return "Xor";
-    case ComponentKind::Xnor: return "Xnor";
-    case ComponentKind::MultiLevelCompare: return "MultiLevelCompare";
-    case ComponentKind::Iand: return "Iand";
-    case ComponentKind::Inand: return "Inand";
-    case ComponentKind::CiOr: return "CiOr";
-    case ComponentKind::CiNor: return "CiNor";
-    case ComponentKind::Tsb: return "Tsb";
-    case ComponentKind::Switch: return "Switch";
-    case ComponentKind::Pulser: return "Pulser";
-    case ComponentKind::PowerOn: return "PowerOn";
-    case ComponentKind::Clock: return "Clock";
-    case ComponentKind::Stop: return "Stop";
-    case ComponentKind::Module: return "Module";
-    case ComponentKind::Space: return "Space";
-    case ComponentKind::Probe: return "Probe";
-    case ComponentKind::ProbeH: return "ProbeH";
-    case ComponentKind::ProbeByte: return "ProbeByte";
-    case ComponentKind::ProbeByteH: return "ProbeByteH";
-    case ComponentKind::Mux: return "Mux";
-    case ComponentKind::Decoder: return "Decoder";
-    case ComponentKind::Encoder: return "Encoder";
-    case ComponentKind::Adder: return "Adder";
-    case ComponentKind::Increment: return "Increment";
-    case ComponentKind::Counter: return "Counter";
-    case ComponentKind::Dff: return "Dff";
-    case ComponentKind::Jkff: return "Jkff";
-    case ComponentKind::Gate: return "Gate";
-    case ComponentKind::Register: return "Register";
-    case ComponentKind::BitAddressibleRegister: return "BitAddressibleRegister";
-    case ComponentKind::Stderr: return "Stderr";
-    case ComponentKind::IntOut: return "IntOut";
-    case ComponentKind::HexOut: return "HexOut";
-    case ComponentKind::Ram: return "Ram";
-    case ComponentKind::Rom: return "Rom";
-    case ComponentKind::SevenSegment: return "SevenSegment";
-    case ComponentKind::HexDisplay: return "HexDisplay";
+        TESSAREL_COMPONENT_KINDS(TESSAREL_KIND_NAME)
     case ComponentKind::Outside: return nullptr;
     }
+#undef TESSAREL_KIND_NAME
     return nullptr;
 }
 
