@@ -3,8 +3,9 @@
 Chromium (Debian's, by selenium).
 
 The course's ROM counter runs free with a page open: a script call into the
-page returns within 200 ms, and F8 shows in the page within 500 ms (bounds
-generous for a loaded machine; the bench measures the real figures), while
+page returns within 200 ms, and F8 sent by the page is drawn there within
+500 ms, on the page's own clock (bounds generous for a loaded machine; the
+bench measures the real figures), while
 the page draws no more than it is sent and receives each pane's latest state
 rather than its history.
 
@@ -118,21 +119,29 @@ try:
           "the page draws what it is sent, one whole drawing: %r" % b)
     check(rate < 200000, "a running clock costs the page %.0f bytes a second, not megabytes" % rate)
     # F8: the super probes' tabs take their levels' colours, in the page
-    # within 500 ms of the key.
+    # within 500 ms of the key: F8 pressed on the key pad as the page sends
+    # a key, and the time until the page has drawn the repaint it causes, on
+    # the page's own clock (the run repaints only for a key).
     before = max(page.execute_script(READ)["coloured"] for _ in range(5))
-    view = page.find_element(By.ID, "view")
-    t = time.time()
-    view.send_keys("\ue038")  # F8
-    shown = None
-    while time.time() - t < 3:
-        if page.execute_script(READ)["coloured"] > before + 200:
-            shown = time.time() - t
+    sent = page.execute_script("""
+        const t = performance.now();
+        document.querySelector("button[data-send='f 8']").click();
+        return t;
+    """)
+    shown, deadline = None, time.time() + 5
+    while time.time() < deadline:
+        drawn = page.execute_script("return window.webViewStats.repaintAt")
+        if drawn > sent:
+            shown = (drawn - sent) / 1000
             break
         time.sleep(0.01)
     print("F8 showed after %s ms; %.0f bytes a second, %d messages and %d frames in 2 s"
           % (None if shown is None else round(1000 * shown), rate, messages, frames))
     check(shown is not None and shown < 0.5,
           "F8 shows in the page of a running clock within 500 ms: %s" % shown)
+    after = min(page.execute_script(READ)["coloured"] for _ in range(3))
+    check(after > before + 200, "F8 fills the super probes' tabs: %d, then %d level-coloured pixels"
+          % (before, after))
     page.quit()
     drivers.remove(page)
     run.terminate()
