@@ -1,5 +1,6 @@
 // RunLoop -- the run loop: evaluate what was activated, apply the events of
-// the next time, service the window; test-script lines and the dump hook in
+// the next time, service the window; the run's observers (the dump, the
+// timing capture, the test script, the web view) told at their points in
 // between.
 
 #include "driver/RunLoop.h"
@@ -12,21 +13,16 @@
 #include "driver/StopSignals.h"
 #include "elaboration/CircuitArrays.h"
 #include "elaboration/WireState.h"
-#include "harness/TestScript.h"
-#include "harness/TimingCapture.h"
-#include "harness/VcdDump.h"
 #include "input/InputDispatch.h"
 #include "input/KeyOperations.h"
 #include "kernel/EvaluationPass.h"
+#include "kernel/RunObserver.h"
 #include "kernel/Scheduler.h"
 
 namespace tessarel {
 
 // The layout's grid tree lives as long as the process.
 static SchematicCell* layoutRoot = nullptr;
-
-void (*webStep)() = nullptr;
-void (*webIdleWait)(int) = nullptr;
 
 // The window is polled every second pass; this counts down to the next poll.
 static int checkEventCountDown = 1;
@@ -76,29 +72,51 @@ void startRun() {
     checkEventCountDown = 1;
 }
 
+namespace {
+
+// The observers of each point, taken from runObservers once a run: the
+// list does not change while it runs.
+struct Watchers {
+    std::vector<RunObserver*> changes, steps, polls, waits;
+    Watchers()
+        : changes(runObservers.watching(RunObserver::changes)),
+          steps(runObservers.watching(RunObserver::steps)),
+          polls(runObservers.watching(RunObserver::polls)),
+          waits(runObservers.watching(RunObserver::waits)) {}
+};
+
 // Without a display nothing can arrive from outside, so a circuit that has
 // settled (or is halted) is finished; with one, the loop waits on the X
-// connection instead of spinning; a signal that asks the run to end wakes
-// it. Returns 0 when the run must end.
-static int waitWhileIdle() {
+// connection (or on what an observer waits for) instead of spinning; a
+// signal that asks the run to end wakes it. Returns 0 when the run must end.
+int waitWhileIdle(const Watchers& watchers) {
     Windex& w = *phaseFive->windexPointer;
     if (!w.hasDisplay()) return 0;
-    if (timingCapture) timingCapture->present(phaseFour->time, true);
-    if (webIdleWait)
-        webIdleWait(stopSignalWakeFd());
-    else
-        w.waitForInput(-1, stopSignalWakeFd());
+    const unsigned long now = phaseFour->time;
+    for (RunObserver* o : watchers.waits) o->idle(now);
+    bool waited = false;
+    for (RunObserver* o : watchers.waits)
+        if (!waited) waited = o->waitForInput(stopSignalWakeFd());
+    if (!waited) w.waitForInput(-1, stopSignalWakeFd());
     drainWindowEvents();
-    if (webStep) webStep();
+    for (RunObserver* o : watchers.waits) o->woke();
     return 1;
 }
+
+bool anyWork(const Watchers& watchers) {
+    for (const RunObserver* o : watchers.steps)
+        if (o->hasWork()) return true;
+    return false;
+}
+
+}  // namespace
 
 void runPasses() {
     PhaseThree& p3 = *phaseThree;
     PhaseFour& p4 = *phaseFour;
     PhaseFive& p5 = *phaseFive;
-    VcdDump* const dump = vcdDump;
-    TimingCapture* const timing = timingCapture;
+    const Watchers watchers;
+    const std::vector<RunObserver*>& changes = watchers.changes;
     for (;;) {
         // 1. LEAVE WHEN ASKED (F10, a Stop, an X error, the display gone, a signal)
         if (done || stopSignal) break;
@@ -106,26 +124,26 @@ void runPasses() {
         if (config.stopTime != 0 && p4.time > config.stopTime) break;
         // 3. WHILE HALTED ONLY THE WINDOW IS SERVICED
         if (haltFlag) {
-            if (!waitWhileIdle()) break;
+            if (!waitWhileIdle(watchers)) break;
             continue;
         }
-        // 4. RESTART (F1): start levels and start handlers again; the dump
-        //    records what the restart changed
+        // 4. RESTART (F1): start levels and start handlers again; the
+        //    observers of changes (the dump) record what the restart changed
         if (reStart) {
             const unsigned long reached = p4.time;
             p4.runInitialize();
             startHandlers();
             reStart = 0;
-            if (dump) dump->restart(reached, p3.currentSignals);
-            if (timing) timing->restart(reached, p3.currentSignals);
+            for (RunObserver* o : changes) o->restarted(reached, p3.currentSignals);
         }
         // 5. TIME LINE
         if (config.displayTimeFlag)
             p5.windexPointer->drawTimeAndQueue(p4.time, p4.queuedEvents(), stallLevel);
-        // 6. IDLE: nothing queued, nothing to evaluate, no script line to carry out
+        // 6. IDLE: nothing queued, nothing to evaluate, no observer's work due
+        //    (a script line to carry out)
         if (!p3.activation.anyActivated && p4.nothingQueued() &&
-            !(testScript && testScript->pending())) {
-            if (!waitWhileIdle()) break;
+            !(!watchers.steps.empty() && anyWork(watchers))) {
+            if (!waitWhileIdle(watchers)) break;
             continue;
         }
 
@@ -137,37 +155,41 @@ void runPasses() {
         // 8. SUPER PROBES
         if (p5.superProbeSelect) p5.displaySuperProbes();
 
-        // 9. TEST-SCRIPT HOOK: the lines due before the next event; a press is
-        //    taken in a pass of its own, as its effects may come before the
-        //    next line
-        if (testScript &&
-            testScript->carryOutDue(p4.nothingQueued(), p4.nothingQueued() ? 0 : p4.nextEventTime(),
-                                    p4.time))
-            continue;
-        // Without a display nothing else can happen once the script is done,
-        // even when a clock keeps the queue busy: the run ends here.
-        if (testScript && testScript->done() && !p5.windexPointer->hasDisplay()) break;
+        // 9. STEPS: what the observers carry out before the next event (the
+        //    script's lines due); a press is taken in a pass of its own, as
+        //    its effects may come before the next line
+        if (!watchers.steps.empty()) {
+            RunObserver::Step step = RunObserver::goOn;
+            const bool display = p5.windexPointer->hasDisplay();
+            for (RunObserver* o : watchers.steps) {
+                const RunObserver::Step s =
+                    o->beforeEvents(p4.nothingQueued(), p4.nothingQueued() ? 0 : p4.nextEventTime(),
+                                    p4.time, display);
+                if (s > step) step = s;
+            }
+            if (step == RunObserver::passOfItsOwn) continue;
+            if (step == RunObserver::endTheRun) break;
+        }
 
         // 10. APPLY EVERY EVENT DUE AT THE NEXT TIME, WAKING THE READERS OF
-        //     EACH WIRE IT CHANGES (DUMP AND TIMING HOOKS: each change applied)
-        //     Without either the loop is laid out without the hooks: it runs
+        //     EACH WIRE IT CHANGES, each change told to the observers of
+        //     changes. Without any the loop is laid out without them: it runs
         //     for every event of the run.
-        if (dump || timing)
-            p4.applyNextTime([dump, timing](unsigned long now, int s, SignalValue level) {
-                if (dump) dump->change(now, s, level);
-                if (timing) timing->change(now, s, level);
+        if (!changes.empty())
+            p4.applyNextTime([&changes](unsigned long now, int s, SignalValue level) {
+                for (RunObserver* o : changes) o->applied(now, s, level);
             });
         else
             p4.applyNextTime([](unsigned long, int, SignalValue) {});
 
-        // 11. POLL THE WINDOW EVERY SECOND PASS; the timing window follows
+        // 11. POLL THE WINDOW EVERY SECOND PASS; the observers of polls (the
+        //     web view, the timing window) follow
         if (checkEventCountDown > 0) {
             checkEventCountDown--;
         } else {
             checkEventCountDown = 1;
             drainWindowEvents();
-            if (webStep) webStep();
-            if (timing) timing->present(p4.time, false);
+            for (RunObserver* o : watchers.polls) o->polled(p4.time);
         }
 
         // 12. STALL: 2^stallLevel waits of 1 ms; keys act during the wait

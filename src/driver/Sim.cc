@@ -18,11 +18,13 @@
 #include "harness/VcdDump.h"
 #include "harness/WireNames.h"
 #include "kernel/RunFlags.h"
+#include "kernel/RunObserver.h"
 #include "kernel/Scheduler.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #ifdef TESSAREL_WEB
 #include "config/Version.h"
@@ -53,9 +55,19 @@ static void attachWebViewIfAsked() {
     attachWebView(*phaseFive->windexPointer, title.c_str(),
                   timingCapture && config.timingFlag ? &timingCapture->record : nullptr);
     windowEventSource = webViewEvent;
-    webStep = webViewStep;
-    webIdleWait = webViewWait;
 #endif
+}
+
+// The run's observers, in the order they are told at each point: the dump,
+// the web view, the timing capture, the script.
+static void observeTheRun() {
+    runObservers.clear();
+    runObservers.add(vcdDump);
+#ifdef TESSAREL_WEB
+    if (config.webHost) runObservers.add(&webViewObserver());
+#endif
+    runObservers.add(timingCapture);
+    runObservers.add(testScript);
 }
 
 // Zero-initialised before any constructor runs, so the first Signal can
@@ -115,6 +127,10 @@ static bool dumpStarted = false;
     if (stage != 0) std::exit(status);
     stage = 1;
     const int signal = stopSignal;
+    // The observers to tell of the end, taken before the dump and the script
+    // are closed and gone.
+    const std::vector<RunObserver*> enders = runObservers.watching(RunObserver::ends);
+    runObservers.clear();
     // A signal from here on ends the process at once, the files not yet
     // written left as they were: a write may wait for ever on a pipe.
     stopSignalsEndTheProcess();
@@ -131,13 +147,12 @@ static bool dumpStarted = false;
     }
     const int dumpStatus = closeVcdDump();
     const int testStatus = finishTestScript();
+    // The observers that end with the run (the web view: the pages keep the
+    // last picture and say that the run has ended).
 #ifdef TESSAREL_WEB
-    // The pages keep the last picture and say that the run has ended.
-    webStep = nullptr;
-    webIdleWait = nullptr;
     windowEventSource = nullptr;
-    endWebView();
 #endif
+    for (RunObserver* o : enders) o->ended();
     // A run that ran out of time has reported it; what it did so far is kept.
     const bool timeRanOut = phaseFour && phaseFour->timeRanOut;
     // What ended the run comes first; then a file that could not be
@@ -177,6 +192,7 @@ void Sim(int argc, char** argv, void (*build)()) {
     dumpStarted = true;
     startTimingCapture();
     attachWebViewIfAsked();
+    observeTheRun();
     stopSignalsEndTheRun();
     if (!config.earlyExitFlag) runSimulation();
     endRun();

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/RunObserver.h"
 #include "Signal.h"
 
 namespace tessarel {
@@ -71,7 +72,8 @@ struct ExpectationResult {
     std::string error;  // a line that failed at run time: "FILE:LINE: what went wrong"
 };
 
-class TestScript {
+// Watches the run's steps: its lines are the run's work while they are due.
+class TestScript : public RunObserver {
 public:
     std::string file;               // for messages
     std::vector<ScriptLine> lines;  // the commands, in order
@@ -108,6 +110,17 @@ public:
     // failed". Returns the exit status: 0 when all held, 2 when a snapshot
     // could not be written, else 3.
     int finish();
+
+    unsigned watches() const override { return steps; }
+    bool hasWork() const override { return pending(); }
+    // The lines due (carryOutDue); without a display nothing else can
+    // happen once the script is done, even when a clock keeps the queue
+    // busy: the run ends there.
+    Step beforeEvents(bool queueEmpty, unsigned long nextEventTime, unsigned long& clock,
+                      bool display) override {
+        if (carryOutDue(queueEmpty, nextEventTime, clock)) return passOfItsOwn;
+        return done() && !display ? endTheRun : goOn;
+    }
 };
 
 // The script of this run; null without --test.

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "display/TimingRecord.h"
+#include "kernel/RunObserver.h"
 #include "display/TimingWindow.h"
 
 namespace tessarel {
 
-class TimingCapture {
+// Watches the run's changes, its polls (the window follows) and its waits
+// (the window holds the present to its edge).
+class TimingCapture : public RunObserver {
 public:
     TimingRecord record;
     TimingWindow* window;  // the live window; null without --timing or a display
@@ -37,6 +40,16 @@ public:
         record.reach(time);
         if (window) window->refresh(idle);
     }
+
+    unsigned watches() const override { return changes | polls | waits; }
+    void applied(unsigned long now, int wire, SignalValue level) override {
+        change(now, wire, level);
+    }
+    void restarted(unsigned long reached, const SignalValue* levels) override {
+        restart(reached, levels);
+    }
+    void polled(unsigned long now) override { present(now, false); }
+    void idle(unsigned long now) override { present(now, true); }
 
 private:
     TimingCapture(const TimingCapture&) = delete;

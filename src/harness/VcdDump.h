@@ -18,10 +18,12 @@
 
 #include "Signal.h"
 #include "harness/VcdLayout.h"
+#include "kernel/RunObserver.h"
 
 namespace tessarel {
 
-class VcdDump {
+// Watches the run's changes and restarts.
+class VcdDump : public RunObserver {
 public:
     // Writes to `file` (owned from here on, closed by finish()).
     explicit VcdDump(std::FILE* file);
@@ -56,6 +58,14 @@ public:
     }
     // Flushes and closes; false when anything could not be written.
     bool finish();
+
+    unsigned watches() const override { return changes; }
+    void applied(unsigned long now, int wire, SignalValue level) override {
+        change(now, wire, level);
+    }
+    void restarted(unsigned long reached, const SignalValue* levels) override {
+        restart(reached, levels);
+    }
 
     // The identifier code of variable n: printable characters, base 94.
     static std::string identifier(size_t n);

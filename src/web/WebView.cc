@@ -334,4 +334,24 @@ void endWebView() {
     view = nullptr;
 }
 
+namespace {
+
+struct WebViewObserver : RunObserver {
+    unsigned watches() const override { return polls | waits | ends; }
+    void polled(unsigned long) override { webViewStep(); }
+    bool waitForInput(int stopFd) override {
+        webViewWait(stopFd);
+        return true;
+    }
+    void woke() override { webViewStep(); }
+    void ended() override { endWebView(); }
+};
+
+}  // namespace
+
+RunObserver& webViewObserver() {
+    static WebViewObserver observer;
+    return observer;
+}
+
 }  // namespace tessarel

@@ -16,6 +16,8 @@
 #ifndef TESSAREL_WEB_WEB_VIEW_H
 #define TESSAREL_WEB_WEB_VIEW_H
 
+#include "kernel/RunObserver.h"
+
 namespace tessarel {
 
 class Windex;
@@ -44,6 +46,10 @@ void webViewWait(int stopFd);
 // Sends what was drawn last and stops serving; the pages stay open and say
 // that the run has ended. Safe to call without a view.
 void endWebView();
+
+// The web view as the run's observer: webViewStep where the run polls and
+// after it waits, webViewWait as its wait, endWebView at its end.
+RunObserver& webViewObserver();
 
 }  // namespace tessarel
 
