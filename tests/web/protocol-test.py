@@ -188,6 +188,13 @@ for _ in range(100):
     if inputs_until("status")[-1].split()[1] == "1":
         break
     time.sleep(0.1)
+# The line is written before the connection closes, but read here by another
+# thread: under load it may come a little after the page count falls.
+for _ in range(50):
+    if len(errors) > before:
+        break
+    time.sleep(0.1)
+time.sleep(0.2)
 check(len(errors) == before + 1, "the stuck page's bad message is reported once: %r" % errors[before:])
 run.stdin.write("status\n")
 check(inputs_until("status")[-1].split()[1] == "1", "the stuck page's connection is closed")
