@@ -205,8 +205,11 @@ elif [ -d "$course" ]; then
     # that does not compile.
     printf '%s\t%s\t%s\t%s\n' student passed failed result ada 4 0 passed ben 1 3 failed \
         "cleo ray" 0 0 "build failed" >"$work/grades.want"
+    # AddressSanitizer reserves terabytes of address space for its shadow:
+    # the grader's limit on it must let a sanitized program start.
     if ! PATH="$work/readonly/bin:$PATH" CXXFLAGS="$flags" \
         LDFLAGS="$([ "$sanitize" = 1 ] && echo -fsanitize=address,undefined)" \
+        GRADE_MEMORY_LIMIT="$([ "$sanitize" = 1 ] && echo 999999999 || echo 2048)" \
         "$course/grade.sh" "$course/inverter.test" "$course/students" >"$work/grades" \
         2>"$work/grades.err"; then
         complain "grade.sh failed" "$work/grades.err"
