@@ -12,8 +12,8 @@
 
   // An element: its tag with an optional class (`tag.class`), its text
   // (set as text), and its children.
-  function el(spec, text, children) {
-    const [tag, cls] = spec.split(".");
+  function el(tagClass, text, children) {
+    const [tag, cls] = tagClass.split(".");
     const e = document.createElement(tag);
     if (cls) e.className = cls;
     if (text != null) e.textContent = text;
