@@ -35,14 +35,14 @@ deps:
 	@tools/install-deps
 
 test-plain:
-	@$(CMAKE_CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAREL_REQUIRE_TESTS=ON >/dev/null
+	@$(CMAKE_CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAREL_REQUIRE_TESTS=ON -DTESSAREL_SERVE=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # A library without the X window, as on a machine without libx11-dev: the
 # tests labelled "variant" (tests/CMakeLists.txt) cover what differs.
 test-no-x11:
-	@$(CMAKE_CONFIGURE) $(NOX_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAREL_X11=OFF -DTESSAREL_WEB=ON -DTESSAREL_REQUIRE_TESTS=ON >/dev/null
+	@$(CMAKE_CONFIGURE) $(NOX_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSAREL_X11=OFF -DTESSAREL_WEB=ON -DTESSAREL_SERVE=OFF -DTESSAREL_REQUIRE_TESTS=ON >/dev/null
 	@cmake --build $(NOX_BUILD) -j $(JOBS)
 	cd $(NOX_BUILD) && ctest --output-on-failure -j $(JOBS) -L variant
 
@@ -56,7 +56,7 @@ test-configurations:
 	    dir=$(CONF_BUILD)/x11-$$x11-web-OFF; \
 	    echo "== X11 $$x11, web view OFF: $$dir"; \
 	    $(CMAKE_CONFIGURE) $$dir -DCMAKE_BUILD_TYPE= -DTESSAREL_X11=$$x11 -DTESSAREL_WEB=OFF \
-	        -DBUILD_TESTING=OFF >/dev/null; \
+	        -DTESSAREL_SERVE=OFF -DBUILD_TESTING=OFF >/dev/null; \
 	    cmake --build $$dir -j $(JOBS) --target 1-bit-ALU; \
 	    $$dir/circuits/1-bit-ALU -X --test=circuits/1-bit-ALU.test >$$dir/run.log 2>&1 || \
 	        { cat $$dir/run.log; echo "the ALU's script failed in $$dir"; exit 1; }; \
@@ -65,7 +65,7 @@ test-configurations:
 	done
 
 test-sanitize:
-	@$(CMAKE_CONFIGURE) $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSAREL_SANITIZE=ON -DTESSAREL_REQUIRE_TESTS=ON >/dev/null
+	@$(CMAKE_CONFIGURE) $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSAREL_SANITIZE=ON -DTESSAREL_REQUIRE_TESTS=ON -DTESSAREL_SERVE=ON >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 

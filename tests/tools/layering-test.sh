@@ -5,6 +5,7 @@
 # A unit includes units of its own folder and of folders further down, never
 # further up nor sideways (input and components know nothing of each other),
 # so there can be no circle between folders. Besides:
+# The course server (serve) is a program over the library, above all of it.
 #   - include/ includes only include/ (a description gets nothing else);
 #   - a unit of src/ names the folder of every internal header it includes,
 #     and an include without a folder must be a header of include/;
@@ -21,6 +22,7 @@ rank() {
     kernel) echo 4 ;; display) echo 5 ;; web) echo 6 ;; components | input) echo 7 ;;
     harness) echo 8 ;;
     driver) echo 9 ;;
+    serve) echo 10 ;;
     *) echo -1 ;;
     esac
 }
