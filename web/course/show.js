@@ -210,13 +210,26 @@
       bar.scrollIntoView({ block: "start", behavior: "smooth" });
     }
 
+    // A run's job is done once the run has started; the run itself goes
+    // on until it ends, times out or nobody watches it: its output is
+    // shown then, asked for every two seconds meanwhile.
     async showOutput(run) {
-      if (this.stopButton) this.stopButton.disabled = true;
-      try {
-        const r = await Course.api.run(run.run);
-        this.outcome.append(el("h3", endedText(r)), el("pre.output", r.output || "(nothing)"));
-      } catch (e) {
-        this.outcome.append(el("p.failed", "The run's output cannot be read: " + e.message));
+      const job = this.job && this.job.job;
+      for (;;) {
+        let r;
+        try {
+          r = await Course.api.run(run.run);
+        } catch (e) {
+          this.outcome.append(el("p.failed", "The run's output cannot be read: " + e.message));
+          return;
+        }
+        if (!this.job || this.job.job !== job) return;  // a newer job took the panel
+        if (r.state === "ended") {
+          if (this.stopButton) this.stopButton.disabled = true;
+          this.outcome.replaceChildren(el("h3", endedText(r)), el("pre.output", r.output || "(nothing)"));
+          return;
+        }
+        await new Promise((done) => setTimeout(done, 2000));
       }
     }
   }
