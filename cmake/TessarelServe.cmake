@@ -51,6 +51,7 @@ if(TESSAREL_SERVE_ENABLED)
     DEPENDS ${_course_files} ${_editor_files} ${PROJECT_SOURCE_DIR}/cmake/EmbedCourse.cmake
     COMMENT "Embedding the course server's pages" VERBATIM)
   file(GLOB _serve_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/serve/*.cc)
+  list(REMOVE_ITEM _serve_sources ${PROJECT_SOURCE_DIR}/src/serve/SubmitMain.cc)
   add_executable(tessarel-serve ${_serve_sources} ${TESSAREL_COURSE_FILES_SOURCE})
   target_compile_options(tessarel-serve PRIVATE -Wall -Wextra)
   # A server run from this build folder builds with the checkout's tessarel-build.
@@ -60,4 +61,12 @@ if(TESSAREL_SERVE_ENABLED)
                              ${TESSAREL_CIVETWEB_INCLUDE})
   target_link_libraries(tessarel-serve PRIVATE tessarel ${TESSAREL_SQLITE_LIBRARY} ${TESSAREL_PQ_LIBRARY}
                         ${TESSAREL_CMARK_LIBRARY} civetweb Threads::Threads)
+endif()
+
+if(TESSAREL_SERVE_ENABLED)
+  # tessarel-submit: a submission from a terminal, through the server's API.
+  add_executable(tessarel-submit ${PROJECT_SOURCE_DIR}/src/serve/SubmitMain.cc)
+  target_compile_options(tessarel-submit PRIVATE -Wall -Wextra)
+  target_include_directories(tessarel-submit PRIVATE ${TESSAREL_JSON_INCLUDE} ${TESSAREL_CIVETWEB_INCLUDE})
+  target_link_libraries(tessarel-submit PRIVATE civetweb Threads::Threads)
 endif()

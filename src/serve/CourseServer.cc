@@ -188,6 +188,10 @@ int CourseServer::request(mg_connection* c) {
                 }
             return notFound(c);
         }
+        if (path.size() == 1 && path[0] == "favicon.ico") {
+            mg_printf(c, "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n");
+            return 204;
+        }
         if (path[0] == "course" && path.size() >= 2 && get) {
             std::string name = uri.substr(std::strlen("/course/"));
             for (std::size_t i = 0; i < courseFileCount; i++)

@@ -228,6 +228,28 @@ class CourseServerTest(unittest.TestCase):
                 time.sleep(0.1)
             self.assertEqual(left, "")
 
+    def test_submit_from_a_terminal(self):
+        s = self.server
+        submit = os.path.join(os.path.dirname(os.path.abspath(PROGRAM)), "tessarel-submit")
+        folder = os.path.join(s.folder, "mine")
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, "inverter.cc")
+        with open(path, "w") as f:
+            f.write(WRONG)
+        env = dict(os.environ, TESSAREL_LINK=s.links["ben"])
+        r = subprocess.run([submit, "inverter", path], capture_output=True, text=True, env=env, timeout=300)
+        self.assertEqual(r.returncode, 3, r.stdout + r.stderr)
+        self.assertRegex(r.stdout, r"\ninverter submission #\d+: failed \(\d passed, \d failed\)\n$")
+        self.assertIn("FAIL inverter.test:", r.stdout)
+        for args, env, status, text in [
+            (["inverter", path], dict(os.environ, TESSAREL_LINK=""), 2, "no link"),
+            (["inverter", path], dict(os.environ, TESSAREL_LINK=s.base + "/s/" + "0" * 48), 2, "answered 401"),
+            (["nolab", path], env, 2, "answered 404"),
+            (["inverter", folder + "/none.cc"], env, 2, "cannot be read"),
+        ]:
+            r = subprocess.run([submit] + args, capture_output=True, text=True, env=env, timeout=60)
+            self.assertEqual((r.returncode, text in r.stderr), (status, True), r.stderr)
+
     def test_zz_a_restart_keeps_drafts_submissions_and_links(self):
         s = self.server
         ada = s.student("ada")
