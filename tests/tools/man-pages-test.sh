@@ -138,6 +138,24 @@ finish_page() {
 }
 
 # ---------------------------------------------------------------------------
+# tessarel-serve(1): the course server, and tessarel-submit.
+page=tessarel-serve.1
+page_ok=1
+if render TESSAREL-SERVE 1 OPTIONS ENVIRONMENT FILES EXAMPLES; then
+    for name in tessarel-serve tessarel-submit; do
+        grep -q "\"$name - " "$work/whatis" || fail "whatis does not read '$name - ...': $(cat "$work/whatis")"
+    done
+    expect_text \
+        "tessarel-serve COURSE_DIR [--listen HOST:PORT] [--database URL]" \
+        "tessarel-submit [--link URL] LAB FILE" \
+        "roster.csv" "links.csv" "NAME.test" "starter.cc" "README.md" "show-script = yes" \
+        "0.0.0.0:8080" "TLS proxy"
+    expect_options --listen --database --name --jobs --url
+    expect_statuses 0 1 2 3
+fi
+finish_page
+
+# ---------------------------------------------------------------------------
 # tessarel-build(1): the builder.
 page=tessarel-build.1
 page_ok=1
