@@ -53,8 +53,8 @@ struct PageLink {
 
 // One page and what waits to be sent to it, whatever carries it.
 struct WebPageConnection {
-    int number;                 // the page's number in WebInput
-    long long shownNumber;      // the number its lines name: the parent's on a descriptor
+    int number;             // the page's number in WebInput
+    long long shownNumber;  // the number its lines name: the parent's on a descriptor
     std::unique_ptr<PageLink> link;
     // OUTGOING, guarded by lock
     std::mutex lock;
@@ -413,7 +413,9 @@ struct WebSocketLink : PageLink {
     mg_connection* connection;  // civetweb's; valid until the close callback returns
     explicit WebSocketLink(mg_connection* c) : connection(c) {}
     bool write(const std::string& text) override {
-        return mg_websocket_write(connection, MG_WEBSOCKET_OPCODE_TEXT, text.data(), text.size()) > 0;
+        const int sent =
+            mg_websocket_write(connection, MG_WEBSOCKET_OPCODE_TEXT, text.data(), text.size());
+        return sent > 0;
     }
 };
 
@@ -475,16 +477,24 @@ static std::uint32_t wordAt(const unsigned char* at) {
            static_cast<std::uint32_t>(at[2]) << 8 | at[3];
 }
 
+// How a descriptor whose other end is gone reports it: at the end of the
+// stream, or on a write (EPIPE) or read (ECONNRESET) of a socket it left.
+static const char closedAtTheOtherEnd[] = "was closed at the other end";
+
+static std::string failure(int error) {
+    if (error == EPIPE || error == ECONNRESET) return closedAtTheOtherEnd;
+    return std::string("failed -- ") + std::strerror(error);
+}
+
 // One whole frame, under the descriptor's write lock so that the pages'
 // writers never interleave. MSG_NOSIGNAL: a parent that went away is a
-// failed write, not SIGPIPE.
-static bool writeFrame(Descriptor& d, std::uint32_t page, FrameKind kind, const std::string& text) {
+// failed write, not SIGPIPE. Returns 0, or the error that stopped it.
+static int writeFrame(Descriptor& d, std::uint32_t page, FrameKind kind, const std::string& text) {
     unsigned char head[9];
     putWord(head, static_cast<std::uint32_t>(text.size() + 5));
     putWord(head + 4, page);
     head[8] = kind;
-    iovec parts[2] = {{head, sizeof head},
-                      {const_cast<char*>(text.data()), text.size()}};
+    iovec parts[2] = {{head, sizeof head}, {const_cast<char*>(text.data()), text.size()}};
     std::lock_guard<std::mutex> hold(d.writing);
     std::size_t done = 0;
     const std::size_t total = sizeof head + text.size();
@@ -508,11 +518,11 @@ static bool writeFrame(Descriptor& d, std::uint32_t page, FrameKind kind, const 
         const ssize_t sent = sendmsg(d.fd, &m, MSG_NOSIGNAL);
         if (sent < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
         done += static_cast<std::size_t>(sent);
     }
-    return true;
+    return 0;
 }
 
 // The descriptor is lost: the run is told through wakeFd (lostWhy completes
@@ -535,23 +545,32 @@ struct FrameLink : PageLink {
     FrameLink(WebServerState& s, std::uint32_t p) : state(s), page(p) {}
     // A write that fails has lost the descriptor for every page.
     bool write(const std::string& text) override {
-        if (writeFrame(state.descriptor, page, frameMessage, text)) return true;
-        loseDescriptor(state, "failed");
+        const int error = writeFrame(state.descriptor, page, frameMessage, text);
+        if (error == 0) return true;
+        loseDescriptor(state, failure(error));
         return false;
     }
 };
 
-// Reads `size` bytes whole: 1 when it has them, 0 when the stream ended
-// before the first of them, -1 when it failed or ended part way.
-static int readWhole(int fd, unsigned char* into, std::size_t size) {
+// Reads `size` bytes whole: true when it has them; otherwise `why` says
+// what became of the stream, which ended `inside` a frame or before one.
+static bool readWhole(int fd, unsigned char* into, std::size_t size, bool inside,
+                      std::string& why) {
     std::size_t got = 0;
     while (got < size) {
         const ssize_t n = read(fd, into + got, size - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n == 0 && got == 0 ? 0 : -1;
+        if (n < 0) {
+            why = failure(errno);
+            return false;
+        }
+        if (n == 0) {
+            why = inside || got > 0 ? "ended inside a frame" : closedAtTheOtherEnd;
+            return false;
+        }
         got += static_cast<std::size_t>(n);
     }
-    return 1;
+    return true;
 }
 
 static std::shared_ptr<WebPageConnection> framePage(WebServerState& s, std::uint32_t page) {
@@ -570,22 +589,16 @@ static void readFrames(WebServerState* state) {
     std::string why;
     for (;;) {
         unsigned char head[9];
-        const int got = readWhole(d.fd, head, 4);
-        if (got <= 0) {
-            why = got == 0 ? "reached its end" : "failed or ended inside a frame";
-            break;
-        }
+        if (!readWhole(d.fd, head, 4, false, why)) break;
         const std::uint32_t length = wordAt(head);
         if (length < 5 || length > maxFrameIn) {
             why = "carried a frame of " + std::to_string(length) + " bytes";
             break;
         }
         payload.resize(length - 5);
-        if (readWhole(d.fd, head + 4, 5) <= 0 ||
-            (!payload.empty() && readWhole(d.fd, payload.data(), payload.size()) <= 0)) {
-            why = "failed or ended inside a frame";
+        if (!readWhole(d.fd, head + 4, 5, true, why) ||
+            (!payload.empty() && !readWhole(d.fd, payload.data(), payload.size(), true, why)))
             break;
-        }
         const std::uint32_t page = wordAt(head + 4);
         const unsigned char kind = head[8];
         std::shared_ptr<WebPageConnection> p = framePage(s, page);
@@ -600,8 +613,8 @@ static void readFrames(WebServerState* state) {
                 full = s.pages.size() >= maxPages;
             }
             if (full) {
-                std::cerr << "Web page " << page << " refused: this run already shows "
-                          << maxPages << " pages, the most it serves at once." << std::endl;
+                std::cerr << "Web page " << page << " refused: this run already shows " << maxPages
+                          << " pages, the most it serves at once." << std::endl;
                 writeFrame(d, page, frameClose, std::string());
                 continue;
             }
@@ -827,8 +840,8 @@ bool WebServer::descriptorLost(std::string& why) {
     if (!state) return false;
     std::lock_guard<std::mutex> hold(state->lock);
     if (!state->lost) return false;
-    why = "The web view's descriptor " + std::to_string(state->descriptor.fd) + " " +
-          state->lostWhy;
+    why =
+        "The web view's descriptor " + std::to_string(state->descriptor.fd) + " " + state->lostWhy;
     return true;
 }
 
