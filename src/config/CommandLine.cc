@@ -422,7 +422,8 @@ static void webDescriptor(const char* programName, const char* option) {
     const char* value = option[8] == '=' ? option + 9 : "";
     char* end = nullptr;
     errno = 0;
-    const long n = std::isdigit(static_cast<unsigned char>(*value)) ? std::strtol(value, &end, 10) : -1;
+    const long n =
+        std::isdigit(static_cast<unsigned char>(*value)) ? std::strtol(value, &end, 10) : -1;
     if (!end || *end != '\0' || errno != 0 || n < 3 || n > INT_MAX) {
         cerr << programName
              << ": option --web-fd needs a descriptor number of 3 or more: --web-fd=<descriptor>"
