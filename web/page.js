@@ -22,7 +22,6 @@
   });
   const schematic = drawings[0].canvas, lanes = drawings[1].canvas;
   const status = document.getElementById("status");
-  const token = new URLSearchParams(location.search).get("token") || "";
   let socket = null;
   const send = (m) => { if (socket && socket.readyState === 1) socket.send(m); };
   const message = Protocol.message;
@@ -157,8 +156,7 @@
     while (drawn > 0) { const n = Math.min(drawn, 1000); send(message.drew(n)); drawn -= n; }
   }
   function connect() {
-    const scheme = location.protocol === "https:" ? "wss://" : "ws://";
-    socket = new WebSocket(scheme + location.host + "/socket?token=" + encodeURIComponent(token));
+    socket = new WebSocket(Protocol.socketAddress(location));
     socket.onopen = () => { status.textContent = "connected"; };
     // A whole drawing makes everything before it useless; a page that cannot
     // draw (a hidden tab gets no animation frames) drops what waits once it

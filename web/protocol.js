@@ -67,6 +67,19 @@ const Protocol = (() => {
     return null;
   }
 
-  return { readCommand: readCommand, message: message, keyMessage: keyMessage };
+  // Where the page's WebSocket is: "socket" beside the page's own path, so
+  // that a page served under a prefix (a course server's /live/S/R/) finds
+  // its own; with the token only when the page's address has one. `place`
+  // is the page's location (protocol, host, pathname, search).
+  function socketAddress(place) {
+    const scheme = place.protocol === "https:" ? "wss://" : "ws://";
+    const folder = place.pathname.slice(0, place.pathname.lastIndexOf("/") + 1) || "/";
+    const token = new URLSearchParams(place.search).get("token");
+    return scheme + place.host + folder + "socket" +
+      (token !== null ? "?token=" + encodeURIComponent(token) : "");
+  }
+
+  return { readCommand: readCommand, message: message, keyMessage: keyMessage,
+           socketAddress: socketAddress };
 })();
 if (typeof module === "object") module.exports = Protocol;

@@ -105,6 +105,8 @@ static const char* const longOptionText[] = {
     "  --web[=[<host>:]<port>]",
     " Names the pages may open the live view by, besides its addresses and localhost",
     "  --web-names=<name>[,<name>...]",
+    " The live view's pages as frames on a socket inherited from the parent, listening on nothing",
+    "  --web-fd=<descriptor>",
     " Help on standard output",
     "  --help",
     " Version on standard output",
@@ -253,11 +255,12 @@ void commandLine(int gargc, char** gargv) {
     }
     // The web view takes the window's place: asked for neither window nor
     // view, the run would show nothing it was asked to show.
-    if (config.webHost && !config.useXDisplay) {
-        cerr << p.name << ": options --web and -X cannot be used together" << endl;
+    if (config.webView() && !config.useXDisplay) {
+        cerr << p.name << ": options " << (config.webHost ? "--web" : "--web-fd")
+             << " and -X cannot be used together" << endl;
         std::exit(2);
     }
-    if (config.webHost) config.useXDisplay = 0;
+    if (config.webView()) config.useXDisplay = 0;
 }
 
 // How many of the arguments after this one belong to its letter options.
@@ -412,6 +415,24 @@ static void webAddress(const char* programName, const char* option) {
     config.webHost = host.c_str();
 }
 
+// --web-fd=N: a descriptor the parent passed, above standard input, output
+// and error, which the run's own messages use. Anything else ends the
+// process with status 2.
+static void webDescriptor(const char* programName, const char* option) {
+    const char* value = option[8] == '=' ? option + 9 : "";
+    char* end = nullptr;
+    errno = 0;
+    const long n =
+        std::isdigit(static_cast<unsigned char>(*value)) ? std::strtol(value, &end, 10) : -1;
+    if (!end || *end != '\0' || errno != 0 || n < 3 || n > INT_MAX) {
+        cerr << programName
+             << ": option --web-fd needs a descriptor number of 3 or more: --web-fd=<descriptor>"
+             << endl;
+        std::exit(2);
+    }
+    config.webFd = static_cast<int>(n);
+}
+
 // A nonce goes into the report as it stands: kept to characters that need
 // no escaping anywhere it may be copied (XML, a shell, a CSV cell).
 static bool isNonce(const char* text) {
@@ -494,6 +515,10 @@ void takeLongOptions(int& argc, char** argv) {
             }
             continue;
         }
+        if (std::strncmp(a, "--web-fd", 8) == 0 && (a[8] == '=' || a[8] == '\0')) {
+            webDescriptor(name, a);
+            continue;
+        }
         if (std::strcmp(a, "--web") == 0 || std::strncmp(a, "--web=", 6) == 0) {
             webAddress(name, a);
             continue;
@@ -536,6 +561,11 @@ void takeLongOptions(int& argc, char** argv) {
     if ((timingFromGiven || timingToGiven) && !config.timingSvgFile) {
         cerr << name << ": option " << (timingFromGiven ? "--timing-from" : "--timing-to")
              << " needs --timing-svg=<file>" << endl;
+        std::exit(2);
+    }
+    // One way to serve the pages: the run either listens or has its parent's socket.
+    if (config.webHost && config.webFd >= 0) {
+        cerr << name << ": options --web and --web-fd cannot be used together" << endl;
         std::exit(2);
     }
     if (config.reportNonce && !config.reportFile) {

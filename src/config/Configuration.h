@@ -50,6 +50,12 @@ struct Configuration {
     // --web-names: further names (comma-separated) the pages may open the
     // run by, besides its addresses and localhost; null for none.
     const char* webNames = nullptr;
+    // --web-fd=N: the live view served as frames on descriptor N, a socket
+    // the parent process passed, instead of listening; -1 without it.
+    int webFd = -1;
+
+    // Whether the run shows its live view to web pages (either way).
+    bool webView() const { return webHost != nullptr || webFd >= 0; }
 };
 
 // The one configuration of the process. A plain object with constant start

@@ -37,12 +37,13 @@ static bool outputOnStandardOutput(int argc, char** argv) {
     return false;
 }
 
-// Whether the run asks for the web view (--web, --web=ADDRESS), where
-// takeLongOptions looks.
+// Whether the run asks for the web view (--web, --web=ADDRESS, --web-fd=N),
+// where takeLongOptions looks.
 static bool askedForWebView(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--") == 0) return false;
-        if (std::strcmp(argv[i], "--web") == 0 || std::strncmp(argv[i], "--web=", 6) == 0)
+        if (std::strcmp(argv[i], "--web") == 0 || std::strncmp(argv[i], "--web=", 6) == 0 ||
+            std::strcmp(argv[i], "--web-fd") == 0 || std::strncmp(argv[i], "--web-fd=", 9) == 0)
             return true;
     }
     return false;
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     bannerToError = outputOnStandardOutput(argc, argv);
-    // With the web view, the banner waits until the server listens.
+    // With the web view, the banner waits until the server listens (or has
+    // its descriptor).
     if (askedForWebView(argc, argv))
         deferredBanner = keyHelpBanner;
     else

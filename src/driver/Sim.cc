@@ -36,20 +36,25 @@ namespace tessarel {
 
 // --web: the server listens before the description is built, so that an
 // address it cannot have ends the run with status 2 before anything is
-// written; the window draws on the pages once it exists.
+// written; the window draws on the pages once it exists. --web-fd: likewise
+// with the descriptor, which must be a socket the parent passed.
 static void startWebViewIfAsked() {
-    if (!config.webHost) return;
+    if (!config.webView()) return;
 #ifdef TESSAREL_WEB
-    if (!startWebView(config.webHost, config.webPort, config.webNames)) std::exit(2);
+    const bool started = config.webHost
+                             ? startWebView(config.webHost, config.webPort, config.webNames)
+                             : startWebViewOnDescriptor(config.webFd);
+    if (!started) std::exit(2);
 #else
-    std::cerr << "This program was built without the web view: --web cannot be used" << std::endl;
+    std::cerr << "This program was built without the web view: "
+              << (config.webHost ? "--web" : "--web-fd") << " cannot be used" << std::endl;
     std::exit(2);
 #endif
 }
 
 static void attachWebViewIfAsked() {
 #ifdef TESSAREL_WEB
-    if (!config.webHost) return;
+    if (!config.webView()) return;
     const std::string title = std::string(windowLabel) + config.WindowLabelString;
     // The lanes with --timing; --timing-svg alone records for its picture.
     attachWebView(*phaseFive->windexPointer, title.c_str(),
@@ -64,7 +69,7 @@ static void observeTheRun() {
     runObservers.clear();
     runObservers.add(vcdDump);
 #ifdef TESSAREL_WEB
-    if (config.webHost) runObservers.add(&webViewObserver());
+    if (config.webView()) runObservers.add(&webViewObserver());
 #endif
     runObservers.add(timingCapture);
     runObservers.add(testScript);

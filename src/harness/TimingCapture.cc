@@ -153,7 +153,7 @@ void startTimingCapture() {
     if (!config.timingFlag && !config.timingSvgFile) return;
     // --timing without a display or the web view has nothing to show: no
     // record either. The web view draws the lanes itself.
-    if (!config.timingSvgFile && !phaseFive->windexPointer->display && !config.webHost) return;
+    if (!config.timingSvgFile && !phaseFive->windexPointer->display && !config.webView()) return;
     // The picture needs the whole run; the window alone keeps the recent past.
     timingCapture = new TimingCapture(config.timingSvgFile != nullptr, config.timingFlag != 0);
 }

@@ -1,9 +1,11 @@
-// WebServer -- civetweb's callbacks, the pages' queues and their writers.
+// WebServer -- the pages' queues and their writers, over either link: a
+// WebSocket of civetweb's, or frames on a descriptor the run was given.
 //
 // Threads: civetweb runs each request and each WebSocket's reading on a
-// worker thread of its own; every page has a writer thread of ours that
-// sends its queued drawing, so that a page that stops reading blocks only its
-// own writer. The run's thread only takes and queues under the locks.
+// worker thread of its own; on a descriptor, one reader thread of ours reads
+// every page's frames. Every page has a writer thread of ours that sends its
+// queued drawing, so that a page that stops reading blocks only its own
+// writer. The run's thread only takes and queues under the locks.
 
 #include "web/WebServer.h"
 
@@ -11,6 +13,8 @@
 #include <civetweb.h>
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -18,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -36,10 +41,21 @@ namespace tessarel {
 // run takes them loses the excess (drags are merged first).
 static const std::size_t maxWaitingInputs = 4096;
 
-// One page's WebSocket and what waits to be sent to it.
+struct WebServerState;
+
+// How one page's messages reach it: its WebSocket, or frames of its number
+// on the run's descriptor. write() sends one whole message and may block;
+// false when the page's connection (or the descriptor) is going.
+struct PageLink {
+    virtual ~PageLink() = default;
+    virtual bool write(const std::string& text) = 0;
+};
+
+// One page and what waits to be sent to it, whatever carries it.
 struct WebPageConnection {
-    int number;                 // the page's number in WebInput
-    mg_connection* connection;  // civetweb's; valid until the close callback returns
+    int number;             // the page's number in WebInput
+    long long shownNumber;  // the number its lines name: the parent's on a descriptor
+    std::unique_ptr<PageLink> link;
     // OUTGOING, guarded by lock
     std::mutex lock;
     std::condition_variable wake;   // the writer waits here for drawing or the end
@@ -63,10 +79,19 @@ struct WebPageConnection {
     }
 };
 
+// The run's descriptor (--web-fd): one stream socket that carries every
+// page's messages as frames, read by a thread of ours.
+struct Descriptor {
+    int fd = -1;
+    std::mutex writing;  // one frame at a time, whole, whichever writer sends it
+    std::thread reader;
+};
+
 struct WebServerState {
-    mg_context* context = nullptr;
+    mg_context* context = nullptr;  // null on a descriptor
     std::string host, token;
     int port = 0;
+    Descriptor descriptor;
     int pipe[2] = {-1, -1};  // written to wake the run, read to drain
     // SHARED WITH THE CALLBACKS, guarded by lock
     std::vector<std::string> names;  // further names the pages may use (--web-names), lower case
@@ -75,6 +100,10 @@ struct WebServerState {
     std::vector<std::shared_ptr<WebPageConnection>> pages;  // open WebSockets
     int nextPage = 1;
     bool wakePending = false;  // a byte is in the pipe
+    // The descriptor reached its end, failed, or carried a frame that is no
+    // frame: the run ends as when its display goes. lostWhy says why.
+    bool lost = false;
+    std::string lostWhy;
 };
 
 // Under state.lock: makes wakeFd readable.
@@ -253,7 +282,7 @@ static int servePage(mg_connection* c, void*) {
 }
 
 // =============================================================================
-// A page's WebSocket
+// A page, whatever its link
 
 // Changes go to a page only while it has drawn all but maxFramesInFlight - 1
 // of the frames it was sent: one can be on its way while the page draws
@@ -282,12 +311,11 @@ static void writeFrames(std::shared_ptr<WebPageConnection> p) {
         p->inFlight++;
         p->sending = true;
         hold.unlock();
-        const int sent =
-            mg_websocket_write(p->connection, MG_WEBSOCKET_OPCODE_TEXT, frame.data(), frame.size());
+        const bool sent = p->link->write(frame);
         hold.lock();
         p->sending = false;
-        if (sent <= 0) {
-            // The connection is going; its close callback ends this thread.
+        if (!sent) {
+            // The connection is going; whoever ends the page ends this thread.
             p->dropAll();
             p->idle.notify_all();
             p->wake.wait(hold, [&] { return p->closing; });
@@ -297,16 +325,103 @@ static void writeFrames(std::shared_ptr<WebPageConnection> p) {
     }
 }
 
-static void pageReady(mg_connection* c, void*) {
-    WebServerState& s = stateOf(c);
+// A page that has just opened: it gets a writer, and the run is woken to
+// make it a whole drawing.
+static std::shared_ptr<WebPageConnection> addPage(WebServerState& s, std::unique_ptr<PageLink> link,
+                                                  long long shownNumber = -1) {
     auto p = std::make_shared<WebPageConnection>();
-    p->connection = c;
+    p->link = std::move(link);
     std::lock_guard<std::mutex> hold(s.lock);
     p->number = s.nextPage++;
+    p->shownNumber = shownNumber >= 0 ? shownNumber : p->number;
     p->writer = std::thread(writeFrames, p);
-    mg_set_user_connection_data(c, p.get());
     s.pages.push_back(p);
     wakeRun(s);  // it wants a whole drawing
+    return p;
+}
+
+// The page is gone, or dropped by the run: its writer ends (after the frame
+// it may be sending) and it leaves the list.
+static void endPage(WebServerState& s, const std::shared_ptr<WebPageConnection>& p) {
+    {
+        std::lock_guard<std::mutex> hold(p->lock);
+        p->closing = true;
+    }
+    p->wake.notify_one();
+    p->idle.notify_all();
+    if (p->writer.joinable()) p->writer.join();
+    std::lock_guard<std::mutex> hold(s.lock);
+    for (auto i = s.pages.begin(); i != s.pages.end(); ++i) {
+        if (i->get() == p.get()) {
+            s.pages.erase(i);
+            break;
+        }
+    }
+}
+
+// One message from page p. `oneTextFrame`: it came whole, as text (a
+// WebSocket may send binary or fragmented frames; a descriptor's frame is
+// always one message). Returns false, after one line on standard error,
+// when the page's connection is to close.
+static bool takeMessage(WebServerState& s, const std::shared_ptr<WebPageConnection>& p,
+                        const char* data, size_t length, bool oneTextFrame) {
+    WebInput in{};
+    if (length > maxPageMessage) {
+        std::cerr << "Web page " << p->shownNumber << " sent a message of " << length
+                  << " bytes, more than " << maxPageMessage << " -- closing its connection."
+                  << std::endl;
+        return false;
+    }
+    if (!oneTextFrame || !decodePageMessage(data, length, in)) {
+        std::cerr << "Web page " << p->shownNumber
+                  << " sent a malformed message -- closing its connection." << std::endl;
+        return false;
+    }
+    in.page = p->number;
+    std::lock_guard<std::mutex> hold(s.lock);
+    if (in.kind == pageFellBehind) {  // the server's own business, not the run's
+        std::lock_guard<std::mutex> holdPage(p->lock);
+        p->dropAll();
+        p->inFlight = 0;
+        p->wantsWhole = true;
+        if (!p->sending) p->idle.notify_all();
+        wakeRun(s);
+        return true;
+    }
+    if (in.kind == pageDrew) {  // likewise: the page may have the next frame
+        {
+            std::lock_guard<std::mutex> holdPage(p->lock);
+            p->inFlight = std::max(0, p->inFlight - in.word);
+        }
+        p->wake.notify_one();
+        return true;
+    }
+    if (in.kind == pointerDragged && !s.inputs.empty() && s.inputs.back().page == in.page &&
+        s.inputs.back().kind == in.kind) {
+        s.inputs.back() = in;  // only the latest place of a drag matters
+    } else if (s.inputs.size() < maxWaitingInputs) {
+        s.inputs.push_back(in);
+    }
+    wakeRun(s);
+    return true;
+}
+
+// =============================================================================
+// A page's WebSocket
+
+struct WebSocketLink : PageLink {
+    mg_connection* connection;  // civetweb's; valid until the close callback returns
+    explicit WebSocketLink(mg_connection* c) : connection(c) {}
+    bool write(const std::string& text) override {
+        const int sent =
+            mg_websocket_write(connection, MG_WEBSOCKET_OPCODE_TEXT, text.data(), text.size());
+        return sent > 0;
+    }
+};
+
+static void pageReady(mg_connection* c, void*) {
+    auto p = addPage(stateOf(c), std::unique_ptr<PageLink>(new WebSocketLink(c)));
+    mg_set_user_connection_data(c, p.get());
 }
 
 static std::shared_ptr<WebPageConnection> pageOf(WebServerState& s, const mg_connection* c) {
@@ -325,66 +440,208 @@ static int pageMessage(mg_connection* c, int bits, char* data, size_t length, vo
     if (opcode == MG_WEBSOCKET_OPCODE_PING || opcode == MG_WEBSOCKET_OPCODE_PONG) return 1;
     std::shared_ptr<WebPageConnection> p = pageOf(s, c);
     if (!p) return 0;
-    WebInput in{};
     const bool whole = (bits & 0x80) != 0;  // the final fragment: pages send one frame each
-    if (length > maxPageMessage) {
-        std::cerr << "Web page " << p->number << " sent a message of " << length
-                  << " bytes, more than " << maxPageMessage << " -- closing its connection."
-                  << std::endl;
-        return 0;
-    }
-    if (opcode != MG_WEBSOCKET_OPCODE_TEXT || !whole || !decodePageMessage(data, length, in)) {
-        std::cerr << "Web page " << p->number
-                  << " sent a malformed message -- closing its connection." << std::endl;
-        return 0;
-    }
-    in.page = p->number;
-    std::lock_guard<std::mutex> hold(s.lock);
-    if (in.kind == pageFellBehind) {  // the server's own business, not the run's
-        std::lock_guard<std::mutex> holdPage(p->lock);
-        p->dropAll();
-        p->inFlight = 0;
-        p->wantsWhole = true;
-        if (!p->sending) p->idle.notify_all();
-        wakeRun(s);
-        return 1;
-    }
-    if (in.kind == pageDrew) {  // likewise: the page may have the next frame
-        {
-            std::lock_guard<std::mutex> holdPage(p->lock);
-            p->inFlight = std::max(0, p->inFlight - in.word);
-        }
-        p->wake.notify_one();
-        return 1;
-    }
-    if (in.kind == pointerDragged && !s.inputs.empty() && s.inputs.back().page == in.page &&
-        s.inputs.back().kind == in.kind) {
-        s.inputs.back() = in;  // only the latest place of a drag matters
-    } else if (s.inputs.size() < maxWaitingInputs) {
-        s.inputs.push_back(in);
-    }
-    wakeRun(s);
-    return 1;
+    return takeMessage(s, p, data, length, opcode == MG_WEBSOCKET_OPCODE_TEXT && whole) ? 1 : 0;
 }
 
 static void pageClosed(const mg_connection* c, void*) {
     WebServerState& s = stateOf(c);
     std::shared_ptr<WebPageConnection> p = pageOf(s, c);
-    if (!p) return;
-    {
-        std::lock_guard<std::mutex> hold(p->lock);
-        p->closing = true;
+    if (p) endPage(s, p);
+}
+
+// =============================================================================
+// Pages as frames on a descriptor (--web-fd)
+//
+// Both ways a frame is: 4 bytes, big-endian, the length L of what follows;
+// 4 bytes, big-endian, the page's number P (the parent's); 1 byte, the kind;
+// L - 5 bytes of payload. Kinds: open (parent to run: page P is there, no
+// payload), message (either way: one WebSocket text message of page P),
+// close (either way: page P is gone, or the run drops it).
+
+enum FrameKind : unsigned char { frameOpen = 1, frameMessage = 2, frameClose = 3 };
+
+// The longest frame the parent may send: far beyond any message of a page
+// (maxPageMessage), so that a longer one is a broken stream, not a page's.
+static const std::uint32_t maxFrameIn = 1u << 20;
+
+static void putWord(unsigned char* at, std::uint32_t word) {
+    at[0] = static_cast<unsigned char>(word >> 24);
+    at[1] = static_cast<unsigned char>(word >> 16);
+    at[2] = static_cast<unsigned char>(word >> 8);
+    at[3] = static_cast<unsigned char>(word);
+}
+
+static std::uint32_t wordAt(const unsigned char* at) {
+    return static_cast<std::uint32_t>(at[0]) << 24 | static_cast<std::uint32_t>(at[1]) << 16 |
+           static_cast<std::uint32_t>(at[2]) << 8 | at[3];
+}
+
+// How a descriptor whose other end is gone reports it: at the end of the
+// stream, or on a write (EPIPE) or read (ECONNRESET) of a socket it left.
+static const char closedAtTheOtherEnd[] = "was closed at the other end";
+
+static std::string failure(int error) {
+    if (error == EPIPE || error == ECONNRESET) return closedAtTheOtherEnd;
+    return std::string("failed -- ") + std::strerror(error);
+}
+
+// One whole frame, under the descriptor's write lock so that the pages'
+// writers never interleave. MSG_NOSIGNAL: a parent that went away is a
+// failed write, not SIGPIPE. Returns 0, or the error that stopped it.
+static int writeFrame(Descriptor& d, std::uint32_t page, FrameKind kind, const std::string& text) {
+    unsigned char head[9];
+    putWord(head, static_cast<std::uint32_t>(text.size() + 5));
+    putWord(head + 4, page);
+    head[8] = kind;
+    iovec parts[2] = {{head, sizeof head}, {const_cast<char*>(text.data()), text.size()}};
+    std::lock_guard<std::mutex> hold(d.writing);
+    std::size_t done = 0;
+    const std::size_t total = sizeof head + text.size();
+    while (done < total) {
+        msghdr m{};
+        iovec rest[2];
+        int n = 0;
+        std::size_t skip = done;
+        for (const iovec& part : parts) {
+            if (skip >= part.iov_len) {
+                skip -= part.iov_len;
+                continue;
+            }
+            rest[n].iov_base = static_cast<char*>(part.iov_base) + skip;
+            rest[n].iov_len = part.iov_len - skip;
+            skip = 0;
+            n++;
+        }
+        m.msg_iov = rest;
+        m.msg_iovlen = static_cast<std::size_t>(n);
+        const ssize_t sent = sendmsg(d.fd, &m, MSG_NOSIGNAL);
+        if (sent < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(sent);
     }
-    p->wake.notify_one();
-    p->idle.notify_all();
-    p->writer.join();
+    return 0;
+}
+
+// The descriptor is lost: the run is told through wakeFd (lostWhy completes
+// "The web view's descriptor N ..."), and a shutdown wakes the reader and
+// every writer blocked on it, and tells the parent the run is done with it.
+static void loseDescriptor(WebServerState& s, const std::string& why) {
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        if (s.lost) return;
+        s.lost = true;
+        s.lostWhy = why;
+        wakeRun(s);
+    }
+    shutdown(s.descriptor.fd, SHUT_RDWR);
+}
+
+struct FrameLink : PageLink {
+    WebServerState& state;
+    std::uint32_t page;  // the parent's number for it
+    FrameLink(WebServerState& s, std::uint32_t p) : state(s), page(p) {}
+    // A write that fails has lost the descriptor for every page.
+    bool write(const std::string& text) override {
+        const int error = writeFrame(state.descriptor, page, frameMessage, text);
+        if (error == 0) return true;
+        loseDescriptor(state, failure(error));
+        return false;
+    }
+};
+
+// Reads `size` bytes whole: true when it has them; otherwise `why` says
+// what became of the stream, which ended `inside` a frame or before one.
+static bool readWhole(int fd, unsigned char* into, std::size_t size, bool inside,
+                      std::string& why) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = read(fd, into + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = failure(errno);
+            return false;
+        }
+        if (n == 0) {
+            why = inside || got > 0 ? "ended inside a frame" : closedAtTheOtherEnd;
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+static std::shared_ptr<WebPageConnection> framePage(WebServerState& s, std::uint32_t page) {
     std::lock_guard<std::mutex> hold(s.lock);
-    for (auto i = s.pages.begin(); i != s.pages.end(); ++i) {
-        if (i->get() == p.get()) {
-            s.pages.erase(i);
+    for (auto& p : s.pages)
+        if (static_cast<FrameLink*>(p->link.get())->page == page) return p;
+    return nullptr;
+}
+
+// The reader: every frame the parent sends, until the descriptor is lost;
+// then every page is ended, so that no writer is left on it.
+static void readFrames(WebServerState* state) {
+    WebServerState& s = *state;
+    Descriptor& d = s.descriptor;
+    std::vector<unsigned char> payload;
+    std::string why;
+    for (;;) {
+        unsigned char head[9];
+        if (!readWhole(d.fd, head, 4, false, why)) break;
+        const std::uint32_t length = wordAt(head);
+        if (length < 5 || length > maxFrameIn) {
+            why = "carried a frame of " + std::to_string(length) + " bytes";
+            break;
+        }
+        payload.resize(length - 5);
+        if (!readWhole(d.fd, head + 4, 5, true, why) ||
+            (!payload.empty() && !readWhole(d.fd, payload.data(), payload.size(), true, why)))
+            break;
+        const std::uint32_t page = wordAt(head + 4);
+        const unsigned char kind = head[8];
+        std::shared_ptr<WebPageConnection> p = framePage(s, page);
+        if (kind == frameOpen) {
+            if (p || !payload.empty()) {
+                why = "opened page " + std::to_string(page) + (p ? " twice" : " with a payload");
+                break;
+            }
+            bool full;
+            {
+                std::lock_guard<std::mutex> hold(s.lock);
+                full = s.pages.size() >= maxPages;
+            }
+            if (full) {
+                std::cerr << "Web page " << page << " refused: this run already shows " << maxPages
+                          << " pages, the most it serves at once." << std::endl;
+                writeFrame(d, page, frameClose, std::string());
+                continue;
+            }
+            addPage(s, std::unique_ptr<PageLink>(new FrameLink(s, page)), page);
+        } else if (kind == frameMessage) {
+            // A page the run has just dropped may still send: the parent has
+            // not yet read its close.
+            if (!p) continue;
+            const char* text = reinterpret_cast<const char*>(payload.data());
+            if (!takeMessage(s, p, text, payload.size(), true)) {
+                endPage(s, p);
+                writeFrame(d, page, frameClose, std::string());
+            }
+        } else if (kind == frameClose) {
+            if (p) endPage(s, p);
+        } else {
+            why = "carried a frame of kind " + std::to_string(kind);
             break;
         }
     }
+    loseDescriptor(s, why);
+    std::vector<std::shared_ptr<WebPageConnection>> pages;
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        pages = s.pages;
+    }
+    for (auto& p : pages) endPage(s, p);
 }
 
 // =============================================================================
@@ -477,6 +734,41 @@ bool WebServer::start(const char* host, int port, const char* names) {
     return true;
 }
 
+bool WebServer::startOnDescriptor(int fd) {
+    stop();
+    auto s = std::make_unique<WebServerState>();
+    const std::string option = "--web-fd=" + std::to_string(fd);
+    // A stream socket of the local kind, as the parent's socket pair makes:
+    // anything else would take the frames apart or carry them elsewhere.
+    int type = 0, domain = 0;
+    socklen_t size = sizeof type;
+    const bool open = fcntl(fd, F_GETFD) != -1;
+    if (!open || getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0) {
+        std::cerr << "Web view: option " << option << " names descriptor " << fd << ", which is "
+                  << (open ? "no socket" : "not open") << std::endl;
+        return false;
+    }
+    size = sizeof domain;
+    if (type != SOCK_STREAM || getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &size) != 0 ||
+        domain != AF_UNIX) {
+        std::cerr << "Web view: option " << option << " names descriptor " << fd
+                  << ", which is no local stream socket (AF_UNIX, SOCK_STREAM)" << std::endl;
+        return false;
+    }
+    if (pipe2(s->pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::cerr << "Web view: cannot make its pipe -- " << std::strerror(errno) << std::endl;
+        return false;
+    }
+    // The writers block on it and the reader waits on it; nothing the run
+    // may start later inherits it.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    s->descriptor.fd = fd;
+    s->descriptor.reader = std::thread(readFrames, s.get());
+    state = s.release();
+    return true;
+}
+
 // How long the end of a run waits for the pages' writers to send what
 // waits: the last changes of a run reach the pages that read, and a page that
 // does not read cannot hold the end up for longer.
@@ -485,9 +777,16 @@ static const std::chrono::milliseconds drainLimit(1000);
 void WebServer::stop() {
     if (!state) return;
     drain();
-    // mg_stop closes every WebSocket, and its close callback ends the writer.
-    mg_stop(state->context);
-    mg_exit_library();
+    if (state->context) {
+        // mg_stop closes every WebSocket, and its close callback ends the writer.
+        mg_stop(state->context);
+        mg_exit_library();
+    } else {
+        // The reader, woken by the shutdown, ends every page's writer.
+        loseDescriptor(*state, "was closed by the run");
+        state->descriptor.reader.join();
+        close(state->descriptor.fd);
+    }
     close(state->pipe[0]);
     close(state->pipe[1]);
     delete state;
@@ -529,13 +828,22 @@ const std::string& WebServer::token() const {
 std::string WebServer::url() const { return state ? url(state->host) : ""; }
 
 std::string WebServer::url(const std::string& host) const {
-    if (!state) return "";
+    if (!state || !state->context) return "";
     const bool six = host.find(':') != std::string::npos;
     return "http://" + (six ? "[" + host + "]" : host) + ":" + std::to_string(state->port) +
            "/?token=" + state->token;
 }
 
 int WebServer::wakeFd() const { return state ? state->pipe[0] : -1; }
+
+bool WebServer::descriptorLost(std::string& why) {
+    if (!state) return false;
+    std::lock_guard<std::mutex> hold(state->lock);
+    if (!state->lost) return false;
+    why =
+        "The web view's descriptor " + std::to_string(state->descriptor.fd) + " " + state->lostWhy;
+    return true;
+}
 
 bool WebServer::takeInput(WebInput& in) {
     if (!state) return false;

@@ -1,13 +1,17 @@
 // WebServer -- the live view served to web browsers: an HTTP server (civetweb)
 // that answers the one page, with its token, and keeps a WebSocket to every
-// open page. Owned by the run; the run stays single-threaded: civetweb calls
-// back on its own threads, and those calls only queue into locked buffers and
-// wake the run through a pipe (wakeFd). Nothing the run calls here waits for a
-// page.
+// open page; or, on a descriptor a parent process passed (--web-fd), every
+// page's messages as frames on that one socket, the parent serving the
+// pages. Either way a page is the same: its queue, its writer, its pacing.
+// Owned by the run; the run stays single-threaded: civetweb calls back on
+// its own threads, the descriptor is read on one of ours, and those only
+// queue into locked buffers and wake the run through a pipe (wakeFd).
+// Nothing the run calls here waits for a page.
 //
 //   run                                pages
 //   start(host, port)        ------>   GET /?token=T            the page
 //                                      GET /socket?token=T      its WebSocket
+//   startOnDescriptor(fd)    <------   open P, message P, close P (frames)
 //   takeInput()              <------   keys, buttons, drags, sizes
 //   wholeDrawingWanted()     <------   a page opened, or fell behind
 //   sendWhole(drawing)       ------>   the pages that wanted it
@@ -45,6 +49,15 @@ public:
     // writing one line on standard error that says why (the address is taken,
     // the host is no address, no randomness); the server then does not run.
     bool start(const char* host, int port, const char* names = nullptr);
+    // Serves the pages over descriptor fd, an AF_UNIX stream socket that the
+    // parent process holds the other end of, and listens on nothing; no
+    // token (the parent lets only its own pages through). Frames, either
+    // way: the length of what follows (4 bytes, big-endian), the page's
+    // number (4 bytes, big-endian), a kind (1 byte: 1 open, parent to run;
+    // 2 message, one WebSocket text message either way; 3 close, either
+    // way), the payload. Returns false after one line on standard error that
+    // names --web-fd=FD and says why (not open, no local stream socket).
+    bool startOnDescriptor(int fd);
     // Closes every page's connection and stops serving. Safe to call twice.
     void stop();
     // For a process about to end: the pages' writers get the same grace as
@@ -54,7 +67,7 @@ public:
     void finish();
 
     // THE ADDRESS, once started
-    int port() const;                  // the port listened on
+    int port() const;                  // the port listened on (0 on a descriptor)
     const std::string& token() const;  // 32 lowercase hexadecimal digits
     // "http://HOST:PORT/?token=TOKEN", the address a browser opens: on the
     // host listened on, or on `host` when given.
@@ -67,6 +80,11 @@ public:
     // and ask wholeDrawingWanted(); takeInput drains the pipe when it finds
     // the queue empty.
     int wakeFd() const;
+    // True once the descriptor (startOnDescriptor) is lost: it reached its
+    // end, failed, or carried what is no frame (longer than 1 MiB, of an
+    // unknown kind). The run then ends as when its display goes away; `why`
+    // is the line that says so, without its end. Never with civetweb.
+    bool descriptorLost(std::string& why);
     // Takes the next input of any page, oldest first; false when none waits.
     bool takeInput(WebInput& in);
 
@@ -87,7 +105,7 @@ public:
     // pages are up to date from then on.
     void sendWhole(const WebDrawing& whole);
 
-    int pageCount();            // pages with an open WebSocket
+    int pageCount();            // pages open (a WebSocket, or opened by a frame)
     std::size_t queuedBytes();  // drawing waiting for all pages together
 
 private:

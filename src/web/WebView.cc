@@ -17,6 +17,7 @@
 #include "display/DisplayPhase.h"
 #include "display/Window.h"
 #include "elaboration/CircuitArrays.h"
+#include "kernel/RunFlags.h"
 #include "web/WebServer.h"
 #include "web/WebSurface.h"
 
@@ -162,12 +163,24 @@ void drawingSize(Windex& w, int width, int height) {
     w.yPixels = view->surface.height = std::max(1, height - lanesHeight);
 }
 
+// The parent that passed the descriptor went away (or broke the frames):
+// nobody can see the run any more, so it ends as when the display goes,
+// with one line that says why.
+void noticeLostDescriptor() {
+    std::string why;
+    if (displayLost || !view->server.descriptorLost(why)) return;
+    displayLost = 1;
+    done = 1;
+    std::cerr << why << " -- ending the run." << std::endl;
+}
+
 }  // namespace
 
 // The pages' inputs as the window's events. Every page shows the one
 // drawing at its own size, so no page's size reaches the run.
 void webViewEvent(Windex& w, int& eventType, int& keyChar) {
     eventType = noWindowEvent;
+    noticeLostDescriptor();
     WebInput in;
     while (view->server.takeInput(in)) {
         if (in.kind == lanesKey || in.kind == lanesButton) {
@@ -263,6 +276,16 @@ bool startWebView(const char* host, int port, const char* names) {
     return true;
 }
 
+bool startWebViewOnDescriptor(int fd) {
+    view = new View;
+    if (!view->server.startOnDescriptor(fd)) {
+        delete view;
+        view = nullptr;
+        return false;
+    }
+    return true;
+}
+
 void attachWebView(Windex& window, const char* title, const TimingRecord* lanes) {
     View& v = *view;
     v.window = &window;
@@ -299,7 +322,9 @@ void attachWebView(Windex& window, const char* title, const TimingRecord* lanes)
 // had; when the run turns idle it goes at once (webViewWait), so that what a
 // key sets off shows in the next frame.
 void webViewStep() {
-    if (!view || !view->window) return;
+    if (!view) return;
+    noticeLostDescriptor();
+    if (!view->window) return;
     refreshLanes(false);
     if (view->server.wholeDrawingWanted()) sendWholeDrawing();
     // For a frame after an input, what it sets off goes out each

@@ -3,6 +3,7 @@
 // run's part of it. Everything here runs on the run's own thread.
 //
 //   startWebView     the server listens; the address line on standard error
+//   startWebViewOnDescriptor   or the pages come as frames on a descriptor
 //   attachWebView    the window draws on the pages' surface
 //   webViewEvent     the pages' inputs as the window's events (the driver
 //                    makes it where the input dispatch takes them from)
@@ -31,6 +32,11 @@ const int webFrameMs = 16;
 // error. False after the server has said on standard error why it cannot.
 // `names`: further names the pages may open the run by (--web-names).
 bool startWebView(const char* host, int port, const char* names = nullptr);
+// Serves the pages over descriptor fd (--web-fd), listening on nothing and
+// printing no address. False after the server has said on standard error
+// why it cannot. When the descriptor is lost, the run ends as when its
+// display goes away (displayLost, status 4).
+bool startWebViewOnDescriptor(int fd);
 // The window draws on the web view's surface from now on, at the size -g
 // gives (each page shows that drawing at its own size), titled as the window
 // would be, with the window's colours. `lanes`: the probes' record, shown as the

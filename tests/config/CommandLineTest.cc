@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -595,6 +596,55 @@ TEST(LongOptionsDeathTest, WebWithNoPortOrWithMinusXEndsWithStatusTwo) {
         testing::ExitedWithCode(2), exactly("prog: options --web and -X cannot be used together\n"));
 }
 
+// The parse takes the number only; whether it names a socket is the web
+// view's to say when it starts.
+TEST(LongOptions, WebFdTakesADescriptorAndLeavesTheDisplayAlone) {
+    for (const auto& c : {std::make_pair("--web-fd=3", 3), std::make_pair("--web-fd=17", 17),
+                          std::make_pair("--web-fd=2147483647", 2147483647)}) {
+        Args args{"p", c.first, "-T", "5"};
+        resetConfiguration();
+        int argc = args.argc();
+        takeLongOptions(argc, args.data());
+        EXPECT_EQ(argc, 3) << c.first;
+        EXPECT_EQ(config.webFd, c.second) << c.first;
+        EXPECT_EQ(config.webHost, nullptr) << c.first;
+        commandLine(argc, args.data());
+        EXPECT_EQ(config.useXDisplay, 0) << c.first;
+        EXPECT_EQ(config.stopTime, 5u) << c.first;
+    }
+    resetConfiguration();
+    EXPECT_EQ(config.webFd, -1);
+    EXPECT_FALSE(config.webView());
+}
+
+TEST(LongOptionsDeathTest, WebFdWithoutADescriptorOrWithWebOrMinusXEndsWithStatusTwo) {
+    for (const char* option : {"--web-fd", "--web-fd=", "--web-fd=2", "--web-fd=0", "--web-fd=-3",
+                               "--web-fd=3x", "--web-fd= 3", "--web-fd=+3", "--web-fd=2147483648"}) {
+        Args args{"prog", option};
+        int argc = args.argc();
+        EXPECT_EXIT(takeLongOptions(argc, args.data()), testing::ExitedWithCode(2),
+                    exactly("prog: option --web-fd needs a descriptor number of 3 or more: "
+                            "--web-fd=<descriptor>\n"))
+            << option;
+    }
+    for (const auto& order : {std::make_pair("--web", "--web-fd=3"),
+                              std::make_pair("--web-fd=3", "--web=8080")}) {
+        Args args{"prog", order.first, order.second};
+        int argc = args.argc();
+        EXPECT_EXIT(takeLongOptions(argc, args.data()), testing::ExitedWithCode(2),
+                    exactly("prog: options --web and --web-fd cannot be used together\n"))
+            << order.first << " " << order.second;
+    }
+    Args args{"prog", "--web-fd=3", "-X"};
+    int argc = args.argc();
+    EXPECT_EXIT(
+        {
+            takeLongOptions(argc, args.data());
+            commandLine(argc, args.data());
+        },
+        testing::ExitedWithCode(2), exactly("prog: options --web-fd and -X cannot be used together\n"));
+}
+
 TEST(LongOptionsDeathTest, TimingWithAValueEndsWithStatusTwo) {
     Args args{"prog", "-X", "--timing=yes"};
     int argc = args.argc();
@@ -687,6 +737,7 @@ TEST(LongOptions, ResetGivesBackTheStartConfiguration) {
     EXPECT_EQ(config.timingFlag, 0);
     EXPECT_EQ(config.timingFrom + config.timingTo, 0u);
     EXPECT_EQ(config.webPort, 0);
+    EXPECT_EQ(config.webFd, -1);
 
     // --timing-from was given only to the first: the second, without
     // --timing-svg, is no misuse of it. The parser starts at the beginning.

@@ -29,6 +29,13 @@ add_test(NAME web.alu COMMAND env -u DISPLAY /usr/bin/python3 ${CMAKE_CURRENT_SO
                               $<TARGET_FILE:1-bit-ALU>)
 set_tests_properties(web.alu PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
 
+# The ALU served as frames on a socket pair (--web-fd), as a course server
+# runs it in a sandbox: no port, pages opened, paced and closed by frames,
+# the run ended with status 4 when the descriptor goes.
+add_test(NAME web.descriptor COMMAND env -u DISPLAY /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/descriptor-test.py
+                                     $<TARGET_FILE:1-bit-ALU>)
+set_tests_properties(web.descriptor PROPERTIES TIMEOUT 120)
+
 # A running clock (the course's ROM counter) and the ALU on several screens:
 # a page keeps up with a free-running clock, keys show at once, pages of
 # different sizes and a phone each show the run at their own size.

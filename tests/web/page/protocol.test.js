@@ -75,3 +75,18 @@ test("every message the page builds is one the run decodes as meant",
     .toString().trim().split("\n");
   assert.deepStrictEqual(refused, ["refused", "refused", "refused"]);
 });
+
+test("the WebSocket is found beside the page, with the page's token only", () => {
+  const cases = [
+    // protocol, host, pathname, search -> the socket's address
+    ["http:", "127.0.0.1:8080", "/", "?token=0123abcd", "ws://127.0.0.1:8080/socket?token=0123abcd"],
+    ["http:", "[::1]:9000", "/", "?token=ff", "ws://[::1]:9000/socket?token=ff"],
+    ["https:", "lab.example.edu", "/live/a/b/", "", "wss://lab.example.edu/live/a/b/socket"],
+    ["https:", "lab.example.edu", "/live/a/b/", "?x=1&token=t%2B1", "wss://lab.example.edu/live/a/b/socket?token=t%2B1"],
+    ["http:", "h", "/live/a/page", "?other=1", "ws://h/live/a/socket"],
+    ["http:", "h", "", "", "ws://h/socket"],
+  ];
+  for (const [protocol, host, pathname, search, expected] of cases)
+    assert.strictEqual(Protocol.socketAddress({ protocol, host, pathname, search }), expected,
+                       protocol + "//" + host + pathname + search);
+});
