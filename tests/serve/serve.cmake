@@ -22,3 +22,8 @@ if(TESSAREL_NODE)
   add_test(NAME serve.page-units COMMAND ${TESSAREL_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/course/)
   set_tests_properties(serve.page-units PROPERTIES TIMEOUT 60)
 endif()
+add_test(NAME serve.browser
+         COMMAND ${CMAKE_COMMAND} -E env ${_serve_env}
+                 /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/serve/browser-test.py
+                 $<TARGET_FILE:tessarel-serve> ${PROJECT_SOURCE_DIR}/examples)
+set_tests_properties(serve.browser PROPERTIES TIMEOUT 600)

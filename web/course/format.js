@@ -33,6 +33,8 @@
       case "done":
         if (job.build && !job.build.ok) return "the build failed";
         if (job.kind === "submit" && job.submission != null) return "submitted as #" + job.submission;
+        // A run's job is done when its run has started: the run goes on.
+        if (job.kind === "run" && job.run) return "running live";
         return "done";
       case "replaced": return "replaced by a newer one";
       default: return String(job.state);
