@@ -47,6 +47,9 @@ set(TESSAREL_BUILD_LIBDIR ${CMAKE_INSTALL_LIBDIR})
 configure_file(${PROJECT_SOURCE_DIR}/bin/tessarel-build ${PROJECT_BINARY_DIR}/tessarel-build
                @ONLY)
 install(PROGRAMS ${PROJECT_BINARY_DIR}/tessarel-build DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Its shared copy of the library, for --quick, apart from the static one
+# that -ltessarel finds.
+install(TARGETS tessarel_shared LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tessarel)
 # Its precompiled Tessarel.h, made from the installed headers once they are
 # in place (PREFIX/lib/tessarel/pch): tessarel-build only reads it.
 install(CODE "
