@@ -60,7 +60,8 @@ install(CODE "
     -P \"${PROJECT_SOURCE_DIR}/cmake/TessarelPch.cmake\")
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES
        \"\${_tessarel_prefix}/${CMAKE_INSTALL_LIBDIR}/tessarel/pch/Tessarel.h.gch\"
-       \"\${_tessarel_prefix}/${CMAKE_INSTALL_LIBDIR}/tessarel/pch/command\")
+       \"\${_tessarel_prefix}/${CMAKE_INSTALL_LIBDIR}/tessarel/pch/command\"
+       \"\${_tessarel_prefix}/${CMAKE_INSTALL_LIBDIR}/tessarel/pch/Tessarel.h\")
 ")
 
 install(FILES ${PROJECT_SOURCE_DIR}/man/tessarel-build.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -2,7 +2,11 @@
 #
 # Parses Tessarel.h once into FOLDER/Tessarel.h.gch, the precompiled header
 # that tessarel-build puts ahead of the include folder, and writes beside it
-# FOLDER/command: the compiler and options it was made with. tessarel-build
+# FOLDER/command: the compiler and options it was made with. A copy of
+# Tessarel.h lies beside it too: the compiler looks for a header in the
+# folder where it found the precompiled one when a source includes it a
+# second time (a source and a header of its own both including it), and it
+# is the header itself that the precompiled one stands for. tessarel-build
 # uses it only for a build with exactly those (its defaults), and only while
 # no header is newer; the compiler itself passes over a header precompiled
 # by another version or with other options. Without it a build parses the
@@ -12,16 +16,19 @@
 # The options are tessarel-build's defaults (its CXXFLAGS, after -std=c++17):
 # the two must change together, which tessarel-build-test.sh checks.
 set(options -std=c++17 -O2 -g -Wall -Wextra)
-file(REMOVE "${DIR}/Tessarel.h.gch" "${DIR}/command")
+file(REMOVE "${DIR}/Tessarel.h.gch" "${DIR}/command" "${DIR}/Tessarel.h")
 if(NOT CXX)
   message(WARNING "no g++: Tessarel.h is not precompiled, tessarel-build parses it each time")
   return()
 endif()
 file(MAKE_DIRECTORY "${DIR}")
-execute_process(COMMAND "${CXX}" ${options} -x c++-header "${HEADER}" -o "${DIR}/Tessarel.h.gch"
+file(COPY "${HEADER}" DESTINATION "${DIR}")
+get_filename_component(includedir "${HEADER}" DIRECTORY)
+execute_process(COMMAND "${CXX}" ${options} -I "${includedir}" -x c++-header "${DIR}/Tessarel.h"
+                        -o "${DIR}/Tessarel.h.gch"
                 RESULT_VARIABLE status ERROR_VARIABLE messages)
 if(NOT status EQUAL 0)
-  file(REMOVE "${DIR}/Tessarel.h.gch")
+  file(REMOVE "${DIR}/Tessarel.h.gch" "${DIR}/Tessarel.h")
   message(WARNING "Tessarel.h could not be precompiled, tessarel-build parses it each time:\n"
                   "${messages}")
   return()

@@ -102,6 +102,43 @@ if builds quick "$builder" --quick; then
         complain "--quick did not link the shared library"
 fi
 
+# 2b. TWO SOURCES: the course's majority, its description changed to include
+#     Tessarel.h first and then Majority.h, which includes it again. The
+#     default build uses the precompiled header in that source alone;
+#     --quick reads it ahead of Majority.cc as well. Both programs run the
+#     script as the plain build of the unchanged sources: its twelve
+#     expectations hold.
+cp "$course/Majority.h" "$course/Majority.cc" "$course/majority.test" "$work/"
+sed -e 's/^#include "Majority.h"$/#include "Tessarel.h"/;t' \
+    -e 's/^#include "Tessarel.h"$/#include "Majority.h"/' "$course/majority.cc" >"$work/majority.cc"
+[ "$(grep '^#include' "$work/majority.cc" | tr '\n' ' ')" = '#include "Tessarel.h" #include "Majority.h" ' ] ||
+    complain "majority.cc's includes were not swapped" "$work/majority.cc"
+if g++ -std=c++17 -O2 -g -Wall -Wextra -I "$root/include" "$course/majority.cc" "$course/Majority.cc" \
+    "$build/libtessarel_main.a" "$build/libtessarel.a" "${libs[@]}" -o "$work/majority-plain" \
+    2>"$work/majority-plain.log"; then
+    want=$(runs "$work/majority-plain" "$work/majority.test")
+    [ "$want" = "0 12 passed, 0 failed" ] || complain "the plain majority: $want"
+    for mode in default:1 --quick:2; do
+        label=${mode%:*}
+        option=${label#default}
+        if ! (cd "$work" && "$builder" $option majority.cc Majority.cc -o "majority$option" -- -H) \
+            >"$work/majority$option.log" 2>&1; then
+            complain "majority $label: the build failed" "$work/majority$option.log"
+            continue
+        fi
+        used=$(grep -Fcx "! $build/pch/Tessarel.h.gch" "$work/majority$option.log")
+        [ "$used" = "${mode#*:}" ] ||
+            complain "majority $label: the precompiled header used $used times, not ${mode#*:}" \
+                "$work/majority$option.log"
+        [ "$(runs "$work/majority$option" "$work/majority.test")" = "$want" ] &&
+            cmp -s "$work/majority-plain.majority.test.err" "$work/majority$option.majority.test.err" ||
+            complain "majority $label: the script ran otherwise" \
+                "$work/majority$option.majority.test.err"
+    done
+else
+    complain "the plain majority did not build" "$work/majority-plain.log"
+fi
+
 # 3. FALLBACKS, in a copy of the checkout whose build folder holds links to
 #    the real archives and copies of the shared library and the precompiled
 #    header, which each case spoils and the next restores.
@@ -111,7 +148,7 @@ cp -rp "$root/bin" "$root/include" "$root/CMakeLists.txt" "$copy/"
 ln -s "$build/libtessarel.a" "$build/libtessarel_main.a" "$copy/build/"
 restore() {
     rm -f "$copy/build/pch/"* "$copy/build/shared/"*
-    cp -p "$build/pch/Tessarel.h.gch" "$build/pch/command" "$copy/build/pch/"
+    cp -p "$build/pch/Tessarel.h.gch" "$build/pch/command" "$build/pch/Tessarel.h" "$copy/build/pch/"
     cp -p "$build/shared/libtessarel.so" "$copy/build/shared/"
     touch -r "$root/include/Signal.h" "$copy/include/Signal.h"
 }
@@ -129,6 +166,7 @@ fi
 cases=(
     "missing|rm $copy/build/pch/Tessarel.h.gch|--quick||pch"
     "no-command|rm $copy/build/pch/command|--quick||pch"
+    "no-header|rm $copy/build/pch/Tessarel.h|--quick||pch"
     "stale|touch -d +1minute $copy/include/Signal.h|--quick||pch"
     "not-a-pch|cp $root/include/Signal.h $copy/build/pch/Tessarel.h.gch|--quick||pch"
     "other-options|true|--quick|-O0|pch"
