@@ -47,6 +47,22 @@ set(TESSAREL_BUILD_LIBDIR ${CMAKE_INSTALL_LIBDIR})
 configure_file(${PROJECT_SOURCE_DIR}/bin/tessarel-build ${PROJECT_BINARY_DIR}/tessarel-build
                @ONLY)
 install(PROGRAMS ${PROJECT_BINARY_DIR}/tessarel-build DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Its shared copy of the library, for --quick, apart from the static one
+# that -ltessarel finds.
+install(TARGETS tessarel_shared LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tessarel)
+# Its precompiled Tessarel.h, made from the installed headers once they are
+# in place (PREFIX/lib/tessarel/pch): tessarel-build only reads it.
+install(CODE "
+  set(_tessarel_prefix \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  execute_process(COMMAND \"${CMAKE_COMMAND}\" \"-DCXX=${TESSAREL_PCH_CXX}\"
+    \"-DHEADER=\${_tessarel_prefix}/${TESSAREL_INCLUDE_DIR}/Tessarel.h\"
+    \"-DDIR=\${_tessarel_prefix}/${CMAKE_INSTALL_LIBDIR}/tessarel/pch\"
+    -P \"${PROJECT_SOURCE_DIR}/cmake/TessarelPch.cmake\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES
+       \"\${_tessarel_prefix}/${CMAKE_INSTALL_LIBDIR}/tessarel/pch/Tessarel.h.gch\"
+       \"\${_tessarel_prefix}/${CMAKE_INSTALL_LIBDIR}/tessarel/pch/command\"
+       \"\${_tessarel_prefix}/${CMAKE_INSTALL_LIBDIR}/tessarel/pch/Tessarel.h\")
+")
 
 install(FILES ${PROJECT_SOURCE_DIR}/man/tessarel-build.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/man/tessarel.7 DESTINATION ${CMAKE_INSTALL_MANDIR}/man7)

@@ -34,6 +34,7 @@ if ! cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1;
 fi
 for f in bin/tessarel-build include/tessarel/Signal.h include/tessarel/Component.h \
     lib/libtessarel.a lib/libtessarel_main.a lib/cmake/Tessarel/TessarelConfig.cmake \
+    lib/tessarel/libtessarel.so lib/tessarel/pch/Tessarel.h.gch lib/tessarel/pch/command \
     lib/cmake/Tessarel/TessarelConfigVersion.cmake lib/pkgconfig/tessarel.pc \
     share/man/man1/tessarel-build.1 share/man/man7/tessarel.7 \
     share/tessarel/circuits/1-bit-ALU.cc share/doc/Tessarel/README.md; do
@@ -166,6 +167,32 @@ if as_student "$work/readonly/bin/tessarel-build" top.cc half.cc >"$work/top.log
     [ -x "$work/student/top" ] || complain "no ./top from tessarel-build top.cc half.cc"
 else
     complain "tessarel-build top.cc half.cc failed" "$work/top.log"
+fi
+# With its default options the installed builder compiles a description
+# that begins with Tessarel.h against the header precompiled at install
+# time, and --quick links the installed shared library; the program is the
+# half adder again, in one source. (A sanitized library needs other options.)
+if [ "$sanitize" = 0 ]; then
+    {
+        echo '#include "Tessarel.h"'
+        sed -n '/^void HalfAdder/,/^}/p' "$work/student/half.cc"
+        sed -n '/^void simnet/,/^}/p' "$work/student/top.cc"
+    } >"$work/student/quick.cc"
+    saved_flags=$flags
+    flags="-O2 -g -Wall -Wextra"
+    if ! as_student "$work/readonly/bin/tessarel-build" --quick quick.cc -- -H >"$work/quick.log" 2>&1; then
+        complain "the installed tessarel-build --quick did not build quick.cc" "$work/quick.log"
+    else
+        grep -Fqx "! $work/readonly/lib/tessarel/pch/Tessarel.h.gch" "$work/quick.log" ||
+            complain "the installed precompiled Tessarel.h was not used" "$work/quick.log"
+        readelf -d "$work/student/quick" | grep -q 'NEEDED.*libtessarel\.so' ||
+            complain "--quick did not link the installed shared library"
+        as_student ./quick -X --test=half.test >/dev/null 2>"$work/quick.err"
+        status=$?
+        [ $status = 0 ] && [ "$(tail -n 1 "$work/quick.err")" = "4 passed, 0 failed" ] ||
+            complain "the quick half adder's script did not hold (status $status)" "$work/quick.err"
+    fi
+    flags=$saved_flags
 fi
 as_student "$work/readonly/bin/tessarel-build" top.cc missing.cc >/dev/null 2>"$work/missing.err"
 status=$?

@@ -163,7 +163,7 @@ if render TESSAREL-BUILD 1 OPTIONS ENVIRONMENT EXAMPLES; then
     grep -q '"tessarel-build - ' "$work/whatis" ||
         fail "whatis does not read 'tessarel-build - ...': $(cat "$work/whatis")"
     expect_text \
-        "tessarel-build [-o PROGRAM] SOURCE.cc ... [-- COMPILER-ARGUMENTS ...]" \
+        "tessarel-build [--quick] [-o PROGRAM] SOURCE.cc ... [-- COMPILER-ARGUMENTS ...]" \
         "tessarel-build --help | -h" \
         "tessarel-build --version" \
         'Print "Tessarel 0.2.0" on standard output and exit with status 0.' \
