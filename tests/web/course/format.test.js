@@ -26,6 +26,7 @@ test("a job's state names what it is doing", () => {
     [{ state: "done", kind: "check", build: broken }, "the build failed"],
     [{ state: "done", kind: "submit", build: built, submission: 7 }, "submitted as #7"],
     [{ state: "done", kind: "check", build: built }, "done"],
+    [{ state: "done", kind: "run", build: built, run: { run: "r", live: "/live/s1/r/" } }, "running live"],
     [{ state: "replaced", kind: "run" }, "replaced by a newer one"],
   ];
   for (const [job, text] of cases) assert.strictEqual(Format.jobText(job), text, JSON.stringify(job));
