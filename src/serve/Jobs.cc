@@ -404,7 +404,9 @@ void Jobs::run(Job& job) {
     for (const auto& path : lab->data) data.push_back({path, path.substr(path.rfind('/') + 1)});
 
     Confinement build;
-    build.command = {builder, "-o", programName, sourceName};
+    // --quick: a shared library and the precompiled header, a fraction of a
+    // second of CPU a build; the program runs where it was built.
+    build.command = {builder, "--quick", "-o", programName, sourceName};
     build.workFolder = work;
     build.files = data;
     build.seconds = limits.buildSeconds;

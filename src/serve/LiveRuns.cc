@@ -20,8 +20,9 @@ using Clock = std::chrono::steady_clock;
 
 enum FrameKind : unsigned char { pageOpened = 1, pageMessage = 2, pageClosed = 3 };
 
-// A frame longer than this is no frame of a run's: the run is ended.
-static const std::size_t frameLimit = 16u << 20;
+// A frame longer than this is no frame of a run's (a whole drawing of a
+// large circuit runs to a few MiB): the run is ended.
+static const std::size_t frameLimit = 256u << 20;
 
 struct LiveRun {
     std::string id, owner, folder;
