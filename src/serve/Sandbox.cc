@@ -141,8 +141,10 @@ pid_t Sandbox::start(const Confinement& c, std::string& why) const {
         args.insert(args.end(), {"--symlink", std::string("usr/") + link, std::string("/") + link});
     for (const char* file : {"/etc/ld.so.cache", "/etc/alternatives"})
         if (access(file, F_OK) == 0) args.insert(args.end(), {"--ro-bind", file, file});
-    for (const auto& folder : rootBinds) args.insert(args.end(), {"--ro-bind", folder, folder});
     args.insert(args.end(), {"--proc", "/proc", "--dev", "/dev", "--size", disk, "--tmpfs", "/tmp"});
+    // After /tmp: Tessarel may be installed under it, and the mount of the
+    // sandbox's own /tmp would hide it.
+    for (const auto& folder : rootBinds) args.insert(args.end(), {"--ro-bind", folder, folder});
     if (c.workFolder.empty()) {
         args.insert(args.end(), {"--size", disk, "--tmpfs", "/lab"});
     } else {

@@ -259,6 +259,29 @@ elif [ -d "$course" ]; then
     fi
 fi
 
+# 5. THE COURSE SERVER, from the package: its sample course copied, the
+# server started on it, a submission from a terminal.
+if [ -x "$work/prefix/bin/tessarel-serve" ]; then
+    cp -r "$work/prefix/share/tessarel/examples/course-server" "$work/class"
+    GRADE_MEMORY_LIMIT="$([ "$sanitize" = 1 ] && echo 999999999 || echo 2048)" \
+        "$work/prefix/bin/tessarel-serve" "$work/class" --listen 127.0.0.1:0 >"$work/serve.log" 2>&1 &
+    serve=$!
+    for _ in $(seq 100); do
+        grep -q "^The teacher's page: " "$work/serve.log" && break
+        sleep 0.1
+    done
+    link=$(sed -n 's/^ada,[^,]*,//p' "$work/class/links.csv" 2>/dev/null)
+    if [ -z "$link" ]; then
+        complain "the installed tessarel-serve wrote no link for ada" "$work/serve.log"
+    elif ! TESSAREL_LINK=$link "$work/prefix/bin/tessarel-submit" inverter \
+        "$work/prefix/share/tessarel/examples/course/inverter.cc" >"$work/submit.log" 2>&1 ||
+        ! grep -q '^inverter submission #1: passed (4 passed, 0 failed)$' "$work/submit.log"; then
+        complain "the installed tessarel-submit did not pass the inverter" "$work/submit.log"
+    fi
+    kill -TERM $serve 2>/dev/null
+    wait $serve || complain "tessarel-serve did not end at SIGTERM with status 0" "$work/serve.log"
+fi
+
 # 4. A SUBPROJECT
 mkdir "$work/outer"
 cat >"$work/outer/CMakeLists.txt" <<EOF
@@ -277,5 +300,5 @@ elif ! "$work/outer/build/alu" -X --test="$root/circuits/1-bit-ALU.test" >/dev/n
     complain "the ALU built as a subproject failed its script" "$work/alu.err"
 fi
 
-[ $fail = 0 ] && echo "installed, built by an unprivileged user, as a package and as a subproject"
+[ $fail = 0 ] && echo "installed, built by an unprivileged user, as a package and as a subproject; the course server served from the package"
 exit $fail
