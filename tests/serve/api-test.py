@@ -228,6 +228,28 @@ class CourseServerTest(unittest.TestCase):
                 time.sleep(0.1)
             self.assertEqual(left, "")
 
+    def test_one_job_of_a_student_at_a_time_the_newest_waiting(self):
+        cleo = self.server.student("cleo")
+        post = lambda kind, source: cleo.call("POST", "/api/v1/labs/inverter/jobs",
+                                              {"kind": kind, "source": source}).json()["job"]
+        busy = post("check", hostile("for (;;) {}"))  # runs until the time limit
+        deadline = time.time() + 60
+        while cleo.get("/api/v1/jobs/" + busy).json()["state"] != "running" and time.time() < deadline:
+            time.sleep(0.1)
+        first = post("build", RIGHT)
+        waiting = cleo.get("/api/v1/jobs/" + first).json()
+        self.assertEqual((waiting["state"], waiting["place"]), ("queued", 1))
+        second = post("build", RIGHT)
+        self.assertEqual(cleo.get("/api/v1/jobs/" + first).json()["state"], "replaced")
+        view, version = None, 0
+        while time.time() < deadline:
+            view = cleo.get("/api/v1/jobs/%s?after=%d" % (second, version)).json()
+            version = view["version"]
+            if view["state"] == "done":
+                break
+        self.assertTrue(view["build"]["ok"])
+        self.assertEqual(cleo.get("/api/v1/jobs/" + busy).json()["check"]["result"]["result"], "timeout")
+
     def test_submit_from_a_terminal(self):
         s = self.server
         submit = os.path.join(os.path.dirname(os.path.abspath(PROGRAM)), "tessarel-submit")
