@@ -410,7 +410,10 @@ void Jobs::run(Job& job) {
     build.workFolder = work;
     build.files = data;
     build.seconds = limits.buildSeconds;
-    if (const char* dir = std::getenv("TESSAREL_BUILD_DIR")) build.environment.push_back({"TESSAREL_BUILD_DIR", dir});
+    // The teacher's choice of compiler and options reaches the build; the
+    // rest of the server's environment does not.
+    for (const char* name : {"TESSAREL_BUILD_DIR", "CXX", "CXXFLAGS", "LDFLAGS"})
+        if (const char* value = std::getenv(name)) build.environment.push_back({name, value});
     const Ended built = runConfined(sandbox, build, limits.buildSeconds, true);
     if (!built.started) {
         removeTree(folder);

@@ -4,7 +4,8 @@
 # A sanitized library's programs need AddressSanitizer's shadow: more
 # address space than a build or a run may have otherwise.
 if(TESSAREL_SANITIZE)
-  set(_serve_env GRADE_MEMORY_LIMIT=999999999)
+  set(_serve_env GRADE_MEMORY_LIMIT=999999999 "CXXFLAGS=-O2 -g -fsanitize=address,undefined"
+                 LDFLAGS=-fsanitize=address,undefined)
 else()
   set(_serve_env GRADE_MEMORY_LIMIT=2048)
 endif()
