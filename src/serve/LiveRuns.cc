@@ -35,8 +35,9 @@ struct LiveRun {
     unsigned nextPage = 1;
     Clock::time_point started, lastWatched;
     CappedText printed{1 << 20};
-    bool running = true;
+    std::atomic<bool> running{true};
     std::string ended;  // why it ended
+    Clock::time_point endedAt;
     std::atomic<bool> endWanted{false};
     std::string endWhy;
     std::thread thread;
@@ -77,15 +78,27 @@ std::string LiveRuns::start(const std::string& owner, const std::string& folder,
                             const std::string& program,
                             const std::vector<std::pair<std::string, std::string>>& data,
                             std::string& why) {
-    // One live run a student: the one before ends first.
+    // One live run a student: the one before ends first. Runs that ended
+    // long ago are forgotten: a page asks for a run's output as it ends.
+    std::vector<std::shared_ptr<LiveRun>> forgotten;
     {
         std::lock_guard<std::mutex> hold(lock);
+        for (auto it = runs.begin(); it != runs.end();) {
+            std::lock_guard<std::mutex> state(it->second->lock);
+            if (!it->second->running && Clock::now() - it->second->endedAt > std::chrono::minutes(10)) {
+                forgotten.push_back(it->second);
+                it = runs.erase(it);
+            } else {
+                ++it;
+            }
+        }
         for (auto& r : runs)
             if (r.second->owner == owner && r.second->running) {
                 r.second->endWhy = "a new run replaced it";
                 r.second->endWanted = true;
             }
     }
+    for (auto& r : forgotten) r->thread.join();
     auto run = std::make_shared<LiveRun>();
     if (!randomHex(16, run->id)) {
         why = "no randomness";
@@ -223,6 +236,7 @@ void LiveRuns::pump(std::shared_ptr<LiveRun> run) {
         }
         run->ended = why;
         run->running = false;
+        run->endedAt = Clock::now();
         for (auto& p : run->pages)
             mg_websocket_write(p.second, MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE, "", 0);
         close(run->output);
@@ -293,30 +307,23 @@ bool LiveRuns::opened(const std::string& id, mg_connection* page) {
     return true;
 }
 
+std::pair<std::shared_ptr<LiveRun>, unsigned> LiveRuns::pageOf(mg_connection* page, bool forget) {
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = pages.find(page);
+    if (it == pages.end()) return {nullptr, 0};
+    auto found = it->second;
+    if (forget) pages.erase(it);
+    return found;
+}
+
 void LiveRuns::message(mg_connection* page, const char* text, std::size_t length) {
-    std::shared_ptr<LiveRun> run;
-    unsigned number = 0;
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        auto it = pages.find(page);
-        if (it == pages.end()) return;
-        run = it->second.first;
-        number = it->second.second;
-    }
-    sendFrame(*run, number, pageMessage, text, length);
+    auto [run, number] = pageOf(page, false);
+    if (run) sendFrame(*run, number, pageMessage, text, length);
 }
 
 void LiveRuns::closed(mg_connection* page) {
-    std::shared_ptr<LiveRun> run;
-    unsigned number = 0;
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        auto it = pages.find(page);
-        if (it == pages.end()) return;
-        run = it->second.first;
-        number = it->second.second;
-        pages.erase(it);
-    }
+    auto [run, number] = pageOf(page, true);
+    if (!run) return;
     {
         std::lock_guard<std::mutex> hold(run->lock);
         run->pages.erase(number);

@@ -65,6 +65,8 @@ private:
     std::map<std::string, std::shared_ptr<LiveRun>> runs;
     std::map<mg_connection*, std::pair<std::shared_ptr<LiveRun>, unsigned>> pages;
     void pump(std::shared_ptr<LiveRun> run);
+    // The run and the number of a page's WebSocket; `forget` it as it closes.
+    std::pair<std::shared_ptr<LiveRun>, unsigned> pageOf(mg_connection* page, bool forget);
 };
 
 }  // namespace tessarel
