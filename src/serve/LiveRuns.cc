@@ -121,7 +121,8 @@ std::string LiveRuns::start(const std::string& owner, const std::string& folder,
         return "";
     }
     Confinement c;
-    c.command = {"/lab/circuit", "--web-fd=3"};
+    // The page shows the probes' timing lanes under the schematic.
+    c.command = {"/lab/circuit", "--web-fd=3", "--timing"};
     c.files = data;
     c.files.push_back({program, "circuit"});
     c.descriptors = {{pair[1], 3}, {out[1], 1}, {out[1], 2}};
