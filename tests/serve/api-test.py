@@ -156,6 +156,13 @@ class CourseServerTest(unittest.TestCase):
                           "cleo,0,0,not submitted,,no"])
         self.assertEqual(Client(s.base, s.token("ada")).get("/api/v1/class.csv?lab=inverter").status, 404)
 
+        # The teacher runs a student's source as their own job; only
+        # students submit.
+        teacher = s.teacher()
+        self.assertEqual(teacher.job("inverter", "check", WRONG)["check"]["result"]["result"], "failed")
+        self.assertEqual(teacher.call("POST", "/api/v1/labs/inverter/jobs",
+                                      {"kind": "submit", "source": RIGHT}).status, 403)
+
         # A long poll of the table answers when a submission changes it.
         teacher = s.teacher()
         version = teacher.get("/api/v1/class").json()["version"]
