@@ -24,11 +24,11 @@ private:
 };
 
 struct Ended {
-    bool started = false;    // false: `why` says what kept it from starting
-    bool timedOut = false;   // ended at its wall-clock limit
-    int status = -1;         // exit status, or 128 + the signal
-    std::string out, err;    // what it wrote (standard error after standard output
-                             // when both go to one stream: then `err` is empty)
+    bool started = false;   // false: `why` says what kept it from starting
+    bool timedOut = false;  // ended at its wall-clock limit
+    int status = -1;        // exit status, or 128 + the signal
+    std::string out, err;   // what it wrote (standard error after standard output
+                            // when both go to one stream: then `err` is empty)
     bool outCut = false, errCut = false;
     std::string why;
 };

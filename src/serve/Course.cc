@@ -170,21 +170,22 @@ bool readCourse(const std::string& folder, Course& course, std::string& why) {
             std::istringstream lines(conf);
             std::string line;
             while (std::getline(lines, line)) {
-                line.erase(std::remove_if(line.begin(), line.end(),
-                                          [](char c) { return c == ' ' || c == '\t' || c == '\r'; }),
-                           line.end());
+                line.erase(
+                    std::remove_if(line.begin(), line.end(),
+                                   [](char c) { return c == ' ' || c == '\t' || c == '\r'; }),
+                    line.end());
                 if (line == "show-script=yes") lab.showScript = true;
             }
         }
         DIR* files = opendir(lab.folder.c_str());
         if (files)
             while (dirent* e = readdir(files)) {
-            const std::string file = e->d_name;
-            if (file[0] == '.' || file == "README.md" || file == "starter.cc" ||
-                file == "lab.conf" || file == name + ".test")
-                continue;
-            if (isFile(lab.folder + "/" + file)) lab.data.push_back(lab.folder + "/" + file);
-        }
+                const std::string file = e->d_name;
+                if (file[0] == '.' || file == "README.md" || file == "starter.cc" ||
+                    file == "lab.conf" || file == name + ".test")
+                    continue;
+                if (isFile(lab.folder + "/" + file)) lab.data.push_back(lab.folder + "/" + file);
+            }
         if (files) closedir(files);
         std::sort(lab.data.begin(), lab.data.end());
         course.labs.push_back(std::move(lab));

@@ -16,14 +16,14 @@ struct RosterEntry {
 };
 
 struct Lab {
-    std::string name;     // the folder's name, also the script's: NAME.test
-    std::string title;    // the handout's first heading, or the name
-    std::string handout;  // README.md rendered as HTML (raw HTML left out)
-    std::string starter;  // starter.cc, or empty
-    std::string script;   // NAME.test
-    bool showScript = false;          // lab.conf: show-script = yes
-    std::vector<std::string> data;    // the other files' full paths: a build and a run see them
-    std::string folder;               // the lab's folder
+    std::string name;               // the folder's name, also the script's: NAME.test
+    std::string title;              // the handout's first heading, or the name
+    std::string handout;            // README.md rendered as HTML (raw HTML left out)
+    std::string starter;            // starter.cc, or empty
+    std::string script;             // NAME.test
+    bool showScript = false;        // lab.conf: show-script = yes
+    std::vector<std::string> data;  // the other files' full paths: a build and a run see them
+    std::string folder;             // the lab's folder
 };
 
 struct Course {

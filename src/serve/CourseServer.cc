@@ -45,7 +45,8 @@ static void send(mg_connection* c, int status, const char* type, const std::stri
 }
 
 static int sendJson(mg_connection* c, int status, const json& body) {
-    send(c, status, "application/json; charset=utf-8", body.dump(-1, ' ', false, json::error_handler_t::replace));
+    send(c, status, "application/json; charset=utf-8",
+         body.dump(-1, ' ', false, json::error_handler_t::replace));
     return status;
 }
 
@@ -89,15 +90,21 @@ CourseServer::CourseServer(const Course& course, Store& store, Jobs& jobs, LiveR
 
 CourseServer::~CourseServer() { stop(); }
 
-static int onRequest(mg_connection* c, void* self) { return static_cast<CourseServer*>(self)->request(c); }
+static int onRequest(mg_connection* c, void* self) {
+    return static_cast<CourseServer*>(self)->request(c);
+}
 static int onConnect(const mg_connection* c, void* self) {
     return static_cast<CourseServer*>(self)->socketConnect(const_cast<mg_connection*>(c));
 }
-static void onReady(mg_connection* c, void* self) { static_cast<CourseServer*>(self)->socketReady(c); }
+static void onReady(mg_connection* c, void* self) {
+    static_cast<CourseServer*>(self)->socketReady(c);
+}
 static int onData(mg_connection* c, int bits, char* data, size_t length, void* self) {
     return static_cast<CourseServer*>(self)->socketData(c, bits, data, length);
 }
-static void onClose(const mg_connection* c, void* self) { static_cast<CourseServer*>(self)->socketClose(c); }
+static void onClose(const mg_connection* c, void* self) {
+    static_cast<CourseServer*>(self)->socketClose(c);
+}
 static int quiet(const mg_connection*, const char*) { return 1; }
 
 bool CourseServer::start(const std::string& listen, std::string& why) {
@@ -109,9 +116,17 @@ bool CourseServer::start(const std::string& listen, std::string& why) {
     // civetweb writes "HOST:PORT" for an address, with no log of requests:
     // a link's token never reaches a log.
     const std::string ports = listen;
-    const char* options[] = {"listening_ports", ports.c_str(), "num_threads", "64",
-                             "request_timeout_ms", "30000", "enable_keep_alive", "yes",
-                             "tcp_nodelay", "1", nullptr};
+    const char* options[] = {"listening_ports",
+                             ports.c_str(),
+                             "num_threads",
+                             "64",
+                             "request_timeout_ms",
+                             "30000",
+                             "enable_keep_alive",
+                             "yes",
+                             "tcp_nodelay",
+                             "1",
+                             nullptr};
     mg_callbacks callbacks;
     std::memset(&callbacks, 0, sizeof callbacks);
     callbacks.log_message = quiet;
@@ -123,7 +138,8 @@ bool CourseServer::start(const std::string& listen, std::string& why) {
         return false;
     }
     mg_set_request_handler(context, "/", onRequest, this);
-    mg_set_websocket_handler(context, "/live/*/*/socket$", onConnect, onReady, onData, onClose, this);
+    mg_set_websocket_handler(context, "/live/*/*/socket$", onConnect, onReady, onData, onClose,
+                             this);
     mg_server_port bound[4];
     boundPort = mg_get_server_ports(context, 4, bound) > 0 ? bound[0].port : 0;
     return true;
@@ -183,7 +199,8 @@ int CourseServer::request(mg_connection* c) {
                 if (path.empty() ? std::strcmp(courseFiles[i].name, "student.html") == 0
                                  : std::strcmp(courseFiles[i].name, "teacher.html") == 0) {
                     send(c, 200, courseFiles[i].type,
-                         std::string(reinterpret_cast<const char*>(courseFiles[i].bytes), courseFiles[i].size));
+                         std::string(reinterpret_cast<const char*>(courseFiles[i].bytes),
+                                     courseFiles[i].size));
                     return 200;
                 }
             return notFound(c);
@@ -197,7 +214,8 @@ int CourseServer::request(mg_connection* c) {
             for (std::size_t i = 0; i < courseFileCount; i++)
                 if (name == courseFiles[i].name) {
                     send(c, 200, courseFiles[i].type,
-                         std::string(reinterpret_cast<const char*>(courseFiles[i].bytes), courseFiles[i].size));
+                         std::string(reinterpret_cast<const char*>(courseFiles[i].bytes),
+                                     courseFiles[i].size));
                     return 200;
                 }
             return notFound(c);
@@ -205,11 +223,14 @@ int CourseServer::request(mg_connection* c) {
         if ((path[0] == "s" || path[0] == "t") && path.size() == 2 && get) {
             auto who = store.byToken(path[1]);
             if (!who || who->teacher != (path[0] == "t"))
-                return sendError(c, 403, "This link is not (or no longer) valid: ask your teacher for a new one.");
+                return sendError(
+                    c, 403,
+                    "This link is not (or no longer) valid: ask your teacher for a new one.");
             const std::string cookie = store.openSession(*who, sessionSeconds);
             mg_printf(c,
                       "HTTP/1.1 303 See Other\r\nLocation: %s\r\nContent-Length: 0\r\n"
-                      "Set-Cookie: tessarel_session=%s; Path=/; HttpOnly; SameSite=Strict; Max-Age=%lld\r\n"
+                      "Set-Cookie: tessarel_session=%s; Path=/; HttpOnly; SameSite=Strict; "
+                      "Max-Age=%lld\r\n"
                       "Referrer-Policy: no-referrer\r\nCache-Control: no-store\r\n\r\n",
                       who->teacher ? "/teacher" : "/", cookie.c_str(),
                       static_cast<long long>(sessionSeconds));
@@ -218,9 +239,11 @@ int CourseServer::request(mg_connection* c) {
         auto who = callerOf(c, store);
         if (path[0] == "live" && path.size() == 3 && get) {
             const std::string owner = who ? (who->teacher ? "t:" : "s:" + who->student) : "";
-            if (!who || path[1] != live.serverName() || !live.owns(path[2], owner)) return notFound(c);
+            if (!who || path[1] != live.serverName() || !live.owns(path[2], owner))
+                return notFound(c);
             if (uri.back() != '/') {
-                mg_printf(c, "HTTP/1.1 303 See Other\r\nLocation: %s/\r\nContent-Length: 0\r\n\r\n", uri.c_str());
+                mg_printf(c, "HTTP/1.1 303 See Other\r\nLocation: %s/\r\nContent-Length: 0\r\n\r\n",
+                          uri.c_str());
                 return 303;
             }
             send(c, 200, "text/html; charset=utf-8",
@@ -230,8 +253,10 @@ int CourseServer::request(mg_connection* c) {
         if (path.size() >= 2 && path[0] == "api" && path[1] == "v1") {
             if (!who) return sendError(c, 401, "open your personal link first");
             if (!get && !sameSiteJson(c))
-                return sendError(c, 403, "a change must be sent as application/json from this site");
-            return api(c, *who, method, std::vector<std::string>(path.begin() + 2, path.end()), query);
+                return sendError(c, 403,
+                                 "a change must be sent as application/json from this site");
+            return api(c, *who, method, std::vector<std::string>(path.begin() + 2, path.end()),
+                       query);
         }
         return notFound(c);
     } catch (const std::exception& e) {
@@ -253,13 +278,17 @@ static std::string bodyOf(mg_connection* c) {
 
 static json submissionList(const std::vector<Submission>& list) {
     json out = json::array();
-    for (const auto& s : list) out.push_back({{"n", s.n}, {"at", s.at}, {"result", resultJson(s.result)}});
+    for (const auto& s : list)
+        out.push_back({{"n", s.n}, {"at", s.at}, {"result", resultJson(s.result)}});
     return out;
 }
 
 static json submissionJson(const Submission& s) {
     json check = json::parse(s.checkJson, nullptr, false);
-    return {{"n", s.n}, {"at", s.at}, {"source", s.source}, {"result", resultJson(s.result)},
+    return {{"n", s.n},
+            {"at", s.at},
+            {"source", s.source},
+            {"result", resultJson(s.result)},
             {"check", check.is_discarded() ? json(nullptr) : check}};
 }
 
@@ -292,10 +321,14 @@ int CourseServer::api(mg_connection* c, const Caller& who, const std::string& me
         const Lab* lab = course.lab(p[1]);
         if (!lab) return notFound(c);
         if (n == 2 && get) {
-            json out = {{"name", lab->name}, {"title", lab->title}, {"handout", lab->handout},
-                        {"starter", lab->starter},
-                        {"script", lab->showScript || who.teacher ? json(lab->script) : json(nullptr)},
-                        {"draft", nullptr}, {"saved", nullptr}};
+            json out = {
+                {"name", lab->name},
+                {"title", lab->title},
+                {"handout", lab->handout},
+                {"starter", lab->starter},
+                {"script", lab->showScript || who.teacher ? json(lab->script) : json(nullptr)},
+                {"draft", nullptr},
+                {"saved", nullptr}};
             if (!who.teacher)
                 if (auto d = store.draft(who.student, lab->name)) {
                     out["draft"] = d->source;
@@ -308,7 +341,8 @@ int CourseServer::api(mg_connection* c, const Caller& who, const std::string& me
             json body = json::parse(bodyOf(c), nullptr, false);
             if (body.is_discarded() || !body.contains("source") || !body["source"].is_string())
                 return sendError(c, 400, "expected {\"source\": TEXT}");
-            return sendJson(c, 200, {{"saved", store.saveDraft(who.student, lab->name, body["source"])}});
+            return sendJson(c, 200,
+                            {{"saved", store.saveDraft(who.student, lab->name, body["source"])}});
         }
         if (n == 3 && p[2] == "jobs" && method == "POST") {
             json body = json::parse(bodyOf(c), nullptr, false);
@@ -318,14 +352,18 @@ int CourseServer::api(mg_connection* c, const Caller& who, const std::string& me
             const std::string kind = body["kind"];
             if (kind != "build" && kind != "run" && kind != "check" && kind != "submit")
                 return sendError(c, 400, "a job's kind is build, run, check or submit");
-            if (kind == "submit" && who.teacher) return sendError(c, 403, "the teacher does not submit");
-            if (!allowJob(owner)) return sendError(c, 429, "too many builds in a minute: wait a little");
+            if (kind == "submit" && who.teacher)
+                return sendError(c, 403, "the teacher does not submit");
+            if (!allowJob(owner))
+                return sendError(c, 429, "too many builds in a minute: wait a little");
             const std::string id = jobs.add(owner, who.name, *lab, kind, body["source"]);
             if (id.empty()) return sendError(c, 500, "no randomness for a job's name");
             return sendJson(c, 202, {{"job", id}});
         }
         if (n == 3 && p[2] == "submissions" && get && !who.teacher)
-            return sendJson(c, 200, {{"submissions", submissionList(store.submissions(who.student, lab->name))}});
+            return sendJson(
+                c, 200,
+                {{"submissions", submissionList(store.submissions(who.student, lab->name))}});
         if (n == 4 && p[2] == "submissions" && get && !who.teacher) {
             char* end = nullptr;
             const long number = std::strtol(p[3].c_str(), &end, 10);
@@ -337,14 +375,16 @@ int CourseServer::api(mg_connection* c, const Caller& who, const std::string& me
     if (n == 2 && p[0] == "jobs" && get) {
         const std::string after = queryValue(query, "after");
         json out;
-        if (!jobs.view(p[1], owner, after.empty() ? 0 : std::atol(after.c_str()), after.empty() ? 0 : 20, out))
+        if (!jobs.view(p[1], owner, after.empty() ? 0 : std::atol(after.c_str()),
+                       after.empty() ? 0 : 20, out))
             return notFound(c);
         return sendJson(c, 200, out);
     }
     if (n == 2 && p[0] == "runs") {
         json out;
         if (get) return live.view(p[1], owner, out) ? sendJson(c, 200, out) : notFound(c);
-        if (method == "DELETE") return live.end(p[1], owner) ? sendJson(c, 200, {{"state", "ended"}}) : notFound(c);
+        if (method == "DELETE")
+            return live.end(p[1], owner) ? sendJson(c, 200, {{"state", "ended"}}) : notFound(c);
         return notFound(c);
     }
     if (!who.teacher) return notFound(c);
@@ -409,16 +449,20 @@ int CourseServer::api(mg_connection* c, const Caller& who, const std::string& me
         if (n == 3 && p[2] == "link" && method == "POST") {
             const std::string token = store.reissue(p[1]);
             const char* host = mg_get_header(c, "Host");
-            return sendJson(c, 200, {{"link", std::string("http://") + (host ? host : "localhost") + "/s/" + token}});
+            return sendJson(
+                c, 200,
+                {{"link", std::string("http://") + (host ? host : "localhost") + "/s/" + token}});
         }
         if (n >= 4 && p[2] == "labs" && get) {
             const Lab* lab = course.lab(p[3]);
             if (!lab) return notFound(c);
             if (n == 4) {
                 auto d = store.draft(p[1], lab->name);
-                return sendJson(c, 200, {{"draft", d ? json(d->source) : json(nullptr)},
-                                         {"saved", d ? json(d->saved) : json(nullptr)},
-                                         {"submissions", submissionList(store.submissions(p[1], lab->name))}});
+                return sendJson(
+                    c, 200,
+                    {{"draft", d ? json(d->source) : json(nullptr)},
+                     {"saved", d ? json(d->saved) : json(nullptr)},
+                     {"submissions", submissionList(store.submissions(p[1], lab->name))}});
             }
             if (n == 6 && p[4] == "submissions") {
                 char* end = nullptr;
@@ -465,6 +509,8 @@ int CourseServer::socketData(mg_connection* c, int bits, char* data, std::size_t
     return 1;
 }
 
-void CourseServer::socketClose(const mg_connection* c) { live.closed(const_cast<mg_connection*>(c)); }
+void CourseServer::socketClose(const mg_connection* c) {
+    live.closed(const_cast<mg_connection*>(c));
+}
 
 }  // namespace tessarel

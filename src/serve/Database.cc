@@ -116,9 +116,8 @@ protected:
         if (PQstatus(connection) != CONNECTION_OK) PQreset(connection);
         std::vector<const char*> values;
         for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
-        PGresult* result =
-            PQexecParams(connection, sql.c_str(), static_cast<int>(values.size()), nullptr,
-                         values.data(), nullptr, nullptr, 0);
+        PGresult* result = PQexecParams(connection, sql.c_str(), static_cast<int>(values.size()),
+                                        nullptr, values.data(), nullptr, nullptr, 0);
         const ExecStatusType status = PQresultStatus(result);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             const std::string why = PQresultErrorMessage(result);
@@ -133,8 +132,9 @@ protected:
                 if (PQgetisnull(result, r, c))
                     row.emplace_back();
                 else
-                    row.emplace_back(std::string(PQgetvalue(result, r, c),
-                                                 static_cast<std::size_t>(PQgetlength(result, r, c))));
+                    row.emplace_back(
+                        std::string(PQgetvalue(result, r, c),
+                                    static_cast<std::size_t>(PQgetlength(result, r, c))));
             }
             rows.push_back(std::move(row));
         }
@@ -175,7 +175,8 @@ std::unique_ptr<Database> openPostgres(const std::string& conninfo) {
         throw DatabaseError("PostgreSQL: " + why);
     }
     // Notices (a table that exists already) are not the class's business.
-    PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
     return std::make_unique<PostgresDatabase>(connection);
 }
 

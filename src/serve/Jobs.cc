@@ -23,8 +23,8 @@ static const char* const programName = "circuit";
 
 Jobs::Jobs(const Course& course, Store& store, const Sandbox& sandbox, LiveRuns& live,
            std::string tessarelBuild, std::string runsFolder, int workers)
-    : course(course), store(store), sandbox(sandbox), live(live),
-      builder(std::move(tessarelBuild)), runs(std::move(runsFolder)) {
+    : course(course), store(store), sandbox(sandbox), live(live), builder(std::move(tessarelBuild)),
+      runs(std::move(runsFolder)) {
     for (int i = 0; i < workers; i++) threads.emplace_back([this] { work(); });
 }
 
@@ -151,7 +151,8 @@ void Jobs::work() {
         try {
             run(*job);
         } catch (const std::exception& e) {
-            publish(*job, {{"error", std::string("the server could not finish this job: ") + e.what()}});
+            publish(*job,
+                    {{"error", std::string("the server could not finish this job: ") + e.what()}});
         }
         {
             std::lock_guard<std::mutex> hold(lock);
@@ -207,11 +208,16 @@ static std::string unescapeXml(const std::string& s) {
             continue;
         }
         const std::string entity = s.substr(i + 1, end - i - 1);
-        if (entity == "amp") out += '&';
-        else if (entity == "lt") out += '<';
-        else if (entity == "gt") out += '>';
-        else if (entity == "quot") out += '"';
-        else if (entity == "apos") out += '\'';
+        if (entity == "amp")
+            out += '&';
+        else if (entity == "lt")
+            out += '<';
+        else if (entity == "gt")
+            out += '>';
+        else if (entity == "quot")
+            out += '"';
+        else if (entity == "apos")
+            out += '\'';
         else if (!entity.empty() && entity[0] == '#') {
             const long code = entity.size() > 1 && entity[1] == 'x'
                                   ? std::strtol(entity.c_str() + 2, nullptr, 16)
@@ -262,7 +268,8 @@ CheckOutcome outcomeOf(int status, bool timedOut, const std::string& errors,
         std::string line;
         std::getline(lines, line);
         if (std::getline(lines, line)) {
-            static const std::regex head("^<testsuites tests=\"([0-9]{1,9})\" failures=\"([0-9]{1,9})\"[ >].*");
+            static const std::regex head(
+                "^<testsuites tests=\"([0-9]{1,9})\" failures=\"([0-9]{1,9})\"[ >].*");
             std::smatch m;
             if (std::regex_match(line, m, head)) {
                 tests = std::stol(m[1]);
@@ -480,8 +487,9 @@ void Jobs::run(Job& job) {
         outcome.result.outputCut = ran.outCut || ran.errCut;
         check = {{"output", ran.out},
                  {"errors", ran.err},
-                 {"timing", svg.rfind("<svg", 0) == 0 || svg.rfind("<?xml", 0) == 0 ? json(svg)
-                                                                                    : json(nullptr)}};
+                 {"timing", svg.rfind("<svg", 0) == 0 || svg.rfind("<?xml", 0) == 0
+                                ? json(svg)
+                                : json(nullptr)}};
     }
     removeTree(folder);
     check["result"] = resultJson(outcome.result);
@@ -489,7 +497,8 @@ void Jobs::run(Job& job) {
     json part = {{"check", check}};
     if (job.kind == "submit") {
         const std::string student = job.owner.substr(2);
-        part["submission"] = store.submit(student, lab->name, job.source, outcome.result, check.dump());
+        part["submission"] =
+            store.submit(student, lab->name, job.source, outcome.result, check.dump());
     }
     publish(job, part);
 }

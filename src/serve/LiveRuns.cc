@@ -27,8 +27,8 @@ static const std::size_t frameLimit = 256u << 20;
 struct LiveRun {
     std::string id, owner, folder;
     pid_t pid = -1;
-    int socket = -1;   // the server's end of the pair
-    int output = -1;   // the run's standard output and error
+    int socket = -1;     // the server's end of the pair
+    int output = -1;     // the run's standard output and error
     std::mutex lock;     // the pages, the output, the state
     std::mutex writing;  // frames to the run, one at a time; never held with `lock`
     std::map<unsigned, mg_connection*> pages;
@@ -44,7 +44,8 @@ struct LiveRun {
 };
 
 LiveRuns::LiveRuns(const Sandbox& sandbox, std::string serverName, int idleSeconds, int maxSeconds)
-    : sandbox(sandbox), server(std::move(serverName)), idleSeconds(idleSeconds), maxSeconds(maxSeconds) {}
+    : sandbox(sandbox), server(std::move(serverName)), idleSeconds(idleSeconds),
+      maxSeconds(maxSeconds) {}
 
 LiveRuns::~LiveRuns() { stop(); }
 
@@ -85,7 +86,8 @@ std::string LiveRuns::start(const std::string& owner, const std::string& folder,
         std::lock_guard<std::mutex> hold(lock);
         for (auto it = runs.begin(); it != runs.end();) {
             std::lock_guard<std::mutex> state(it->second->lock);
-            if (!it->second->running && Clock::now() - it->second->endedAt > std::chrono::minutes(10)) {
+            if (!it->second->running &&
+                Clock::now() - it->second->endedAt > std::chrono::minutes(10)) {
                 forgotten.push_back(it->second);
                 it = runs.erase(it);
             } else {
@@ -199,19 +201,22 @@ void LiveRuns::pump(std::shared_ptr<LiveRun> run) {
             if (n > 0) in.append(buffer, static_cast<std::size_t>(n));
             while (in.size() >= 9) {
                 const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(in[i]); };
-                const std::size_t size = (std::size_t(byte(0)) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
+                const std::size_t size =
+                    (std::size_t(byte(0)) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
                 if (size < 5 || size > frameLimit) {
                     why = "it sent what is no frame";
                     break;
                 }
                 if (in.size() < size + 4) break;
-                const unsigned page = (unsigned(byte(4)) << 24) | (byte(5) << 16) | (byte(6) << 8) | byte(7);
+                const unsigned page =
+                    (unsigned(byte(4)) << 24) | (byte(5) << 16) | (byte(6) << 8) | byte(7);
                 const unsigned char kind = byte(8);
                 std::lock_guard<std::mutex> hold(run->lock);
                 auto it = run->pages.find(page);
                 if (it != run->pages.end()) {
                     if (kind == pageMessage)
-                        mg_websocket_write(it->second, MG_WEBSOCKET_OPCODE_TEXT, in.data() + 9, size - 5);
+                        mg_websocket_write(it->second, MG_WEBSOCKET_OPCODE_TEXT, in.data() + 9,
+                                           size - 5);
                     else if (kind == pageClosed)
                         mg_websocket_write(it->second, MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE, "", 0);
                 }

@@ -37,8 +37,8 @@ bool Limits::fromEnvironment(std::string& why) {
     if (!positive("GRADE_TIMEOUT", run, why) || !positive("GRADE_BUILD_TIMEOUT", build, why) ||
         !positive("GRADE_MEMORY_LIMIT", memoryMiB, why) ||
         !positive("GRADE_PROCESS_LIMIT", processes, why) ||
-        !positive("GRADE_FILE_LIMIT", fileKiB, why) || !positive("GRADE_DISK_LIMIT", diskKiB, why) ||
-        !positive("GRADE_OUTPUT_LIMIT", output, why))
+        !positive("GRADE_FILE_LIMIT", fileKiB, why) ||
+        !positive("GRADE_DISK_LIMIT", diskKiB, why) || !positive("GRADE_OUTPUT_LIMIT", output, why))
         return false;
     buildSeconds = static_cast<int>(build);
     runSeconds = static_cast<int>(run);
@@ -134,14 +134,15 @@ pid_t Sandbox::start(const Confinement& c, std::string& why) const {
     for (const auto& d : c.descriptors)
         if (d.second >= next) next = d.second + 1;
     const std::string disk = std::to_string(lim.diskKiB * 1024);
-    std::vector<std::string> args = {bwrap,           "--unshare-all", "--cap-drop",
-                                     "ALL",           "--die-with-parent", "--new-session",
-                                     "--ro-bind",     "/usr",          "/usr"};
+    std::vector<std::string> args = {
+        bwrap,           "--unshare-all", "--cap-drop", "ALL", "--die-with-parent",
+        "--new-session", "--ro-bind",     "/usr",       "/usr"};
     for (const char* link : {"bin", "lib", "lib64", "sbin"})
         args.insert(args.end(), {"--symlink", std::string("usr/") + link, std::string("/") + link});
     for (const char* file : {"/etc/ld.so.cache", "/etc/alternatives"})
         if (access(file, F_OK) == 0) args.insert(args.end(), {"--ro-bind", file, file});
-    args.insert(args.end(), {"--proc", "/proc", "--dev", "/dev", "--size", disk, "--tmpfs", "/tmp"});
+    args.insert(args.end(),
+                {"--proc", "/proc", "--dev", "/dev", "--size", disk, "--tmpfs", "/tmp"});
     // After /tmp: Tessarel may be installed under it, and the mount of the
     // sandbox's own /tmp would hide it.
     for (const auto& folder : rootBinds) args.insert(args.end(), {"--ro-bind", folder, folder});
@@ -169,9 +170,9 @@ pid_t Sandbox::start(const Confinement& c, std::string& why) const {
         args.insert(args.end(), {"--perms", "0555", "--ro-bind-data", std::to_string(next++),
                                  "/lab/" + f.second});
     }
-    args.insert(args.end(), {"--chdir", "/lab", "--clearenv", "--setenv", "PATH", "/usr/bin:/bin",
-                             "--setenv", "HOME", "/lab", "--setenv", "TMPDIR", "/tmp", "--setenv",
-                             "LANG", "C.UTF-8"});
+    args.insert(args.end(),
+                {"--chdir", "/lab", "--clearenv", "--setenv", "PATH", "/usr/bin:/bin", "--setenv",
+                 "HOME", "/lab", "--setenv", "TMPDIR", "/tmp", "--setenv", "LANG", "C.UTF-8"});
     for (const auto& v : c.environment) args.insert(args.end(), {"--setenv", v.first, v.second});
     args.push_back("--");
     args.insert(args.end(), c.command.begin(), c.command.end());
@@ -221,8 +222,8 @@ pid_t Sandbox::start(const Confinement& c, std::string& why) const {
         const rlimit core{0, 0};
         const rlimit memory{static_cast<rlim_t>(lim.memoryMiB) << 20,
                             static_cast<rlim_t>(lim.memoryMiB) << 20};
-        const rlimit file{static_cast<rlim_t>(lim.fileKiB) << 10,
-                          static_cast<rlim_t>(lim.fileKiB) << 10};
+        const rlimit file{static_cast<rlim_t>(lim.fileKiB) << 10, static_cast<rlim_t>(lim.fileKiB)
+                                                                      << 10};
         const rlimit cpu{static_cast<rlim_t>(c.seconds), static_cast<rlim_t>(c.seconds) + 2};
         const rlimit procs{static_cast<rlim_t>(tasks), static_cast<rlim_t>(tasks)};
         setrlimit(RLIMIT_CORE, &core);
@@ -231,8 +232,8 @@ pid_t Sandbox::start(const Confinement& c, std::string& why) const {
         setrlimit(RLIMIT_CPU, &cpu);
         setrlimit(RLIMIT_NPROC, &procs);
         if (c.niceness) (void)!nice(c.niceness);
-        if (asNobody && (setgroups(0, nullptr) != 0 || setgid(nobodyGroup) != 0 ||
-                         setuid(nobodyId) != 0)) {
+        if (asNobody &&
+            (setgroups(0, nullptr) != 0 || setgid(nobodyGroup) != 0 || setuid(nobodyId) != 0)) {
             const int e = errno;
             (void)!write(report[1], &e, sizeof e);
             _exit(127);

@@ -18,10 +18,10 @@ namespace tessarel {
 
 struct Limits {
     int buildSeconds = 120, runSeconds = 60;
-    long memoryMiB = 2048;       // address space of each process
-    long processes = 64;         // processes and threads
-    long fileKiB = 65536;        // one file
-    long diskKiB = 262144;       // the working folder and /tmp
+    long memoryMiB = 2048;              // address space of each process
+    long processes = 64;                // processes and threads
+    long fileKiB = 65536;               // one file
+    long diskKiB = 262144;              // the working folder and /tmp
     std::size_t outputBytes = 1 << 20;  // kept of each of standard output and error
     // Reads GRADE_TIMEOUT, GRADE_BUILD_TIMEOUT, GRADE_MEMORY_LIMIT,
     // GRADE_PROCESS_LIMIT, GRADE_FILE_LIMIT, GRADE_DISK_LIMIT and

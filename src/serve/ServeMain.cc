@@ -69,13 +69,16 @@ static std::string findBuilder(std::string& buildDir) {
 
 // Writes links.csv whole, readable by its owner only: it holds every
 // student's way in.
-static bool writeLinks(const std::string& folder, const std::vector<std::pair<RosterEntry, std::string>>& links,
+static bool writeLinks(const std::string& folder,
+                       const std::vector<std::pair<RosterEntry, std::string>>& links,
                        std::string& why) {
     std::string text = "id,name,link\n";
-    for (const auto& l : links) text += csvCell(l.first.id) + "," + csvCell(l.first.name) + "," + csvCell(l.second) + "\n";
+    for (const auto& l : links)
+        text += csvCell(l.first.id) + "," + csvCell(l.first.name) + "," + csvCell(l.second) + "\n";
     const std::string path = folder + "/links.csv", temporary = folder + "/.links.csv.new";
     unlink(temporary.c_str());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
         fsync(fd) != 0 || close(fd) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
         why = path + ": " + std::strerror(errno);
@@ -108,13 +111,15 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::cout << usage;
             return 0;
-        } else if (value("--listen", listen) || value("--database", database) || value("--url", base)) {
+        } else if (value("--listen", listen) || value("--database", database) ||
+                   value("--url", base)) {
         } else if (value("--name", name)) {
             if (!plainName(name)) return badOption("--name takes letters, digits, '_' and '-'");
         } else if (value("--jobs", jobs)) {
             char* end = nullptr;
             workers = static_cast<int>(std::strtol(jobs.c_str(), &end, 10));
-            if (*end || workers < 1 || workers > 256) return badOption("--jobs takes a whole number from 1 to 256");
+            if (*end || workers < 1 || workers > 256)
+                return badOption("--jobs takes a whole number from 1 to 256");
         } else if (a.rfind("-", 0) == 0) {
             return badOption("unknown option " + a);
         } else if (folder.empty()) {
@@ -141,7 +146,8 @@ int main(int argc, char** argv) {
     if (!limits.fromEnvironment(why)) return badOption(why);
     std::string buildDir;
     const std::string builder = findBuilder(buildDir);
-    if (!buildDir.empty() && !std::getenv("TESSAREL_BUILD_DIR")) setenv("TESSAREL_BUILD_DIR", buildDir.c_str(), 1);
+    if (!buildDir.empty() && !std::getenv("TESSAREL_BUILD_DIR"))
+        setenv("TESSAREL_BUILD_DIR", buildDir.c_str(), 1);
     if (builder.empty()) {
         std::cerr << "tessarel-serve: cannot find tessarel-build (TESSAREL_BUILD names it)\n";
         return 2;
@@ -168,7 +174,8 @@ int main(int argc, char** argv) {
     // the server runs as root) can reach them, whatever the course
     // folder's permissions; named at random, removed at the end.
     const char* temporary = std::getenv("TMPDIR");
-    std::string runs = std::string(temporary && *temporary ? temporary : "/tmp") + "/tessarel-serve.XXXXXX";
+    std::string runs =
+        std::string(temporary && *temporary ? temporary : "/tmp") + "/tessarel-serve.XXXXXX";
     if (!mkdtemp(runs.data()) || chmod(runs.c_str(), 0711) != 0) {
         std::cerr << "tessarel-serve: cannot make a working folder in " << runs << ": "
                   << std::strerror(errno) << "\n";
@@ -214,14 +221,15 @@ int main(int argc, char** argv) {
         base = "http://" + host + ":" + std::to_string(server.port());
     }
     std::vector<std::pair<RosterEntry, std::string>> links;
-    for (const auto& s : course.roster) links.push_back({s, base + "/s/" + store.studentToken(s.id)});
+    for (const auto& s : course.roster)
+        links.push_back({s, base + "/s/" + store.studentToken(s.id)});
     if (!writeLinks(folder, links, why)) {
         std::cerr << "tessarel-serve: " << why << "\n";
         return 1;
     }
     std::cout << "Course " << folder << ": " << course.roster.size() << " students, "
-              << course.labs.size() << " labs, " << db->name() << " database, "
-              << workers << " builds at once\n"
+              << course.labs.size() << " labs, " << db->name() << " database, " << workers
+              << " builds at once\n"
               << "The students' links: " << folder << "/links.csv\n"
               << "The teacher's page: " << base << "/t/" << store.teacherToken() << "\n"
               << std::flush;

@@ -34,11 +34,13 @@ void Store::createTables() {
         "n BIGINT NOT NULL, at BIGINT NOT NULL, source TEXT NOT NULL, passed BIGINT NOT NULL, "
         "failed BIGINT NOT NULL, result TEXT NOT NULL, exit_status BIGINT, "
         "output_cut BIGINT NOT NULL, check_json TEXT NOT NULL, PRIMARY KEY (student, lab, n))",
-        "CREATE TABLE IF NOT EXISTS class_version (one BIGINT PRIMARY KEY, version BIGINT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS class_version (one BIGINT PRIMARY KEY, version BIGINT NOT "
+        "NULL)",
     };
     db.transaction([&] {
         for (const char* t : tables) db.query(t);
-        db.query("INSERT INTO class_version (one, version) VALUES (1, 1) ON CONFLICT (one) DO NOTHING");
+        db.query(
+            "INSERT INTO class_version (one, version) VALUES (1, 1) ON CONFLICT (one) DO NOTHING");
     });
 }
 
@@ -55,8 +57,9 @@ void Store::enrol(const std::vector<RosterEntry>& roster) {
             if (known.empty()) {
                 std::string selector, verifier;
                 newToken(selector, verifier);
-                db.query("INSERT INTO students (id, name, selector, verifier) VALUES ($1, $2, $3, $4)",
-                         {entry.id, entry.name, selector, verifier});
+                db.query(
+                    "INSERT INTO students (id, name, selector, verifier) VALUES ($1, $2, $3, $4)",
+                    {entry.id, entry.name, selector, verifier});
             } else if (known[0][0] != entry.name) {
                 db.query("UPDATE students SET name = $2 WHERE id = $1", {entry.id, entry.name});
             }
@@ -111,7 +114,8 @@ std::optional<Caller> Store::byToken(const std::string& token) {
     auto rows = db.query("SELECT verifier FROM teacher WHERE selector = $1", {selector});
     if (!rows.empty() && sameToken(verifier, *rows[0][0])) return Caller{true, "", ""};
     rows = db.query("SELECT id, name, verifier FROM students WHERE selector = $1", {selector});
-    if (!rows.empty() && sameToken(verifier, *rows[0][2])) return Caller{false, *rows[0][0], *rows[0][1]};
+    if (!rows.empty() && sameToken(verifier, *rows[0][2]))
+        return Caller{false, *rows[0][0], *rows[0][1]};
     return std::nullopt;
 }
 
@@ -128,10 +132,10 @@ std::string Store::openSession(const Caller& who, std::int64_t lifetime) {
 std::optional<Caller> Store::bySession(const std::string& cookie) {
     std::string selector, verifier;
     if (!split(cookie, selector, verifier)) return std::nullopt;
-    auto rows = db.query(
-        "SELECT s.verifier, s.student, st.name FROM sessions s LEFT JOIN students st "
-        "ON st.id = s.student WHERE s.selector = $1 AND s.expires >= $2",
-        {selector, text(now())});
+    auto rows =
+        db.query("SELECT s.verifier, s.student, st.name FROM sessions s LEFT JOIN students st "
+                 "ON st.id = s.student WHERE s.selector = $1 AND s.expires >= $2",
+                 {selector, text(now())});
     if (rows.empty() || !sameToken(verifier, *rows[0][0])) return std::nullopt;
     if (!rows[0][1]) return Caller{true, "", ""};
     if (!rows[0][2]) return std::nullopt;  // a student no longer on the roster's records
@@ -155,7 +159,9 @@ std::int64_t Store::saveDraft(const std::string& student, const std::string& lab
     return at;
 }
 
-void Store::raiseVersion() { db.query("UPDATE class_version SET version = version + 1 WHERE one = 1"); }
+void Store::raiseVersion() {
+    db.query("UPDATE class_version SET version = version + 1 WHERE one = 1");
+}
 
 long Store::submit(const std::string& student, const std::string& lab, const std::string& source,
                    const Result& r, const std::string& checkJson) {

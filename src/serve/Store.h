@@ -23,8 +23,8 @@ namespace tessarel {
 // A check's result in the columns grade.sh writes.
 struct Result {
     long passed = 0, failed = 0;
-    std::string result;                 // "passed", "failed", "build failed", ...
-    std::optional<int> exitStatus;      // none for a build failure or a timeout
+    std::string result;             // "passed", "failed", "build failed", ...
+    std::optional<int> exitStatus;  // none for a build failure or a timeout
     bool outputCut = false;
 };
 

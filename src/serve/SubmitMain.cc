@@ -62,7 +62,8 @@ static bool parseLink(const std::string& link, Address& a, std::string& token) {
 static int call(const Address& a, const std::string& token, const char* method,
                 const std::string& path, const std::string& payload, std::string& body) {
     char error[256] = "";
-    mg_connection* c = mg_connect_client(a.host.c_str(), a.port, a.tls ? 1 : 0, error, sizeof error);
+    mg_connection* c =
+        mg_connect_client(a.host.c_str(), a.port, a.tls ? 1 : 0, error, sizeof error);
     if (!c) {
         body = std::string("cannot reach ") + a.host + ": " + error;
         return -1;
@@ -81,7 +82,8 @@ static int call(const Address& a, const std::string& token, const char* method,
     body.clear();
     char buffer[8192];
     int n;
-    while ((n = mg_read(c, buffer, sizeof buffer)) > 0) body.append(buffer, static_cast<std::size_t>(n));
+    while ((n = mg_read(c, buffer, sizeof buffer)) > 0)
+        body.append(buffer, static_cast<std::size_t>(n));
     mg_close_connection(c);
     return status;
 }
@@ -118,8 +120,9 @@ int main(int argc, char** argv) {
     std::string token;
     if (!parseLink(link, address, token)) {
         std::cerr << "tessarel-submit: "
-                  << (link.empty() ? "no link: set TESSAREL_LINK to your personal link"
-                                   : "'" + link + "' is not a personal link (http://HOST:PORT/s/TOKEN)")
+                  << (link.empty()
+                          ? "no link: set TESSAREL_LINK to your personal link"
+                          : "'" + link + "' is not a personal link (http://HOST:PORT/s/TOKEN)")
                   << "\n";
         return 2;
     }
@@ -152,10 +155,12 @@ int main(int argc, char** argv) {
     const std::string job = answer["job"];
     long version = 0;
     for (;;) {
-        status = call(address, token, "GET", "/api/v1/jobs/" + job + "?after=" + std::to_string(version), "", body);
+        status = call(address, token, "GET",
+                      "/api/v1/jobs/" + job + "?after=" + std::to_string(version), "", body);
         answer = json::parse(body, nullptr, false);
         if (status != 200 || answer.is_discarded()) {
-            std::cerr << "tessarel-submit: lost the job: " << (status < 0 ? body : std::to_string(status)) << "\n";
+            std::cerr << "tessarel-submit: lost the job: "
+                      << (status < 0 ? body : std::to_string(status)) << "\n";
             return 2;
         }
         version = answer.value("version", version);
@@ -164,14 +169,18 @@ int main(int argc, char** argv) {
         if (state == "done" || state == "replaced") break;
     }
     if (!answer.contains("check")) {
-        std::cerr << "tessarel-submit: " << answer.value("error", std::string("the job ended without a result")) << "\n";
+        std::cerr << "tessarel-submit: "
+                  << answer.value("error", std::string("the job ended without a result")) << "\n";
         return 2;
     }
     const json& check = answer["check"];
     const json& r = check["result"];
     for (const auto& e : check["expectations"])
-        std::cout << (e.value("passed", false) ? "PASS " : "FAIL ") << e.value("name", std::string())
-                  << (e.value("message", std::string()).empty() ? "" : ": " + e.value("message", std::string()))
+        std::cout << (e.value("passed", false) ? "PASS " : "FAIL ")
+                  << e.value("name", std::string())
+                  << (e.value("message", std::string()).empty()
+                          ? ""
+                          : ": " + e.value("message", std::string()))
                   << "\n";
     if (answer.contains("build") && !answer["build"].value("ok", true))
         std::cout << answer["build"].value("log", std::string());
