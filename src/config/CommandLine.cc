@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "config/OptionParser.h"
+#include "config/OptionTable.h"
 #include "config/Version.h"
 #include "support/OutputFile.h"
 
@@ -21,116 +22,36 @@ namespace tessarel {
 using std::cerr;
 using std::endl;
 
-// The letter options; a colon follows each that takes a value.
-static const char optionLetters[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:";
-
-// Values that follow an option's own value as separate arguments.
-static int furtherValueCount(char option) {
-    switch (option) {
-    case 'C':
-    case 'c':
-    case 'S': return 2;
-    case 'p':
-    case 'u': return 1;
-    case 'z': return 3;
-    default: return 0;
-    }
+// The option of letter c in the table, or null.
+static const OptionEntry* letterOption(char c) {
+    for (const OptionEntry& option : allOptions())
+        if (option.letter && option.letter == c) return &option;
+    return nullptr;
 }
 
-static const char* const usageText[] = {
-    "Command line options:",
-    " Colors (ForeGround,BackGround,SubWindow) (0-255 for each component)",
-    "  -C <redFG> <greenFG> <blueFG>",
-    "  -c <redBG> <greenBG> <blueBG>",
-    "  -S <redSW> <greenSW> <blueSW>",
-    " Early Exit",
-    "  -E",
-    " Function Key Operate",
-    "  -F <string of operations> ops from {23456789HUDE}>",
-    "     {H:Home; U:PgUp; D:PgDn; E:End}",
-    "   for example:  -F 23589DD",
-    " Geometry (standard X Window geometry format)",
-    "  -g wxh+x+y",
-    "   for example:  -g 1000x900+100+50",
-    " Cursor Key Operate",
-    "  -K <digit string> , digits from {0123}>",
-    "     {0:left; 1:up; 2:right; 3:down}",
-    "   for example:  -K 0003",
-    " ProfRunTimeFlags",
-    "  -p <flagNr> <flag> ",
-    "   (flag[0..15]: octal, hex or int accepted)",
-    " StopTime",
-    "  -T <time>",
-    " Time Display",
-    "  -t",
-    " UserRunTimeFlags",
-    "  -u <flagNr> <flag> ",
-    "   (flag[0..15]: octal, hex or int accepted)",
-    " WindowLabelString",
-    "  -W <windowLabel>",
-    " Don't use X-Display",
-    "  -X",
-    " ZoomIn (to upper left and lower right coordinates)",
-    "  -z <xul> <yul> <xlr> <ylr>",
-    " Help",
-    "  -h",
-};
+// The letters for the parser: a colon follows each that takes a value.
+static std::string optionLetters() {
+    std::string letters;
+    for (const OptionEntry& option : allOptions()) {
+        if (!option.letter) continue;
+        letters += option.letter;
+        if (option.value == OptionValue::required) letters += ':';
+    }
+    return letters;
+}
 
-// -h keeps the usage text that descriptions have always printed; --help
-// also names the option that text leaves out.
-static const char* const helpOnlyText[] = {
-    " Interconnect lines only to multiplexer inputs (as F7)",
-    "  -m",
-};
-
-static const char* const longOptionText[] = {
-    " Test Script (key presses and expected levels at given times)",
-    "  --test=<file>",
-    " Value Change Dump of every wire (for waveform viewers)",
-    "  --vcd=<file>",
-    " Report of the test script's expectations (JUnit XML)",
-    "  --report=<file>",
-    " A text the report carries, so that its reader knows it comes from this run",
-    "  --report-nonce=<text>",
-    " The schematic as SVG when the run ends",
-    "  --svg=<file>",
-    " Timing diagram of the probes in a window of its own",
-    "  --timing",
-    " Timing diagram of the probes over the whole run as SVG when the run ends",
-    "  --timing-svg=<file>",
-    " The time window of --timing-svg (from the start, to a little after the end)",
-    "  --timing-from=<time>",
-    "  --timing-to=<time>",
-    " The live view in a web browser in place of the window (default 127.0.0.1, a free port)",
-    "  --web[=[<host>:]<port>]",
-    " Names the pages may open the live view by, besides its addresses and localhost",
-    "  --web-names=<name>[,<name>...]",
-    " The live view's pages as frames on a socket inherited from the parent, listening on nothing",
-    "  --web-fd=<descriptor>",
-    " Help on standard output",
-    "  --help",
-    " Version on standard output",
-    "  --version",
-};
-
-// The parse in progress.
-struct Parse {
-    int argc;
-    char** argv;
-    const char* name;  // the invocation name, for messages
-};
-
-// Takes the further values of an option (after its own argument) from the
-// argument vector. When too few remain the option is reported and ignored,
-// and parsing ends: nothing past the vector is read.
-static bool furtherValues(Parse& p, char option, int count, const char* values[]) {
-    if (opt::optind + count > p.argc) {
-        cerr << p.name << ": option -" << option << " needs " << count + 1 << " values -- ignored"
-             << endl;
-        opt::optind = p.argc;
+// Takes the further values of a letter option (after its own argument) from
+// the argument vector. When too few remain the option is reported and
+// ignored, and parsing ends: nothing past the vector is read.
+static bool furtherValues(const OptionUse& use, const char* values[]) {
+    const int count = use.option.furtherValues;
+    if (opt::optind + count > use.argc) {
+        cerr << use.program << ": option -" << use.option.letter << " needs " << count + 1
+             << " values -- ignored" << endl;
+        opt::optind = use.argc;
         return false;
     }
-    for (int i = 0; i < count; i++) values[i] = p.argv[opt::optind++];
+    for (int i = 0; i < count; i++) values[i] = use.argv[opt::optind++];
     return true;
 }
 
@@ -138,7 +59,7 @@ static bool furtherValues(Parse& p, char option, int count, const char* values[]
 // or hex as C writes them) with nothing after it. Otherwise the option is
 // reported and false returned: a value read only in part would be a silent
 // misreading.
-static bool wholeNumber(Parse& p, char option, const char* text, long long low,
+static bool wholeNumber(const OptionUse& use, const char* text, long long low,
                         unsigned long long high, unsigned long long& value, int base = 10) {
     const char* digits = text;
     const bool negative = *digits == '-';
@@ -153,7 +74,7 @@ static bool wholeNumber(Parse& p, char option, const char* text, long long low,
             ? low < 0 && magnitude <= static_cast<unsigned long long>(-low)
             : magnitude <= high && (low <= 0 || magnitude >= static_cast<unsigned long long>(low));
     if (!whole || !inRange) {
-        cerr << p.name << ": value '" << text << "' of -" << option
+        cerr << use.program << ": value '" << text << "' of -" << use.option.letter
              << " is not a whole number from " << low << " to " << high << " -- ignored" << endl;
         return false;
     }
@@ -163,100 +84,83 @@ static bool wholeNumber(Parse& p, char option, const char* text, long long low,
 }
 
 // Several values of one option, each in [low, high]: all of them, or none.
-static bool wholeNumbers(Parse& p, char option, const char* const texts[], int count, long long low,
+static bool wholeNumbers(const OptionUse& use, const char* const texts[], int count, long long low,
                          unsigned long long high, int values[]) {
     unsigned long long v[4];
     for (int i = 0; i < count; i++)
-        if (!wholeNumber(p, option, texts[i], low, high, v[i])) return false;
+        if (!wholeNumber(use, texts[i], low, high, v[i])) return false;
     for (int i = 0; i < count; i++) values[i] = static_cast<int>(v[i]);
     return true;
 }
 
-static void colour(Parse& p, char option, int& red, int& green, int& blue) {
+void readColour(const OptionUse& use, int& red, int& green, int& blue) {
     const char* more[2];
-    if (!furtherValues(p, option, furtherValueCount(option), more)) return;
-    const char* const texts[3] = {opt::optarg, more[0], more[1]};
+    if (!furtherValues(use, more)) return;
+    const char* const texts[3] = {use.value, more[0], more[1]};
     int rgb[3];
-    if (!wholeNumbers(p, option, texts, 3, 0, 255, rgb)) return;
+    if (!wholeNumbers(use, texts, 3, 0, 255, rgb)) return;
     red = rgb[0];
     green = rgb[1];
     blue = rgb[2];
 }
 
 // Copies an option's text into its member of config, cut to fit when it is too long.
-static void text(Parse& p, char option, char* into, size_t size) {
-    if (std::strlen(opt::optarg) >= size)
-        cerr << p.name << ": text of -" << option << " is longer than " << size - 1
+void readText(const OptionUse& use, char* into, size_t size) {
+    if (std::strlen(use.value) >= size)
+        cerr << use.program << ": text of -" << use.option.letter << " is longer than " << size - 1
              << " characters -- cut to fit" << endl;
-    std::strncpy(into, opt::optarg, size - 1);
+    std::strncpy(into, use.value, size - 1);
     into[size - 1] = '\0';
 }
 
 // -p and -u: flag number n (decimal), then its value (decimal, octal or hex).
-static void runTimeFlag(Parse& p, char option, int flags[16], int& count) {
+void readRunTimeFlag(const OptionUse& use, int flags[16], int& count) {
     const char* more[1];
-    if (!furtherValues(p, option, furtherValueCount(option), more)) return;
+    if (!furtherValues(use, more)) return;
     unsigned long long n, value;
-    if (!wholeNumber(p, option, opt::optarg, INT_MIN, INT_MAX, n)) return;
+    if (!wholeNumber(use, use.value, INT_MIN, INT_MAX, n)) return;
     if (static_cast<long long>(n) < 0 || n > 15) {
-        cerr << p.name << ": flag number " << static_cast<long long>(n) << " of -" << option
-             << " is outside 0-15 -- ignored" << endl;
+        cerr << use.program << ": flag number " << static_cast<long long>(n) << " of -"
+             << use.option.letter << " is outside 0-15 -- ignored" << endl;
         return;
     }
-    if (!wholeNumber(p, option, more[0], INT_MIN, INT_MAX, value, 0)) return;
+    if (!wholeNumber(use, more[0], INT_MIN, INT_MAX, value, 0)) return;
     flags[n] = static_cast<int>(static_cast<long long>(value));
     count++;
 }
 
+void readStopTime(const OptionUse& use) {
+    unsigned long long t;
+    if (wholeNumber(use, use.value, 0, ULONG_MAX, t)) config.stopTime = t;
+}
+
+void readZoom(const OptionUse& use) {
+    const char* more[3];
+    if (!furtherValues(use, more)) return;
+    // Pixels of the window: the schematic's space bounds them.
+    const char* const texts[4] = {use.value, more[0], more[1], more[2]};
+    int corners[4];
+    if (!wholeNumbers(use, texts, 4, 0, 16777215, corners)) return;
+    config.zFlagSet = 1;
+    config.zSetXa = corners[0];
+    config.zSetYa = corners[1];
+    config.zSetXb = corners[2];
+    config.zSetYb = corners[3];
+}
+
 void commandLine(int gargc, char** gargv) {
-    Parse p = {gargc, gargv, gargc > 0 && gargv[0] ? gargv[0] : ""};
-    char options[sizeof optionLetters];
-    std::memcpy(options, optionLetters, sizeof options);
+    const char* name = gargc > 0 && gargv[0] ? gargv[0] : "";
+    std::string letters = optionLetters();
     int c;
-    while ((c = opt::getopt(gargc, gargv, options)) != -1) {
-        switch (c) {
-        case 'C': colour(p, 'C', config.red_fg, config.green_fg, config.blue_fg); break;
-        case 'c': colour(p, 'c', config.red_bg, config.green_bg, config.blue_bg); break;
-        case 'S': colour(p, 'S', config.red_sw, config.green_sw, config.blue_sw); break;
-        case 'E': config.earlyExitFlag = 1; break;
-        case 'F': text(p, 'F', config.FunctionKeyString, sizeof config.FunctionKeyString); break;
-        case 'g': text(p, 'g', config.XW_geometry, sizeof config.XW_geometry); break;
-        case 'K': text(p, 'K', config.CursorKeyString, sizeof config.CursorKeyString); break;
-        case 'h':
-            for (const char* line : usageText) cerr << line << endl;
-            std::exit(0);
-        case 'm': config.connectMuxOnlyFlag = 1; break;
-        case 'p': runTimeFlag(p, 'p', profRunTimeFlag, numberOfProfRunTimeFlags); break;
-        case 'T': {
-            unsigned long long t;
-            if (wholeNumber(p, 'T', opt::optarg, 0, ULONG_MAX, t)) config.stopTime = t;
-            break;
-        }
-        case 't': config.displayTimeFlag ^= 1; break;
-        case 'u': runTimeFlag(p, 'u', userRunTimeFlag, numberOfUserRunTimeFlags); break;
-        case 'W': text(p, 'W', config.WindowLabelString, sizeof config.WindowLabelString); break;
-        case 'X': config.useXDisplay = 0; break;
-        case 'z': {
-            const char* more[3];
-            if (!furtherValues(p, 'z', furtherValueCount('z'), more)) break;
-            // Pixels of the window: the schematic's space bounds them.
-            const char* const texts[4] = {opt::optarg, more[0], more[1], more[2]};
-            int corners[4];
-            if (!wholeNumbers(p, 'z', texts, 4, 0, 16777215, corners)) break;
-            config.zFlagSet = 1;
-            config.zSetXa = corners[0];
-            config.zSetYa = corners[1];
-            config.zSetXb = corners[2];
-            config.zSetYb = corners[3];
-            break;
-        }
-        default: break;  // '?': already reported
-        }
+    while ((c = opt::getopt(gargc, gargv, &letters[0])) != -1) {
+        const OptionEntry* option = letterOption(static_cast<char>(c));
+        if (!option) continue;  // '?': already reported
+        option->read(OptionUse{*option, name, opt::optarg, gargc, gargv});
     }
     // The web view takes the window's place: asked for neither window nor
     // view, the run would show nothing it was asked to show.
     if (config.webView() && !config.useXDisplay) {
-        cerr << p.name << ": options " << (config.webHost ? "--web" : "--web-fd")
+        cerr << name << ": options " << (config.webHost ? "--web" : "--web-fd")
              << " and -X cannot be used together" << endl;
         std::exit(2);
     }
@@ -267,10 +171,10 @@ void commandLine(int gargc, char** gargv) {
 static int valuesAfter(const char* argument) {
     if (argument[0] != '-' || argument[1] == '-' || argument[1] == '\0') return 0;
     for (const char* letter = argument + 1; *letter; letter++) {
-        const char* known = std::strchr(optionLetters, *letter);
-        if (!known || *letter == ':' || known[1] != ':') continue;
+        const OptionEntry* option = letterOption(*letter);
+        if (!option || option->value != OptionValue::required) continue;
         // The option's value is the rest of the argument, or the next one.
-        return (letter[1] == '\0' ? 1 : 0) + furtherValueCount(*letter);
+        return (letter[1] == '\0' ? 1 : 0) + option->furtherValues;
     }
     return 0;
 }
@@ -344,31 +248,17 @@ struct FileIdentity {
 // Whether --timing-from and --timing-to were given (0 is a time too).
 static bool timingFromGiven, timingToGiven;
 
-// The long options that name a file (--test=FILE, ...): where each keeps its
-// file; the name alone is a missing value.
-struct FileOption {
-    const char* name;
-    const char** file;
-    bool output;  // written (where "-" is standard output), not read
-};
-static const FileOption fileOptions[] = {{"--test", &config.testScriptFile, false},
-                                         {"--vcd", &config.vcdFile, true},
-                                         {"--report", &config.reportFile, true},
-                                         {"--svg", &config.svgFile, true},
-                                         {"--timing-svg", &config.timingSvgFile, true}};
-
 // Two of the files that a run reads and writes are one file: the script
 // would be overwritten by the dump, or one output by another. The first such
 // pair ends the process with status 2 before anything is written.
 static void checkDistinctFiles(const char* programName) {
-    const size_t n = sizeof fileOptions / sizeof fileOptions[0];
-    for (size_t i = 0; i < n; i++) {
-        const FileOption& a = fileOptions[i];
-        if (!*a.file) continue;
-        const FileIdentity first(*a.file, a.output);
-        for (size_t j = i + 1; j < n; j++) {
-            const FileOption& b = fileOptions[j];
-            if (*b.file && FileIdentity(*b.file, b.output) == first) {
+    for (size_t i = 0; i < optionCount; i++) {
+        const OptionEntry& a = optionTable[i];
+        if (!a.file || !*a.file) continue;
+        const FileIdentity first(*a.file, a.written);
+        for (size_t j = i + 1; j < optionCount; j++) {
+            const OptionEntry& b = optionTable[j];
+            if (b.file && *b.file && FileIdentity(*b.file, b.written) == first) {
                 cerr << programName << ": options " << a.name << "=" << *a.file << " and " << b.name
                      << "=" << *b.file << " name the same file" << endl;
                 std::exit(2);
@@ -379,21 +269,52 @@ static void checkDistinctFiles(const char* programName) {
 
 const char* optionNamingFile(const std::string& path) {
     const FileIdentity identity(path, true);
-    for (const FileOption& option : fileOptions)
-        if (*option.file && FileIdentity(*option.file, option.output) == identity)
+    for (const OptionEntry& option : allOptions())
+        if (option.file && *option.file && FileIdentity(*option.file, option.written) == identity)
             return option.name;
     return nullptr;
+}
+
+void badValue(const OptionUse& use) {
+    cerr << use.program << ": option " << use.option.name << " needs " << use.option.needs << ": "
+         << use.option.name << "=" << use.option.usageValue << endl;
+    std::exit(2);
+}
+
+void readFile(const OptionUse& use) {
+    *use.option.file = use.value;  // a repeated option: the last one counts
+}
+
+// --timing-from=T and --timing-to=T: times in decimal.
+static unsigned long timingTime(const OptionUse& use) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long t = std::isdigit(static_cast<unsigned char>(use.value[0]))
+                                ? std::strtoul(use.value, &end, 10)
+                                : 0;
+    if (!end || *end != '\0' || errno == ERANGE) badValue(use);
+    return t;
+}
+
+void readTimingFrom(const OptionUse& use) {
+    config.timingFrom = timingTime(use);
+    timingFromGiven = true;
+}
+
+void readTimingTo(const OptionUse& use) {
+    config.timingTo = timingTime(use);
+    timingToGiven = true;
 }
 
 // --web, --web=PORT or --web=HOST:PORT; the host is what comes before the
 // last colon, so that an IPv6 address in brackets keeps its own. A port that is
 // no whole number of 0-65535 ends the process with status 2.
-static void webAddress(const char* programName, const char* option) {
+void readWebAddress(const OptionUse& use) {
     static std::string host;
     host = "127.0.0.1";
     config.webPort = 0;
-    if (option[5] == '=') {
-        const std::string value(option + 6);
+    if (use.value) {
+        const std::string value(use.value);
         const size_t colon = value.rfind(':');
         const std::string port = colon == std::string::npos ? value : value.substr(colon + 1);
         if (colon != std::string::npos && colon > 0) host = value.substr(0, colon);
@@ -405,46 +326,60 @@ static void webAddress(const char* programName, const char* option) {
         errno = 0;
         const long n = std::strtol(port.c_str(), &end, 10);
         if (port.empty() || !std::isdigit(static_cast<unsigned char>(port[0])) || *end != '\0' ||
-            errno != 0 || n > 65535) {
-            cerr << programName << ": option --web needs a port of 0-65535: --web=[<host>:]<port>"
-                 << endl;
-            std::exit(2);
-        }
+            errno != 0 || n > 65535)
+            badValue(use);
         config.webPort = static_cast<int>(n);
     }
     config.webHost = host.c_str();
 }
 
 // --web-fd=N: a descriptor the parent passed, above standard input, output
-// and error, which the run's own messages use. Anything else ends the
-// process with status 2.
-static void webDescriptor(const char* programName, const char* option) {
-    const char* value = option[8] == '=' ? option + 9 : "";
+// and error, which the run's own messages use.
+void readWebDescriptor(const OptionUse& use) {
     char* end = nullptr;
     errno = 0;
-    const long n =
-        std::isdigit(static_cast<unsigned char>(*value)) ? std::strtol(value, &end, 10) : -1;
-    if (!end || *end != '\0' || errno != 0 || n < 3 || n > INT_MAX) {
-        cerr << programName
-             << ": option --web-fd needs a descriptor number of 3 or more: --web-fd=<descriptor>"
-             << endl;
-        std::exit(2);
-    }
+    const long n = std::isdigit(static_cast<unsigned char>(*use.value))
+                       ? std::strtol(use.value, &end, 10)
+                       : -1;
+    if (!end || *end != '\0' || errno != 0 || n < 3 || n > INT_MAX) badValue(use);
     config.webFd = static_cast<int>(n);
 }
 
+void readWebNames(const OptionUse& use) { config.webNames = use.value; }
+
 // A nonce goes into the report as it stands: kept to characters that need
 // no escaping anywhere it may be copied (XML, a shell, a CSV cell).
-static bool isNonce(const char* text) {
+void readReportNonce(const OptionUse& use) {
+    const char* text = use.value;
     const size_t n = std::strlen(text);
-    if (n == 0 || n > 128) return false;
+    if (n > 128) badValue(use);
     for (size_t i = 0; i < n; i++) {
         const char c = text[i];
         const bool letterOrDigit =
             (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letterOrDigit && c != '.' && c != '-' && c != '_') return false;
+        if (!letterOrDigit && c != '.' && c != '-' && c != '_') badValue(use);
     }
-    return true;
+    config.reportNonce = text;
+}
+
+// The long option that argument `a` is, and where its value begins (null
+// when it has none), or null when it is none of them.
+static const OptionEntry* longOption(const char* a, const char** value) {
+    for (const OptionEntry& option : allOptions()) {
+        if (!option.name) continue;
+        const size_t n = std::strlen(option.name);
+        if (std::strncmp(a, option.name, n) != 0) continue;
+        if (a[n] == '\0') {
+            *value = nullptr;
+            return &option;
+        }
+        // A switch is only its bare spelling, unless it refuses a value aloud.
+        if (a[n] == '=' && option.value != OptionValue::none) {
+            *value = a + n + 1;
+            return &option;
+        }
+    }
+    return nullptr;
 }
 
 void takeLongOptions(int& argc, char** argv) {
@@ -454,94 +389,16 @@ void takeLongOptions(int& argc, char** argv) {
     for (; i < argc; i++) {
         const char* a = argv[i];
         if (std::strcmp(a, "--") == 0) break;
-        // A long option that names a file (above).
-        const char** into = nullptr;
         const char* value = nullptr;
-        for (const FileOption& option : fileOptions) {
-            const size_t n = std::strlen(option.name);
-            if (std::strncmp(a, option.name, n) == 0 && (a[n] == '=' || a[n] == '\0')) {
-                into = option.file;
-                value = a[n] == '=' ? a + n + 1 : "";
-            }
-        }
-        // --timing is a switch: a value would be a misunderstanding.
-        if (std::strcmp(a, "--timing") == 0) {
-            config.timingFlag = 1;
-            continue;
-        }
-        if (std::strncmp(a, "--timing=", 9) == 0) {
-            cerr << name << ": option --timing takes no value" << endl;
-            std::exit(2);
-        }
-        // --timing-from=T and --timing-to=T: times in decimal.
-        if (std::strncmp(a, "--timing-from", 13) == 0 || std::strncmp(a, "--timing-to", 11) == 0) {
-            const bool from = a[9] == 'f';
-            const char* rest = a + (from ? 13 : 11);
-            if (*rest == '\0' || *rest == '=') {
-                char* end = nullptr;
-                errno = 0;
-                const unsigned long t =
-                    rest[0] == '=' && std::isdigit(static_cast<unsigned char>(rest[1]))
-                        ? std::strtoul(rest + 1, &end, 10)
-                        : 0;
-                if (!end || *end != '\0' || errno == ERANGE) {
-                    const char* option = from ? "--timing-from" : "--timing-to";
-                    cerr << name << ": option " << option << " needs a time: " << option
-                         << "=<time>" << endl;
-                    std::exit(2);
-                }
-                (from ? config.timingFrom : config.timingTo) = t;
-                (from ? timingFromGiven : timingToGiven) = true;
-                continue;
-            }
-        }
-        if (std::strncmp(a, "--report-nonce", 14) == 0 && (a[14] == '=' || a[14] == '\0')) {
-            config.reportNonce = a[14] == '=' ? a + 15 : "";
-            if (!isNonce(config.reportNonce)) {
-                cerr << name
-                     << ": option --report-nonce needs 1-128 letters, digits, '.', '-' or '_': "
-                        "--report-nonce=<text>"
-                     << endl;
+        if (const OptionEntry* option = longOption(a, &value)) {
+            const OptionUse use{*option, name, value, argc, argv};
+            if (option->value == OptionValue::refused && value) {
+                cerr << name << ": option " << option->name << " takes no value" << endl;
                 std::exit(2);
             }
-            continue;
-        }
-        if (std::strncmp(a, "--web-names", 11) == 0 && (a[11] == '=' || a[11] == '\0')) {
-            config.webNames = a[11] == '=' ? a + 12 : "";
-            if (*config.webNames == '\0') {
-                cerr << name << ": option --web-names needs a name: --web-names=<name>[,<name>...]"
-                     << endl;
-                std::exit(2);
-            }
-            continue;
-        }
-        if (std::strncmp(a, "--web-fd", 8) == 0 && (a[8] == '=' || a[8] == '\0')) {
-            webDescriptor(name, a);
-            continue;
-        }
-        if (std::strcmp(a, "--web") == 0 || std::strncmp(a, "--web=", 6) == 0) {
-            webAddress(name, a);
-            continue;
-        }
-        if (std::strcmp(a, "--version") == 0) {
-            std::cout << versionText << std::endl;
-            std::exit(0);
-        }
-        if (std::strcmp(a, "--help") == 0) {
-            for (const char* line : usageText) std::cout << line << '\n';
-            for (const char* line : helpOnlyText) std::cout << line << '\n';
-            for (const char* line : longOptionText) std::cout << line << '\n';
-            std::cout.flush();
-            std::exit(0);
-        }
-        if (into) {
-            if (*value == '\0') {
-                const std::string option(a, std::strcspn(a, "="));
-                cerr << name << ": option " << option << " needs a file: " << option << "=<file>"
-                     << endl;
-                std::exit(2);
-            }
-            *into = value;  // a repeated option: the last one counts
+            // An empty value is as missing as none.
+            if (option->value == OptionValue::required && (!value || *value == '\0')) badValue(use);
+            option->read(use);
             continue;
         }
         // Any other word after "--" is a misspelling of ours: running on

@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "config/CommandLine.h"
 #include "config/OptionParser.h"
+#include "config/OptionTable.h"
 
 using namespace tessarel;
 
@@ -774,4 +775,72 @@ TEST(LongOptionsDeathTest, ABadTimingWindowEndsWithStatusTwo) {
                     exactly(c.message));
     }
     resetConfiguration();
+}
+
+// Every long option that takes a value, bare or with an empty one, ends the
+// program with the message its entry makes: what the value should be and
+// how to write it.
+TEST(LongOptionsDeathTest, EachMissingValueIsNamedInItsOwnWords) {
+    const struct {
+        const char* option;
+        const char* message;
+    } cases[] = {
+        {"--report-nonce", "option --report-nonce needs 1-128 letters, digits, '.', '-' or '_': "
+                           "--report-nonce=<text>"},
+        {"--report-nonce=", "option --report-nonce needs 1-128 letters, digits, '.', '-' or '_': "
+                            "--report-nonce=<text>"},
+        {"--timing-from", "option --timing-from needs a time: --timing-from=<time>"},
+        {"--timing-to=", "option --timing-to needs a time: --timing-to=<time>"},
+        {"--web-names", "option --web-names needs a name: --web-names=<name>[,<name>...]"},
+        {"--web-names=", "option --web-names needs a name: --web-names=<name>[,<name>...]"},
+        {"--web-fd=",
+         "option --web-fd needs a descriptor number of 3 or more: --web-fd=<descriptor>"},
+        {"--web=", "option --web needs a port of 0-65535: --web=[<host>:]<port>"},
+        {"--report-nonce=a b",
+         "option --report-nonce needs 1-128 letters, digits, '.', '-' or '_': "
+         "--report-nonce=<text>"},
+        {"--timing-from=12x", "option --timing-from needs a time: --timing-from=<time>"},
+    };
+    for (const auto& c : cases) {
+        Args args{"prog", "-X", c.option};
+        int argc = args.argc();
+        EXPECT_EXIT(takeLongOptions(argc, args.data()), testing::ExitedWithCode(2),
+                    exactly(std::string("prog: ") + c.message + "\n"))
+            << c.option;
+    }
+}
+
+// The table is the one list of the options: a spelling given twice would
+// leave the second entry unreachable, and an entry without what its kind
+// needs would print a null in the usage texts, a message or the manual.
+TEST(OptionTable, EveryEntryIsWholeAndEverySpellingIsItsOwn) {
+    std::vector<std::string> spellings;
+    ASSERT_GT(optionCount, 0u);
+    EXPECT_TRUE(optionTable[0].heading && optionTable[0].manual)
+        << "the first entry begins the usage texts' first group and the manual's first paragraph";
+    for (const OptionEntry& option : allOptions()) {
+        const std::string spelling = option.letter ? std::string("-") + option.letter
+                                                   : std::string(option.name ? option.name : "");
+        SCOPED_TRACE(spelling);
+        EXPECT_NE(option.letter != '\0', option.name != nullptr)
+            << "a letter or a long name, not both";
+        if (option.name) {
+            EXPECT_EQ(std::strncmp(option.name, "--", 2), 0);
+            EXPECT_EQ(std::strcspn(option.name, "= "), std::strlen(option.name));
+        } else {
+            EXPECT_NE(option.letter, ':') << "the parser's letters mark values with ':'";
+            EXPECT_TRUE(option.value == OptionValue::none || option.value == OptionValue::required);
+        }
+        for (const std::string& other : spellings) EXPECT_NE(other, spelling) << "given twice";
+        spellings.push_back(spelling);
+        EXPECT_NE(option.read, nullptr);
+        const bool takesValue =
+            option.value == OptionValue::required || option.value == OptionValue::optional;
+        EXPECT_EQ(option.usageValue != nullptr, takesValue);
+        EXPECT_EQ(option.manualValue != nullptr, takesValue);
+        EXPECT_EQ(option.needs != nullptr, takesValue && option.name != nullptr);
+        if (option.furtherValues) EXPECT_TRUE(option.letter && takesValue);
+        if (option.file) EXPECT_TRUE(option.name && option.value == OptionValue::required);
+        if (option.inLetterUsage) EXPECT_TRUE(option.letter) << "-h prints letters alone";
+    }
 }
