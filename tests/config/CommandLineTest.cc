@@ -839,8 +839,14 @@ TEST(OptionTable, EveryEntryIsWholeAndEverySpellingIsItsOwn) {
         EXPECT_EQ(option.usageValue != nullptr, takesValue);
         EXPECT_EQ(option.manualValue != nullptr, takesValue);
         EXPECT_EQ(option.needs != nullptr, takesValue && option.name != nullptr);
-        if (option.furtherValues) EXPECT_TRUE(option.letter && takesValue);
-        if (option.file) EXPECT_TRUE(option.name && option.value == OptionValue::required);
-        if (option.inLetterUsage) EXPECT_TRUE(option.letter) << "-h prints letters alone";
+        if (option.furtherValues) {
+            EXPECT_TRUE(option.letter && takesValue);
+        }
+        if (option.file) {
+            EXPECT_TRUE(option.name && option.value == OptionValue::required);
+        }
+        if (option.inLetterUsage) {
+            EXPECT_TRUE(option.letter) << "-h prints letters alone";
+        }
     }
 }
