@@ -2,8 +2,10 @@
 # civetweb, SQLite, libpq, cmark, nlohmann-json and the editor's files from
 # Debian's libjs-codemirror. AUTO builds it when all are found, ON requires
 # them, OFF leaves it out.
+# A project that builds Tessarel as its subproject wants the library, not
+# a server for a class.
 set(TESSAREL_SERVE_ENABLED OFF)
-if(NOT TESSAREL_SERVE STREQUAL "OFF")
+if(NOT TESSAREL_SERVE STREQUAL "OFF" AND TESSAREL_TOP_LEVEL)
   set(_serve_missing "")
   if(NOT TESSAREL_WEB_ENABLED)
     list(APPEND _serve_missing "the web view")
