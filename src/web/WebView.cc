@@ -306,6 +306,7 @@ void attachWebView(Windex& window, const char* title, const TimingRecord* lanes)
     drawingSize(window, window.xPixels, window.yPixels);
     v.surface.retarget(&v.drawing, &v.changes);
     window.surface = &v.surface;
+    window.eventSource = webViewEvent;
     // The switches' and pulsers' keys, in the order they were bound.
     const PhaseTwo& p2 = *phaseTwo;
     for (int j = 0; j < p2.numberOfSwitches; j++) {
@@ -351,6 +352,7 @@ void endWebView() {
     if (view->window) {
         sendChanges();
         view->window->surface = nullptr;
+        view->window->eventSource = nullptr;
     }
     // The process ends next: the server is left to it, so a run with no
     // page open ends at once. (It stays reachable: nothing is lost.)
