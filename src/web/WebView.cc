@@ -192,6 +192,12 @@ void webViewEvent(Windex& w, int& eventType, int& keyChar) {
             putLanes();
             continue;
         }
+        if (in.kind == pageAsked) {
+            // The page's inputs are taken in the order it sent them: the
+            // answer says the run has taken every one before the question.
+            view->server.reply(in.page, pageAnswer(in.word));
+            continue;
+        }
         if (in.kind == pageFellBehind || in.kind == pageDrew) continue;  // the server's
         eventType = in.kind;
         keyChar = in.word;
