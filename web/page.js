@@ -29,7 +29,7 @@
   // repaintAt: when the page last drew a repaint of the whole schematic
   // (what F2-F9 and the detail keys cause), on performance.now()'s clock.
   const stats = window.webViewStats = { messages: 0, bytes: 0, wholes: 0, frames: 0, drawMs: 0,
-                                        longestMs: 0, repaintAt: 0 };
+                                        longestMs: 0, repaintAt: 0, answered: 0 };
 
   // ---- commands ----
   let keys = [];     // the circuit's keys: {code, label, x, y, w, h}, the tile in drawing pixels
@@ -162,6 +162,10 @@
     // draw (a hidden tab gets no animation frames) drops what waits once it
     // passes pendingLimit and asks for a whole drawing instead.
     socket.onmessage = (e) => {
+      // An answer to this page's own question is no drawing: taken at once,
+      // never counted back as a frame.
+      const answer = Protocol.readAnswer(e.data);
+      if (answer !== null) { stats.answered = answer; return; }
       stats.messages++; stats.bytes += e.data.length;
       if (e.data.startsWith("S ")) {
         stats.wholes++;
@@ -176,6 +180,11 @@
   }
   connect();
   window.addEventListener("resize", layout);
+  // Asks the run to answer once it has taken every input this page sent
+  // before the question: its answer comes back to this page alone, with the
+  // token returned here (stats.answered). The tests wait on it.
+  let asked = 0;
+  window.webViewAsk = () => { asked = asked % 999999 + 1; send(message.ask(asked)); return asked; };
 
   // ---- keys: as the window reports them ----
   let lanesFocused = false;  // the timing lanes were clicked last

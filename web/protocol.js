@@ -1,6 +1,7 @@
 // Protocol -- what travels on the page's WebSocket, at the page's end: the
-// run's drawing commands read (readCommand), and every message the page
-// sends built here and nowhere else. src/web/README.md has both tables;
+// run's drawing commands read (readCommand) and its answers to this page
+// (readAnswer), and every message the page sends built here and nowhere
+// else. src/web/README.md has both tables;
 // tests/web/page holds these to the run's own decoder.
 "use strict";
 const Protocol = (() => {
@@ -42,7 +43,15 @@ const Protocol = (() => {
     lanesButton: (x, y) => "u " + x + " " + y,
     drew: (n) => "k " + n,                        // 1-1000 frames drawn
     fellBehind: () => "w",
+    ask: (token) => "? " + token,                 // 1-999999: the run answers "! token"
   };
+
+  // The run's answer to this page's "? token" ("! token"), which is no
+  // drawing: its token, or null for anything else.
+  function readAnswer(text) {
+    const m = /^! ([1-9][0-9]{0,5})$/.exec(text);
+    return m ? Number(m[1]) : null;
+  }
 
   const cursorKeys = { Home: -1, ArrowLeft: 0, ArrowUp: 1, ArrowRight: 2, ArrowDown: 3,
                        PageUp: 4, PageDown: 5, End: 6 };
@@ -79,7 +88,7 @@ const Protocol = (() => {
       (token !== null ? "?token=" + encodeURIComponent(token) : "");
   }
 
-  return { readCommand: readCommand, message: message, keyMessage: keyMessage,
-           socketAddress: socketAddress };
+  return { readCommand: readCommand, message: message, readAnswer: readAnswer,
+           keyMessage: keyMessage, socketAddress: socketAddress };
 })();
 if (typeof module === "object") module.exports = Protocol;

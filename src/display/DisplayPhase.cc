@@ -26,11 +26,11 @@ static void drawExposed() {
 
 static void drawWhole() { phaseFive->redraw(1); }
 
-PhaseFive::PhaseFive()
+PhaseFive::PhaseFive(void (*endRunOnLostConnection)())
     : windexPointer(nullptr), superProbeCollect(1), superProbeSelect(0), newWindowingMode(1),
       currentGraphicDisplayLevel(1), interconnectFlag(1), labelGateFlag(1),
       drawComponentLeadsFlag(1), labelLinesFlag(0), tilesReady(0) {
-    windexPointer = new Windex(windowLabel);
+    windexPointer = new Windex(windowLabel, endRunOnLostConnection);
     windexPointer->drawExposed = drawExposed;
     windexPointer->drawWhole = drawWhole;
 }

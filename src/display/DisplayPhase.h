@@ -28,7 +28,9 @@ public:
     int labelLinesFlag;              // F5: label leads with signal names
     int tilesReady;                  // 1 once componentTiling has run; nothing is drawn before
 
-    PhaseFive();
+    // The window's; what ends the run when the X connection is lost
+    // (Windex::endRunOnLostConnection).
+    explicit PhaseFive(void (*endRunOnLostConnection)() = nullptr);
     ~PhaseFive();
     // Gives every component its tile from its position text.
     void componentTiling(SchematicCell* schematic);

@@ -33,15 +33,6 @@ enum WindowEventKind {
     pointerDragged = 10,     // x << 12 | y, with button 1 held
 };
 
-// Losing the display: a window destroyed by another client is reported
-// ("The window was destroyed by another client -- ending the run.") and ends
-// the run through RunFlags' done, with displayLost set. A connection whose
-// server went away ("Lost the connection to the X server -- ending the
-// run.") cannot be returned to: the window forgets it, and this function,
-// which the driver sets, writes the run's end and ends the process; without
-// it the process ends with status 4 at once.
-extern void (*endRunOnLostConnection)();
-
 // Schematic space is the square (0, 0)-(schematicMax, schematicMax).
 const int schematicMax = 16777215;
 
@@ -70,6 +61,21 @@ public:
     // and the full repaint. Null: nothing is drawn.
     void (*drawExposed)();
     void (*drawWhole)();
+    // EVENTS FROM ELSEWHERE, set by whoever puts its input in the X
+    // connection's place (the web view: the pages' inputs): takes at most
+    // one event without waiting, as checkEvent does, with the same kinds and
+    // event words, and sets pointerX and pointerY with a button or a drag.
+    // Null: the window's own events (checkEvent). takeEvent picks.
+    void (*eventSource)(Windex& window, int& eventType, int& keyChar);
+    // LOSING THE DISPLAY: a window destroyed by another client is reported
+    // ("The window was destroyed by another client -- ending the run.") and
+    // ends the run through RunFlags' done, with displayLost set. A connection
+    // whose server went away ("Lost the connection to the X server -- ending
+    // the run.") cannot be returned to: the window forgets it and calls
+    // this, which the driver gives the constructor, to write the run's end
+    // and end the process; null, or on its return, the process ends with
+    // status 4 at once.
+    void (*endRunOnLostConnection)();
 
     static const int cursor_shape[10];  // cursor-font glyphs by sub-window region
 
@@ -83,7 +89,9 @@ public:
     // height of 0 is reported on standard error and the default taken.
     // The first drawing never waits for the window to be shown: what is drawn
     // before it shows is drawn again by its first exposure.
-    explicit Windex(const char* labelString);
+    // `onLostConnection` is endRunOnLostConnection above, given here so that it
+    // holds from the moment the connection opens.
+    explicit Windex(const char* labelString, void (*onLostConnection)() = nullptr);
     ~Windex();
     // 1 when drawing reaches a surface: an open window, or a picture in its
     // place. Probes report as text only when it is 0.
@@ -138,7 +146,15 @@ public:
 
     // EVENTS: takes at most one event without waiting; eventType is a
     // WindowEventKind, noWindowEvent when there is nothing to handle.
+    // checkEvent takes the X connection's; takeEvent the event source's
+    // while there is one, else checkEvent's.
     void checkEvent(int& eventType, int& keyChar);
+    void takeEvent(int& eventType, int& keyChar) {
+        if (eventSource)
+            eventSource(*this, eventType, keyChar);
+        else
+            checkEvent(eventType, keyChar);
+    }
     void repaint();  // full redraw of the schematic
     // Waits until the X connection has input, wakeFd (when not -1) is
     // readable, or timeoutMs passes (-1: no limit); returns at once without

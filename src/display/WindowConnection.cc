@@ -27,8 +27,6 @@ using std::endl;
 // the window destroyed by another client, or the server gone -- is reported
 // and ends the run too, which then ends with status 4.
 
-void (*endRunOnLostConnection)() = nullptr;
-
 // The Windex whose window is open: its loss is the display's loss.
 static Windex* openWindex = nullptr;
 // A connection whose server went away, and the window objects made on it.
@@ -88,7 +86,7 @@ static void connectionLost(Display* d, void* data) {
         w->x = nullptr;
     }
     reportDisplayLost("Lost the connection to the X server");
-    if (endRunOnLostConnection) endRunOnLostConnection();
+    if (w->endRunOnLostConnection) w->endRunOnLostConnection();
     std::exit(4);
 }
 
@@ -113,12 +111,12 @@ static unsigned long allocateOrExit(Display* d, Colormap cmap, int r, int g, int
     return color.pixel;
 }
 
-Windex::Windex(const char* labelString)
+Windex::Windex(const char* labelString, void (*onLostConnection)())
     : display(nullptr), x(nullptr), screen(0), xPixels(defaultWindowWidth),
       yPixels(defaultWindowHeight), viewXs(0), viewYs(0), viewXe(schematicMax),
       viewYe(schematicMax), subWinXs(0), subWinYs(0), subWinXe(0), subWinYe(0), numClips(0),
       pointerX(0), pointerY(0), surface(nullptr), timing(nullptr), drawExposed(nullptr),
-      drawWhole(nullptr) {
+      drawWhole(nullptr), eventSource(nullptr), endRunOnLostConnection(onLostConnection) {
     // 1. TITLE
     char title[100];
     std::snprintf(title, sizeof title, "%s%s", labelString, config.WindowLabelString);

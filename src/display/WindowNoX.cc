@@ -17,15 +17,13 @@ namespace tessarel {
 // What a run that asks for a window reads in a build without one.
 static const char noXWindow[] = "This build has no X window -- use --web or -X; running as with -X";
 
-void (*endRunOnLostConnection)() = nullptr;
-
 // Without a display the view still works, on the size -g gives.
-Windex::Windex(const char*)
+Windex::Windex(const char*, void (*onLostConnection)())
     : display(nullptr), x(nullptr), screen(0), xPixels(defaultWindowWidth),
       yPixels(defaultWindowHeight), viewXs(0), viewYs(0), viewXe(schematicMax),
       viewYe(schematicMax), subWinXs(0), subWinYs(0), subWinXe(0), subWinYe(0), numClips(0),
       pointerX(0), pointerY(0), surface(nullptr), timing(nullptr), drawExposed(nullptr),
-      drawWhole(nullptr) {
+      drawWhole(nullptr), eventSource(nullptr), endRunOnLostConnection(onLostConnection) {
     char geometry[sizeof config.XW_geometry];
     windowGeometry(config.XW_geometry, geometry, sizeof geometry, &xPixels, &yPixels);
     setSubWin();

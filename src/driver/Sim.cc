@@ -28,7 +28,6 @@
 
 #ifdef TESSAREL_WEB
 #include "config/Version.h"
-#include "input/InputDispatch.h"
 #include "web/WebView.h"
 #endif
 
@@ -57,9 +56,9 @@ static void attachWebViewIfAsked() {
     if (!config.webView()) return;
     const std::string title = std::string(windowLabel) + config.WindowLabelString;
     // The lanes with --timing; --timing-svg alone records for its picture.
+    // The window draws on the pages and takes its events from them.
     attachWebView(*phaseFive->windexPointer, title.c_str(),
                   timingCapture && config.timingFlag ? &timingCapture->record : nullptr);
-    windowEventSource = webViewEvent;
 #endif
 }
 
@@ -100,10 +99,10 @@ void captureAndElaborate(void (*build)()) {
     phaseThree->formActivationLists();
 }
 
-void createRunPhases() {
+void createRunPhases(void (*endRunOnLostConnection)()) {
     // 6-8. CLOCK AND QUEUE, DISPLAY, INITIAL ZOOM
     phaseFour = new PhaseFour;
-    phaseFive = new PhaseFive;
+    phaseFive = new PhaseFive(endRunOnLostConnection);
     if (config.zFlagSet)
         phaseFive->windexPointer->reviseView(config.zSetXa, config.zSetYa, config.zSetXb,
                                              config.zSetYb);
@@ -153,10 +152,8 @@ static bool dumpStarted = false;
     const int dumpStatus = closeVcdDump();
     const int testStatus = finishTestScript();
     // The observers that end with the run (the web view: the pages keep the
-    // last picture and say that the run has ended).
-#ifdef TESSAREL_WEB
-    windowEventSource = nullptr;
-#endif
+    // last picture and say that the run has ended, and the window takes no
+    // more of their inputs).
     for (RunObserver* o : enders) o->ended();
     // A run that ran out of time has reported it; what it did so far is kept.
     const bool timeRanOut = phaseFour && phaseFour->timeRanOut;
@@ -191,8 +188,9 @@ void Sim(int argc, char** argv, void (*build)()) {
     openVcdDump(config.vcdFile, argc > 0 ? argv[0] : nullptr);
     captureAndElaborate(build);
     bindTestScript();
-    endRunOnLostConnection = endRun;
-    createRunPhases();
+    // The window ends the run from wherever it is when its X connection is
+    // lost, from the moment it opens the connection.
+    createRunPhases(endRun);
     startVcdDump();
     dumpStarted = true;
     startTimingCapture();

@@ -9,8 +9,10 @@ namespace tessarel {
 // connectivity check and the activation lists. Ends the process as Sim does
 // on description errors (status 1).
 void captureAndElaborate(void (*build)());
-// Creates the clock and queue, and the display phase (applying -z).
-void createRunPhases();
+// Creates the clock and queue, and the display phase (applying -z); its
+// window calls endRunOnLostConnection, when given, if the X connection is
+// lost.
+void createRunPhases(void (*endRunOnLostConnection)() = nullptr);
 // Destroys the run phases and the elaborated circuit, last created first.
 void tearDownPhases();
 

@@ -14,8 +14,6 @@ namespace tessarel {
 using std::cerr;
 using std::endl;
 
-void (*windowEventSource)(Windex&, int&, int&) = nullptr;
-
 // Mode 0: the first corner of the next zoom, in pixels.
 int viewXlast = 0;
 int viewYlast = 0;
@@ -110,10 +108,7 @@ static void pointer(int code, int button, int px, int py) {
 int anyWindowEvents() {
     Windex& w = *phaseFive->windexPointer;
     int code = noWindowEvent, word = 0;
-    if (windowEventSource)
-        windowEventSource(w, code, word);
-    else
-        w.checkEvent(code, word);
+    w.takeEvent(code, word);
     switch (code) {
     case noWindowEvent: return 0;
     case characterTyped:

@@ -5,15 +5,8 @@
 
 namespace tessarel {
 
-class Windex;
-
-// Where anyWindowEvents takes its events from: the window's own
-// (Windex::checkEvent) while null; the web view puts the pages' inputs here.
-// It gives the same kinds and event words as checkEvent, and sets the
-// window's pointerX and pointerY with a button or a drag.
-extern void (*windowEventSource)(Windex& window, int& eventType, int& keyChar);
-
-// Handles at most one event without waiting; 0 when there was nothing to handle.
+// Handles at most one event of the window (Windex::takeEvent: its own, or
+// its event source's) without waiting; 0 when there was nothing to handle.
 int anyWindowEvents();
 // A printable key typed: the switch or pulser bound to it toggles, or a
 // message says that nothing is bound to it.

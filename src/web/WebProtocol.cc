@@ -196,6 +196,7 @@ void WebBatch::clear() {
 //   w          the page fell behind and wants a whole drawing
 //   t N        a key of the timing lanes (LanesKey)
 //   u X Y      button 1 at pixel (X, Y) of the timing lanes
+//   ? N        the page asks for an answer carrying its token N: 1-999999
 
 // Reads count numbers from p to end; false unless each is " -?digits" of at
 // most 6 digits and nothing follows the last.
@@ -220,6 +221,8 @@ static bool readNumbers(const char* p, const char* end, int* values, int count) 
 }
 
 static bool within(int v, int low, int high) { return v >= low && v <= high; }
+
+std::string pageAnswer(int token) { return "! " + std::to_string(token); }
 
 bool decodePageMessage(const char* data, std::size_t length, WebInput& in) {
     if (length < 1 || length > maxPageMessage) return false;
@@ -284,6 +287,12 @@ bool decodePageMessage(const char* data, std::size_t length, WebInput& in) {
         in.word = 0;
         in.x = v[0];
         in.y = v[1];
+        return true;
+    case '?':  // a question, answered to this page alone
+        if (!readNumbers(data + 1, end, v, 1) || !within(v[0], 1, 999999)) return false;
+        in.kind = pageAsked;
+        in.word = v[0];
+        in.x = in.y = 0;
         return true;
     case 'w':  // fallen behind
         if (length != 1) return false;

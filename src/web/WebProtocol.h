@@ -124,6 +124,7 @@ enum WebInputKind {
     pageFellBehind = 101,  // the page dropped what it had not drawn: it wants a whole drawing
     lanesKey = 102,        // word: a LanesKey, typed while the timing lanes have the focus
     lanesButton = 103,     // x, y: button 1 pressed in the timing lanes
+    pageAsked = 104,       // word: the page's token (1-999999), which the run's answer carries
 };
 
 // The timing lanes' keys, as the timing window takes them.
@@ -148,6 +149,10 @@ struct WebInput {
     int x, y;  // the pointer for button and drag events
     int page;  // the page it came from (WebServer's numbering)
 };
+
+// The run's answer to a page's question (pageAsked): "! token", sent to that
+// page alone (WebServer::reply).
+std::string pageAnswer(int token);
 
 // Decodes one message of a page into in (page left as it is). Returns false,
 // with in's kind and word unspecified, for anything that is not exactly one

@@ -58,20 +58,22 @@ struct WebPageConnection {
     std::unique_ptr<PageLink> link;
     // OUTGOING, guarded by lock
     std::mutex lock;
-    std::condition_variable wake;   // the writer waits here for drawing or the end
-    std::deque<std::string> queue;  // whole drawings not yet sent: they go at once
-    std::size_t queuedWhole = 0;    // their bytes
-    WebBatch pending;               // changes not yet sent, as their latest state
-    int inFlight = 0;               // frames sent that the page has not said it drew
-    bool wantsWhole = true;         // changes are useless to it until a whole drawing
-    bool draining = false;          // the run ends: what waits goes without waiting for the page
-    bool closing = false;           // the writer ends
-    bool sending = false;           // a frame is being written, unlocked
-    std::condition_variable idle;   // nothing waits and nothing is being sent
+    std::condition_variable wake;     // the writer waits here for drawing or the end
+    std::deque<std::string> replies;  // answers to this page, oldest first: they go first
+    std::deque<std::string> queue;    // whole drawings not yet sent: they go at once
+    std::size_t queuedWhole = 0;      // their bytes
+    WebBatch pending;                 // changes not yet sent, as their latest state
+    int inFlight = 0;                 // frames sent that the page has not said it drew
+    bool wantsWhole = true;           // changes are useless to it until a whole drawing
+    bool draining = false;            // the run ends: what waits goes without waiting for the page
+    bool closing = false;             // the writer ends
+    bool sending = false;             // a frame is being written, unlocked
+    std::condition_variable idle;     // nothing waits and nothing is being sent
     std::thread writer;
 
     std::size_t queued() const { return queuedWhole + pending.bytes(); }
-    bool nothingWaits() const { return queue.empty() && pending.empty(); }
+    bool nothingWaits() const { return replies.empty() && queue.empty() && pending.empty(); }
+    // Drops the drawing that waits; the answers stay.
     void dropAll() {
         queue.clear();
         queuedWhole = 0;
@@ -295,12 +297,18 @@ static void writeFrames(std::shared_ptr<WebPageConnection> p) {
     std::unique_lock<std::mutex> hold(p->lock);
     for (;;) {
         p->wake.wait(hold, [&] {
-            return p->closing || !p->queue.empty() ||
+            return p->closing || !p->replies.empty() || !p->queue.empty() ||
                    (!p->pending.empty() && (p->inFlight < maxFramesInFlight || p->draining));
         });
         if (p->closing) return;
         std::string frame;
-        if (!p->queue.empty()) {
+        // An answer is no frame of drawing: the page takes it at once and
+        // does not count it back.
+        const bool answer = !p->replies.empty();
+        if (answer) {
+            frame = std::move(p->replies.front());
+            p->replies.pop_front();
+        } else if (!p->queue.empty()) {
             frame = std::move(p->queue.front());
             p->queue.pop_front();
             p->queuedWhole -= frame.size();
@@ -308,7 +316,7 @@ static void writeFrames(std::shared_ptr<WebPageConnection> p) {
             frame = p->pending.text();
             p->pending.clear();
         }
-        p->inFlight++;
+        if (!answer) p->inFlight++;
         p->sending = true;
         hold.unlock();
         const bool sent = p->link->write(frame);
@@ -317,6 +325,7 @@ static void writeFrames(std::shared_ptr<WebPageConnection> p) {
         if (!sent) {
             // The connection is going; whoever ends the page ends this thread.
             p->dropAll();
+            p->replies.clear();
             p->idle.notify_all();
             p->wake.wait(hold, [&] { return p->closing; });
             return;
@@ -924,6 +933,22 @@ void WebServer::sendWhole(const WebDrawing& whole) {
         }
         p->wake.notify_one();
     }
+}
+
+bool WebServer::reply(int page, const std::string& text) {
+    if (!state) return false;
+    std::lock_guard<std::mutex> hold(state->lock);
+    for (auto& p : state->pages) {
+        if (p->number != page) continue;
+        {
+            std::lock_guard<std::mutex> holdPage(p->lock);
+            if (p->closing || p->replies.size() >= maxQueuedReplies) return false;
+            p->replies.push_back(text);
+        }
+        p->wake.notify_one();
+        return true;
+    }
+    return false;
 }
 
 int WebServer::pageCount() {

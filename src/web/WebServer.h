@@ -17,6 +17,7 @@
 //   sendWhole(drawing)       ------>   the pages that wanted it
 //   sendChanges(batch)       ------>   every page that is up to date, once
 //                            <------   it has drawn what it had (k N)
+//   reply(page, text)        ------>   that page alone, ahead of its drawing
 #ifndef TESSAREL_WEB_WEB_SERVER_H
 #define TESSAREL_WEB_WEB_SERVER_H
 
@@ -36,6 +37,10 @@ const std::size_t maxPages = 32;
 // How much drawing may wait for one page before it counts as fallen behind:
 // its queue is then dropped, and it gets a whole drawing instead.
 const std::size_t maxQueuedDrawing = 8u << 20;
+
+// How many answers may wait for one page: each answers a message of the
+// page's own, so a page past this has long stopped reading, and gets no more.
+const std::size_t maxQueuedReplies = 4096;
 
 class WebServer {
 public:
@@ -104,6 +109,16 @@ public:
     // page waiting for one, in place of anything still queued for it; those
     // pages are up to date from then on.
     void sendWhole(const WebDrawing& whole);
+
+    // REPLIES
+    // Queues one message for page `page` alone (WebInput::page): an answer
+    // to what that page asked. It goes after the answers queued for the page
+    // before it and ahead of any drawing waiting for the page, without
+    // waiting for the page's pacing, and is no frame the page counts back; a
+    // whole drawing (sendWhole) or the page falling behind drops drawing,
+    // never an answer. False when the page is gone, or has maxQueuedReplies
+    // answers waiting already.
+    bool reply(int page, const std::string& text);
 
     int pageCount();            // pages open (a WebSocket, or opened by a frame)
     std::size_t queuedBytes();  // drawing waiting for all pages together

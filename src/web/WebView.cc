@@ -192,6 +192,12 @@ void webViewEvent(Windex& w, int& eventType, int& keyChar) {
             putLanes();
             continue;
         }
+        if (in.kind == pageAsked) {
+            // The page's inputs are taken in the order it sent them: the
+            // answer says the run has taken every one before the question.
+            view->server.reply(in.page, pageAnswer(in.word));
+            continue;
+        }
         if (in.kind == pageFellBehind || in.kind == pageDrew) continue;  // the server's
         eventType = in.kind;
         keyChar = in.word;
@@ -306,6 +312,7 @@ void attachWebView(Windex& window, const char* title, const TimingRecord* lanes)
     drawingSize(window, window.xPixels, window.yPixels);
     v.surface.retarget(&v.drawing, &v.changes);
     window.surface = &v.surface;
+    window.eventSource = webViewEvent;
     // The switches' and pulsers' keys, in the order they were bound.
     const PhaseTwo& p2 = *phaseTwo;
     for (int j = 0; j < p2.numberOfSwitches; j++) {
@@ -351,6 +358,7 @@ void endWebView() {
     if (view->window) {
         sendChanges();
         view->window->surface = nullptr;
+        view->window->eventSource = nullptr;
     }
     // The process ends next: the server is left to it, so a run with no
     // page open ends at once. (It stays reachable: nothing is lost.)

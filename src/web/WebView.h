@@ -4,9 +4,10 @@
 //
 //   startWebView     the server listens; the address line on standard error
 //   startWebViewOnDescriptor   or the pages come as frames on a descriptor
-//   attachWebView    the window draws on the pages' surface
-//   webViewEvent     the pages' inputs as the window's events (the driver
-//                    makes it where the input dispatch takes them from)
+//   attachWebView    the window draws on the pages' surface and takes its
+//                    events from them
+//   webViewEvent     the pages' inputs as the window's events (attachWebView
+//                    makes it the window's event source)
 //   webViewStep      where the run polls the window: a whole drawing for
 //                    the pages that want one; what changed, each half
 //                    frame, as the latest drawing of each item
@@ -37,7 +38,8 @@ bool startWebView(const char* host, int port, const char* names = nullptr);
 // why it cannot. When the descriptor is lost, the run ends as when its
 // display goes away (displayLost, status 4).
 bool startWebViewOnDescriptor(int fd);
-// The window draws on the web view's surface from now on, at the size -g
+// The window draws on the web view's surface from now on, and takes its
+// events from the pages (webViewEvent, its eventSource), at the size -g
 // gives (each page shows that drawing at its own size), titled as the window
 // would be, with the window's colours. `lanes`: the probes' record, shown as the
 // timing lanes under the schematic (--timing); null for none.
@@ -49,8 +51,9 @@ void webViewEvent(Windex& window, int& eventType, int& keyChar);
 void webViewStep();
 // Waits on the pages' wake and on stopFd (not when -1).
 void webViewWait(int stopFd);
-// Sends what was drawn last and stops serving; the pages stay open and say
-// that the run has ended. Safe to call without a view.
+// Sends what was drawn last and stops serving; the window no longer draws
+// on the pages nor takes their inputs; the pages stay open and say that the
+// run has ended. Safe to call without a view.
 void endWebView();
 
 // The web view as the run's observer: webViewStep where the run polls and

@@ -44,6 +44,7 @@ void decodeOne(const std::uint8_t* data, std::size_t size) {
     case lanesKey: FUZZ_CHECK(in.word >= lanesZoomIn && in.word <= lanesPageDown); break;
     case pageDrew: FUZZ_CHECK(in.word >= 1 && in.word <= 1000); break;
     case pageFellBehind: break;
+    case pageAsked: FUZZ_CHECK(in.word >= 1 && in.word <= 999999); break;
     default: FUZZ_CHECK(!"a kind the decoder does not make");
     }
 }

@@ -71,6 +71,8 @@ TEST(WebProtocol, wellFormedMessagesGiveTheWindowsEvents) {
         {"t 6", lanesKey, lanesFollow, 0, 0},
         {"t 10", lanesKey, lanesPageDown, 0, 0},
         {"u 300 -2", lanesButton, 0, 300, -2},
+        {"? 1", pageAsked, 1, 0, 0},
+        {"? 999999", pageAsked, 999999, 0, 0},
     };
     for (const Case& c : cases) {
         WebInput in{};
@@ -84,13 +86,63 @@ TEST(WebProtocol, wellFormedMessagesGiveTheWindowsEvents) {
     }
 }
 
+TEST(WebProtocol, anAnswerCarriesTheTokenItAnswers) {
+    EXPECT_EQ(pageAnswer(1), "! 1");
+    EXPECT_EQ(pageAnswer(999999), "! 999999");
+}
+
 TEST(WebProtocol, anythingElseIsMalformed) {
     const char* const bad[] = {
-        "", "c", "c ", "c 0", "c 128", "c -1", "c 1 ", " c 1", "c  1", "c 1\n", "c 1 2", "c x",
-        "c 1x", "c 0000001", "f 0", "f 36", "a -2", "a 15", "b 0 1 1", "b 6 1 1", "b 1 1",
-        "b 1 65536 0", "r 1 0 -65536", "m 1", "m 1 2 3", "s 1025 825", "k 0", "k 1001", "k", "k -1",
-        "x 1", "C",
-        "c -", "m - 1", "w ", "w 1", "t 0", "t 11", "t", "u 1", "u 1 2 3", "u 65536 0",
+        "",
+        "c",
+        "c ",
+        "c 0",
+        "c 128",
+        "c -1",
+        "c 1 ",
+        " c 1",
+        "c  1",
+        "c 1\n",
+        "c 1 2",
+        "c x",
+        "c 1x",
+        "c 0000001",
+        "f 0",
+        "f 36",
+        "a -2",
+        "a 15",
+        "b 0 1 1",
+        "b 6 1 1",
+        "b 1 1",
+        "b 1 65536 0",
+        "r 1 0 -65536",
+        "m 1",
+        "m 1 2 3",
+        "s 1025 825",
+        "k 0",
+        "k 1001",
+        "k",
+        "k -1",
+        "x 1",
+        "C",
+        "c -",
+        "m - 1",
+        "w ",
+        "w 1",
+        "t 0",
+        "t 11",
+        "t",
+        "u 1",
+        "u 1 2 3",
+        "u 65536 0",
+        "?",
+        "? ",
+        "? 0",
+        "? 1000000",
+        "? -1",
+        "? 1 2",
+        "?  1",
+        "! 1",
     };
     for (const char* message : bad) {
         WebInput in{};

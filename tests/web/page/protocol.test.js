@@ -28,6 +28,18 @@ test("commands are read as the run writes them", () => {
     assert.strictEqual(Protocol.readCommand(line), null, JSON.stringify(line));
 });
 
+test("the run's answer is told from its drawing by its token alone", () => {
+  const cases = [
+    ["! 1", 1], ["! 999999", 999999], ["! 41", 41],
+    ["! 0", null], ["! 1000000", null], ["! 01", null], ["!  1", null], ["! 1 ", null],
+    ["!", null], ["! x", null], ["S 1025 825\n! 1", null], ["! 1\nC", null], ["? 1", null],
+  ];
+  for (const [text, expected] of cases)
+    assert.strictEqual(Protocol.readAnswer(text), expected, JSON.stringify(text));
+  // What the page asks is what it reads back.
+  assert.strictEqual(Protocol.readAnswer("!" + Protocol.message.ask(77).slice(1)), 77);
+});
+
 test("keys become the window's inputs", () => {
   const key = (k, extra) => Object.assign({ key: k, ctrlKey: false, altKey: false, metaKey: false }, extra);
   const cases = [
@@ -50,7 +62,7 @@ test("keys become the window's inputs", () => {
 // The window's event kinds (display/Window.h) and the web view's own
 // (web/WebProtocol.h), as the decoder reports them.
 const kinds = { character: 1, functionKey: 2, cursorKey: 3, press: 8, release: 9, drag: 10,
-                drew: 100, fellBehind: 101, lanesKey: 102, lanesButton: 103 };
+                drew: 100, fellBehind: 101, lanesKey: 102, lanesButton: 103, asked: 104 };
 
 test("every message the page builds is one the run decodes as meant",
      { skip: !process.env.WEB_DECODE && "WEB_DECODE names no decoder" }, () => {
@@ -62,7 +74,8 @@ test("every message the page builds is one the run decodes as meant",
     [m.release(1, 5, 6), kinds.release, (1 << 24) | (5 << 12) | 6],
     [m.drag(7, 8), kinds.drag, (7 << 12) | 8], [m.lanesKey(10), kinds.lanesKey, 10],
     [m.lanesButton(300, -2), kinds.lanesButton, 0], [m.drew(1000), kinds.drew, 1000],
-    [m.fellBehind(), kinds.fellBehind, 0],
+    [m.fellBehind(), kinds.fellBehind, 0], [m.ask(1), kinds.asked, 1],
+    [m.ask(999999), kinds.asked, 999999],
   ];
   const out = execFileSync(process.env.WEB_DECODE, { input: cases.map((c) => c[0]).join("\n") + "\n" })
     .toString().trim().split("\n");
@@ -71,9 +84,9 @@ test("every message the page builds is one the run decodes as meant",
     assert.deepStrictEqual([k, w], [kind, word], message + " -> " + out[i]);
   });
   // What the page never sends, the run refuses.
-  const refused = execFileSync(process.env.WEB_DECODE, { input: [m.character(0), m.drew(0), "s 640 480"].join("\n") + "\n" })
+  const refused = execFileSync(process.env.WEB_DECODE, { input: [m.character(0), m.drew(0), "s 640 480", m.ask(0), m.ask(1000000)].join("\n") + "\n" })
     .toString().trim().split("\n");
-  assert.deepStrictEqual(refused, ["refused", "refused", "refused"]);
+  assert.deepStrictEqual(refused, ["refused", "refused", "refused", "refused", "refused"]);
 });
 
 test("the WebSocket is found beside the page, with the page's token only", () => {
