@@ -263,8 +263,12 @@ fi
 # server started on it, a submission from a terminal.
 if [ -x "$work/prefix/bin/tessarel-serve" ]; then
     cp -r "$work/prefix/share/tessarel/examples/course-server" "$work/class"
-    GRADE_MEMORY_LIMIT="$([ "$sanitize" = 1 ] && echo 999999999 || echo 2048)" \
-        "$work/prefix/bin/tessarel-serve" "$work/class" --listen 127.0.0.1:0 >"$work/serve.log" 2>&1 &
+    # A sanitized library's programs need the sanitizers' options and room.
+    serve_env=(GRADE_MEMORY_LIMIT=2048)
+    [ "$sanitize" = 1 ] && serve_env=(GRADE_MEMORY_LIMIT=999999999 "CXXFLAGS=$flags"
+        LDFLAGS=-fsanitize=address,undefined)
+    env "${serve_env[@]}" "$work/prefix/bin/tessarel-serve" "$work/class" --listen 127.0.0.1:0 \
+        >"$work/serve.log" 2>&1 &
     serve=$!
     for _ in $(seq 100); do
         grep -q "^The teacher's page: " "$work/serve.log" && break
