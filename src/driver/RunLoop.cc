@@ -141,8 +141,7 @@ void runPasses() {
             p5.windexPointer->drawTimeAndQueue(p4.time, p4.queuedEvents(), stallLevel);
         // 6. IDLE: nothing queued, nothing to evaluate, no observer's work due
         //    (a script line to carry out)
-        if (!p3.activation.anyActivated && p4.nothingQueued() &&
-            !(!watchers.steps.empty() && anyWork(watchers))) {
+        if (!p3.activation.anyActivated && p4.nothingQueued() && !anyWork(watchers)) {
             if (!waitWhileIdle(watchers)) break;
             continue;
         }
