@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 
 namespace tessarel {
 
@@ -77,18 +78,32 @@ bool Sandbox::prepare(const std::vector<std::string>& tessarel, const Limits& li
     }
     // A sandbox that cannot be made here (no user namespaces, say) is found
     // now, not at a student's first Run.
-    Confinement trial;
-    trial.command = {"/bin/true"};
-    trial.seconds = 5;
+    auto works = [this](std::string& reason) {
+        Confinement trial;
+        trial.command = {"/bin/true"};
+        trial.seconds = 5;
+        const pid_t pid = start(trial, reason);
+        int status = 0;
+        return pid >= 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
+    };
     std::string reason;
-    const pid_t pid = start(trial, reason);
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        why = "bwrap cannot make a sandbox here" + (reason.empty() ? "" : ": " + reason);
-        return false;
+    if (works(reason)) return true;
+    if (asNobody) {
+        // Tessarel's files may lie where nobody cannot reach them (a
+        // checkout in a private folder): the sandbox then runs in a user
+        // namespace of the server's own user, its capabilities dropped.
+        asNobody = false;
+        std::string second;
+        if (works(second)) {
+            std::cerr << "tessarel-serve: the user nobody cannot reach Tessarel's files ("
+                      << (rootBinds.empty() ? std::string("/usr") : rootBinds[0])
+                      << "): builds and runs are confined as this server's user\n";
+            return true;
+        }
     }
-    return true;
+    why = "bwrap cannot make a sandbox here" + (reason.empty() ? "" : ": " + reason);
+    return false;
 }
 
 bool Sandbox::readable(const std::string& path) const {
