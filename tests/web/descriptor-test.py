@@ -3,7 +3,8 @@
 come as frames on one end of a socket pair, the other end held here, and
 the run listens on no port. A page that opens gets a whole drawing; its key
 reaches the run and the change comes back; a second page gets its own whole
-drawing and is paced by its own acknowledgements; a malformed message drops
+drawing and is paced by its own acknowledgements, though its question is
+answered at once, to it alone; a malformed message drops
 only its page; one page more than the run serves is closed at once; a frame
 that is no frame, or the parent going away, ends the run with status 4, as
 a lost display does. Options that cannot work end the program with status 2
@@ -232,6 +233,16 @@ settle(run, {1: shown}, lambda: False, timeout=0.5)
 sent_to_2 += [p for p in run.passed if p[0] == 2]
 check(sorted(shown.values()) == [ONE, ZERO] and shown[z[0]] == ZERO, "z ZERO, c_out ONE: %r" % shown)
 check(len(sent_to_2) <= 1, "page 2, which drew nothing, got at most one frame more: %d" % len(sent_to_2))
+# Page 2, still drawing nothing, asks a question: the answer is no frame of
+# drawing, so the pacing does not hold it back; it goes to page 2 alone.
+run.say(2, "? 42")
+is_answer = lambda p: p[1] == MESSAGE and p[2].startswith("! ")
+check(settle(run, {1: shown}, lambda: any(map(is_answer, run.passed))),
+      "page 2's question is answered though it drew nothing: %r" % run.passed)
+check([p for p in run.passed if is_answer(p)] == [(2, MESSAGE, "! 42")],
+      "the answer carries page 2's token, to page 2: %r" % run.passed)
+sent_to_2 += [p for p in run.passed if p[0] == 2 and not is_answer(p)]
+check(len(sent_to_2) <= 1, "the question sent page 2 no drawing: %d frames" % len(sent_to_2))
 # Drawn now: page 2 gets the latest state, and a key of its own (c: z and
 # c_out both ONE) as well.
 model2 = panes({}, second[2])
