@@ -78,6 +78,11 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DA
 # The checkout's README speaks of the checkout (make, build/, tests/); the
 # installed tree gets a README of its own, with the installed paths and the
 # pictures it shows beside it.
+set(TESSAREL_README_SERVER "")
+if(TESSAREL_SERVE_ENABLED)
+  file(READ ${PROJECT_SOURCE_DIR}/docs/installed-README-server.md.in _tessarel_server_section)
+  string(CONFIGURE "${_tessarel_server_section}" TESSAREL_README_SERVER @ONLY)
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/docs/installed-README.md.in
                ${PROJECT_BINARY_DIR}/installed-README.md @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/installed-README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}

@@ -57,7 +57,10 @@ if(TESSAREL_SERVE_ENABLED)
   add_executable(tessarel-serve ${_serve_sources} ${TESSAREL_COURSE_FILES_SOURCE})
   target_compile_options(tessarel-serve PRIVATE -Wall -Wextra)
   # A server run from this build folder builds with the checkout's tessarel-build.
-  target_compile_definitions(tessarel-serve PRIVATE TESSAREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # --sample copies the sample course: the checkout's, or the one installed
+  # with the package (the data folder, relative to the prefix unless absolute).
+  target_compile_definitions(tessarel-serve PRIVATE TESSAREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                             TESSAREL_INSTALL_DATADIR="${CMAKE_INSTALL_DATADIR}")
   target_include_directories(tessarel-serve PRIVATE ${PROJECT_SOURCE_DIR}/src ${TESSAREL_SQLITE_INCLUDE}
                              ${TESSAREL_PQ_INCLUDE} ${TESSAREL_CMARK_INCLUDE} ${TESSAREL_JSON_INCLUDE}
                              ${TESSAREL_CIVETWEB_INCLUDE})

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -25,6 +26,7 @@ using namespace tessarel;
 static const char* const usage =
     "usage: tessarel-serve COURSE_DIR [--listen HOST:PORT] [--database URL] [--name NAME]\n"
     "                      [--jobs N] [--url BASE]\n"
+    "       tessarel-serve --sample COURSE_DIR [options]\n"
     "       tessarel-serve --help\n"
     "\n"
     "Serves the course in COURSE_DIR to its class: each student's link (in\n"
@@ -38,6 +40,8 @@ static const char* const usage =
     "  --name NAME         this server's name in its live runs' addresses (default s1)\n"
     "  --jobs N            builds and runs at once (default: the number of cores)\n"
     "  --url BASE          the address the links begin with (default http://HOST:PORT)\n"
+    "  --sample            first copy the sample course (two labs, three students)\n"
+    "                      into COURSE_DIR, unless COURSE_DIR is there already\n"
     "\n"
     "The limits of a build and a run are grade.sh's: GRADE_TIMEOUT,\n"
     "GRADE_BUILD_TIMEOUT, GRADE_MEMORY_LIMIT, GRADE_PROCESS_LIMIT, GRADE_FILE_LIMIT,\n"
@@ -67,6 +71,38 @@ static std::string findBuilder(std::string& buildDir) {
     return access(candidate.c_str(), X_OK) == 0 && realpath(candidate.c_str(), real) ? real : "";
 }
 
+// The sample course that came with this program: the checkout's for a
+// program of its build folder, else the package's.
+static std::string sampleCourse(const std::string& buildDir) {
+    if (!buildDir.empty()) return TESSAREL_SOURCE_DIR "/examples/course-server";
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    self[n] = '\0';
+    const std::string data = TESSAREL_INSTALL_DATADIR;
+    const std::string prefix = std::string(self).substr(0, std::string(self).rfind('/')) + "/..";
+    return (data[0] == '/' ? data : prefix + "/" + data) + "/tessarel/examples/course-server";
+}
+
+// Copies the sample course into folder, which must not exist yet. A copy
+// that fails part way is removed, so that the next start copies afresh.
+static bool copySample(const std::string& sample, const std::string& folder, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (sample.empty() || !fs::is_regular_file(sample + "/roster.csv", error)) {
+        why = "cannot find the sample course" + (sample.empty() ? "" : " at " + sample);
+        return false;
+    }
+    fs::copy(sample, folder, fs::copy_options::recursive, error);
+    if (error) {
+        why = "cannot copy the sample course into " + folder + ": " + error.message();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        return false;
+    }
+    return true;
+}
+
 // Writes links.csv whole, readable by its owner only: it holds every
 // student's way in.
 static bool writeLinks(const std::string& folder,
@@ -90,6 +126,7 @@ static bool writeLinks(const std::string& folder,
 
 int main(int argc, char** argv) {
     std::string folder, listen = "127.0.0.1:8080", database, name = "s1", base;
+    bool sample = false;
     int workers = static_cast<int>(std::thread::hardware_concurrency());
     if (workers < 1) workers = 1;
     for (int i = 1; i < argc; i++) {
@@ -111,6 +148,8 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::cout << usage;
             return 0;
+        } else if (a == "--sample") {
+            sample = true;
         } else if (value("--listen", listen) || value("--database", database) ||
                    value("--url", base)) {
         } else if (value("--name", name)) {
@@ -129,6 +168,17 @@ int main(int argc, char** argv) {
         }
     }
     if (folder.empty()) return badOption("name the course folder");
+    std::string buildDir;
+    const std::string builder = findBuilder(buildDir);
+    struct stat there;
+    if (sample && lstat(folder.c_str(), &there) != 0) {
+        std::string why;
+        if (!copySample(sampleCourse(buildDir), folder, why)) {
+            std::cerr << "tessarel-serve: " << why << "\n";
+            return 1;
+        }
+        std::cout << "Copied the sample course into " << folder << "\n";
+    }
     char real[PATH_MAX];
     if (!realpath(folder.c_str(), real)) {
         std::cerr << "tessarel-serve: " << folder << ": " << std::strerror(errno) << "\n";
@@ -144,8 +194,6 @@ int main(int argc, char** argv) {
     }
     Limits limits;
     if (!limits.fromEnvironment(why)) return badOption(why);
-    std::string buildDir;
-    const std::string builder = findBuilder(buildDir);
     if (!buildDir.empty() && !std::getenv("TESSAREL_BUILD_DIR"))
         setenv("TESSAREL_BUILD_DIR", buildDir.c_str(), 1);
     if (builder.empty()) {

@@ -77,7 +77,7 @@ else
     grep -o '`[^` ]*`' "$readme" | tr -d '`' | sort -u >"$work/quoted"
     while read -r path; do
         case $path in
-        PREFIX* | /* | ./* | *'('* | *'$'* | *'='*) continue ;;
+        PREFIX* | /* | ./* | '~'* | *'('* | *'$'* | *'='*) continue ;;
         */* | *.md | LICENSE) ;;
         *) continue ;;
         esac
@@ -259,21 +259,25 @@ elif [ -d "$course" ]; then
     fi
 fi
 
-# 5. THE COURSE SERVER, from the package: its sample course copied, the
-# server started on it, a submission from a terminal.
+# 5. THE COURSE SERVER, from the package: started on a copy of its sample
+# course in one command, a submission from a terminal.
 if [ -x "$work/prefix/bin/tessarel-serve" ]; then
-    cp -r "$work/prefix/share/tessarel/examples/course-server" "$work/class"
     # A sanitized library's programs need the sanitizers' options and room.
     serve_env=(GRADE_MEMORY_LIMIT=2048)
     [ "$sanitize" = 1 ] && serve_env=(GRADE_MEMORY_LIMIT=999999999 "CXXFLAGS=$flags"
         LDFLAGS=-fsanitize=address,undefined)
-    env "${serve_env[@]}" "$work/prefix/bin/tessarel-serve" "$work/class" --listen 127.0.0.1:0 \
-        >"$work/serve.log" 2>&1 &
-    serve=$!
-    for _ in $(seq 100); do
-        grep -q "^The teacher's page: " "$work/serve.log" && break
-        sleep 0.1
-    done
+    start_server() {
+        env "${serve_env[@]}" "$work/prefix/bin/tessarel-serve" --sample "$work/class" \
+            --listen 127.0.0.1:0 >"$work/serve.log" 2>&1 &
+        serve=$!
+        for _ in $(seq 100); do
+            grep -q "^The teacher's page: " "$work/serve.log" && break
+            sleep 0.1
+        done
+    }
+    start_server
+    grep -qx "Copied the sample course into $work/class" "$work/serve.log" ||
+        complain "tessarel-serve --sample did not say it copied the sample course" "$work/serve.log"
     link=$(sed -n 's/^ada,[^,]*,//p' "$work/class/links.csv" 2>/dev/null)
     if [ -z "$link" ]; then
         complain "the installed tessarel-serve wrote no link for ada" "$work/serve.log"
@@ -282,6 +286,20 @@ if [ -x "$work/prefix/bin/tessarel-serve" ]; then
         ! grep -q '^inverter submission #1: passed (4 passed, 0 failed)$' "$work/submit.log"; then
         complain "the installed tessarel-submit did not pass the inverter" "$work/submit.log"
     fi
+    kill -TERM $serve 2>/dev/null
+    wait $serve || complain "tessarel-serve did not end at SIGTERM with status 0" "$work/serve.log"
+    # The same command again serves the copy as it is: ada's link (on this
+    # start's port) and her submission kept.
+    start_server
+    ! grep -q "^Copied" "$work/serve.log" ||
+        complain "tessarel-serve --sample copied over a course that was there" "$work/serve.log"
+    again=$(sed -n 's/^ada,[^,]*,//p' "$work/class/links.csv" 2>/dev/null)
+    [ -n "$link" ] && [ "${again#http://*/}" = "${link#http://*/}" ] ||
+        complain "the copy served again gave ada another link: $link, then $again" "$work/serve.log"
+    TESSAREL_LINK=$again "$work/prefix/bin/tessarel-submit" inverter \
+        "$work/prefix/share/tessarel/examples/course/inverter.cc" >"$work/submit.log" 2>&1
+    grep -q '^inverter submission #2: passed' "$work/submit.log" ||
+        complain "the copy served again lost ada's first submission" "$work/submit.log"
     kill -TERM $serve 2>/dev/null
     wait $serve || complain "tessarel-serve did not end at SIGTERM with status 0" "$work/serve.log"
 fi
