@@ -1,5 +1,5 @@
 // RunLoop -- the run loop: evaluate what was activated, apply the events of
-// the next time, service the window; the run's observers (the dump, the
+// the next time; the run's observers (the window's input, the dump, the
 // timing capture, the test script, the web view) told at their points in
 // between.
 
@@ -31,11 +31,6 @@ static int checkEventCountDown = 1;
 static void msWait() {
     struct timespec wait = {0, 1000000};
     nanosleep(&wait, nullptr);
-}
-
-static void drainWindowEvents() {
-    while (anyWindowEvents()) {
-    }
 }
 
 // Calls the start handler of every switch and pulser.
@@ -86,19 +81,17 @@ struct Watchers {
 };
 
 // Without a display nothing can arrive from outside, so a circuit that has
-// settled (or is halted) is finished; with one, the loop waits on the X
-// connection (or on what an observer waits for) instead of spinning; a
-// signal that asks the run to end wakes it. Returns 0 when the run must end.
+// settled (or is halted) is finished; with one, the loop waits for the
+// window's inputs (the X connection, or the pages: the first observer that
+// waits) instead of spinning; a signal that asks the run to end wakes it.
+// Returns 0 when the run must end.
 int waitWhileIdle(const Watchers& watchers) {
-    Windex& w = *phaseFive->windexPointer;
-    if (!w.hasDisplay()) return 0;
+    if (!phaseFive->windexPointer->hasDisplay()) return 0;
     const unsigned long now = phaseFour->time;
     for (RunObserver* o : watchers.waits) o->idle(now);
     bool waited = false;
     for (RunObserver* o : watchers.waits)
         if (!waited) waited = o->waitForInput(stopSignalWakeFd());
-    if (!waited) w.waitForInput(-1, stopSignalWakeFd());
-    drainWindowEvents();
     for (RunObserver* o : watchers.waits) o->woke();
     return 1;
 }
@@ -181,13 +174,12 @@ void runPasses() {
         else
             p4.applyNextTime([](unsigned long, int, SignalValue) {});
 
-        // 11. POLL THE WINDOW EVERY SECOND PASS; the observers of polls (the
-        //     web view, the timing window) follow
+        // 11. POLL EVERY SECOND PASS: the observers of polls, the window's
+        //     input first, then the web view and the timing window
         if (checkEventCountDown > 0) {
             checkEventCountDown--;
         } else {
             checkEventCountDown = 1;
-            drainWindowEvents();
             for (RunObserver* o : watchers.polls) o->polled(p4.time);
         }
 

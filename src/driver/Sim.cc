@@ -17,6 +17,7 @@
 #include "harness/TimingCapture.h"
 #include "harness/VcdDump.h"
 #include "harness/WireNames.h"
+#include "input/InputDispatch.h"
 #include "kernel/RunFlags.h"
 #include "kernel/RunObserver.h"
 #include "kernel/Scheduler.h"
@@ -62,10 +63,11 @@ static void attachWebViewIfAsked() {
 #endif
 }
 
-// The run's observers, in the order they are told at each point: the dump,
-// the web view, the timing capture, the script.
+// The run's observers, in the order they are told at each point: the
+// window's input, the dump, the web view, the timing capture, the script.
 static void observeTheRun() {
     runObservers.clear();
+    runObservers.add(&windowInputObserver());
     runObservers.add(vcdDump);
 #ifdef TESSAREL_WEB
     if (config.webView()) runObservers.add(&webViewObserver());

@@ -130,4 +130,30 @@ int anyWindowEvents() {
     return 1;
 }
 
+namespace {
+
+void takeEveryEvent() {
+    while (anyWindowEvents()) {
+    }
+}
+
+struct WindowInputObserver : RunObserver {
+    unsigned watches() const override { return polls | waits; }
+    void polled(unsigned long) override { takeEveryEvent(); }
+    bool waitForInput(int stopFd) override {
+        Windex& w = *phaseFive->windexPointer;
+        if (w.eventSource) return false;
+        w.waitForInput(-1, stopFd);
+        return true;
+    }
+    void woke() override { takeEveryEvent(); }
+};
+
+}  // namespace
+
+RunObserver& windowInputObserver() {
+    static WindowInputObserver observer;
+    return observer;
+}
+
 }  // namespace tessarel

@@ -1,15 +1,16 @@
-// RunObserver -- what watches a run and is told as it goes: the value change
-// dump, the timing capture, the test script, the web view. The run loop
+// RunObserver -- what watches a run and is told as it goes: the window's
+// input, the value change dump, the timing capture, the test script, the
+// web view. The run loop
 // keeps them in one list (runObservers) and, at each point of a pass, tells
 // the observers that watch that point; a new output is a new observer, not
 // a new branch of the loop.
 //
-//   point          when                                   who watches it
-//   changes        each change applied, each restart (F1) the dump, the timing capture
-//   steps          before the events of the next time     the test script
-//   polls          where the run polls its inputs         the web view, the timing capture
-//   waits          the run has nothing to do              the timing capture, the web view
-//   ends           the run has ended                      the web view
+//   point     when                                    who watches it
+//   changes   each change applied, each restart (F1)  the dump, the timing capture
+//   steps     before the events of the next time      the test script
+//   polls     where the run polls its inputs          the window, the web view, the timing capture
+//   waits     the run has nothing to do               the window, the web view, the timing capture
+//   ends      the run has ended                       the web view
 #ifndef TESSAREL_KERNEL_RUN_OBSERVER_H
 #define TESSAREL_KERNEL_RUN_OBSERVER_H
 
@@ -53,8 +54,7 @@ public:
 
     // WAITS: the run, at time `now`, has nothing to do (idle); then the
     // first observer that waits for its inputs does (woken by them or by
-    // stopFd), and returns true; without one the window waits; then each is
-    // told that the run woke.
+    // stopFd), and returns true; then each is told that the run woke.
     virtual void idle(unsigned long now);
     virtual bool waitForInput(int stopFd);
     virtual void woke();
