@@ -8,7 +8,8 @@
 #   - the installed course folder, copied, builds from the prefix with
 #     find_package and with pkg-config, and every circuit's script holds in
 #     both builds;
-#   - the project builds as a subproject (add_subdirectory) of another.
+#   - the project builds as a subproject (add_subdirectory) of another
+#     (in the plain build only).
 # SANITIZE is 1 when BUILD_DIR's library carries the sanitizers, which every
 # program linked with it must then carry too.
 set -u
@@ -304,23 +305,28 @@ if [ -x "$work/prefix/bin/tessarel-serve" ]; then
     wait $serve || complain "tessarel-serve did not end at SIGTERM with status 0" "$work/serve.log"
 fi
 
-# 4. A SUBPROJECT
-mkdir "$work/outer"
-cat >"$work/outer/CMakeLists.txt" <<EOF
+# 4. A SUBPROJECT. What it checks is how the project's CMake files behave
+#    inside another project, which the library's flags do not change: the
+#    plain build runs it, and the sanitized build, which would compile the
+#    whole library once more for nothing new, leaves it out.
+if [ "$sanitize" = 0 ]; then
+    mkdir "$work/outer"
+    cat >"$work/outer/CMakeLists.txt" <<EOF
 cmake_minimum_required(VERSION 3.16)
 project(Outer CXX)
 add_subdirectory("$root" tessarel)
 add_executable(alu "$root/circuits/1-bit-ALU.cc")
 target_link_libraries(alu PRIVATE Tessarel::main)
 EOF
-if ! cmake -S "$work/outer" -B "$work/outer/build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS="$flags" >"$work/outer.log" 2>&1 ||
-    ! cmake --build "$work/outer/build" -j 2 >>"$work/outer.log" 2>&1; then
-    complain "Tessarel did not build as a subproject" "$work/outer.log"
-elif ! "$work/outer/build/alu" -X --test="$root/circuits/1-bit-ALU.test" >/dev/null \
-    2>"$work/alu.err"; then
-    complain "the ALU built as a subproject failed its script" "$work/alu.err"
+    if ! cmake -S "$work/outer" -B "$work/outer/build" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_CXX_FLAGS="$flags" >"$work/outer.log" 2>&1 ||
+        ! cmake --build "$work/outer/build" -j 2 >>"$work/outer.log" 2>&1; then
+        complain "Tessarel did not build as a subproject" "$work/outer.log"
+    elif ! "$work/outer/build/alu" -X --test="$root/circuits/1-bit-ALU.test" >/dev/null \
+        2>"$work/alu.err"; then
+        complain "the ALU built as a subproject failed its script" "$work/alu.err"
+    fi
 fi
 
-[ $fail = 0 ] && echo "installed, built by an unprivileged user, as a package and as a subproject; the course server served from the package"
+[ $fail = 0 ] && echo "installed, built by an unprivileged user, as a package$([ "$sanitize" = 0 ] && echo " and as a subproject"); the course server served from the package"
 exit $fail
