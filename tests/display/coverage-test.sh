@@ -204,10 +204,10 @@ UNINITIALIZED_COLOUR="#FFFFFF"
 
 case $scenario in
 drawing-keys)
-    # F3 labels, F4 leads and tabs, F5 wire names on the leads: each turns
-    # its part off or on and repaints. F6 draws the time line from the next
-    # pass on; turning it off leaves the line until the next repaint. No
-    # interconnect lines (-F 2), so none crosses the points.
+    # F3 labels, F4 leads and tabs, F5 wire names on the leads, F6 the time
+    # line: each turns its part off or on and repaints at once, with the
+    # circuit settled and nothing changing. No interconnect lines (-F 2), so
+    # none crosses the points.
     start_x
     launch -F 2
     expect_pixel 853 294 "$ZERO_COLOUR" "settled"
@@ -233,8 +233,8 @@ drawing-keys)
     expect_none "no time line at start" 15 24 32 80 "$BLACK"
     xdotool key F6
     expect_some "F6 on: the time line" 15 24 32 80 "$BLACK"
-    xdotool key F6 ctrl+l
-    expect_none "F6 off and a repaint: the line is gone" 15 24 32 80 "$BLACK"
+    xdotool key F6
+    expect_none "F6 off: the line is gone at once" 15 24 32 80 "$BLACK"
     xdotool key F10
     expect_exit 0 "F10"
     expect_err "drawing keys" <<<"$ALU_COUNTS"

@@ -239,12 +239,16 @@ time-line)
     ;;
 super-probes)
     # F8: every connection tab of the first drawing shows its signal's
-    # colour from the next evaluation pass on. Switch c's output tab covers
-    # pixels 290..307 by 53..64; its pane, two thirds of it, holds (296, 58),
-    # left of where the line to the ALU starts (298, 58).
+    # colour at once, with the circuit settled, and follows it from then on.
+    # Switch c's output tab covers pixels 290..307 by 53..64; its pane, two
+    # thirds of it, holds (296, 58), left of where the line to the ALU
+    # starts (298, 58).
     launch
+    expect_pixel 853 294 "$ZERO_COLOUR" "settled"
     expect_pixel 296 58 "$WHITE" "an empty tab"
-    xdotool key F8 c
+    xdotool key F8
+    expect_pixel 296 58 "$ZERO_COLOUR" "F8: the tab of c, ZERO, at once"
+    xdotool key c
     expect_pixel 296 58 "$ONE_COLOUR" "the tab of c, now ONE"
     xdotool key F8
     expect_pixel 296 58 "$WHITE" "F8 again: an empty tab"
@@ -253,12 +257,12 @@ super-probes)
     ;;
 mux-only)
     # -m: lines only to multiplexer inputs; none is drawn at level 1. F7
-    # turns it off, and the next repaint (Control-l) draws every line.
+    # turns it off and repaints at once: every line.
     launch -m
     expect_pixel 853 294 "$ZERO_COLOUR" "settled"
     expect_pixel 683 294 "$WHITE" "no line to the probe with -m"
-    xdotool key F7 ctrl+l
-    expect_pixel 683 294 "$BLACK" "after F7 and a repaint"
+    xdotool key F7
+    expect_pixel 683 294 "$BLACK" "F7: the line drawn at once"
     xdotool key F10
     expect_exit 0 "F10"
     ;;
