@@ -305,7 +305,8 @@ run-keys)
 corner-zoom)
     # After F9 (windowing mode 0) the left button marks a corner, the right
     # one zooms to the rectangle up to the pointer, the middle one shows the
-    # whole schematic. -z zooms to the same rectangle at the start.
+    # whole schematic; the wheel zooms about the pointer. -z zooms to the
+    # same rectangle at the start.
     start_x
     launch -F 2
     xdotool key F9
@@ -318,6 +319,20 @@ corner-zoom)
     xdotool click 2
     expect_pixel 427 250 "$BLACK" "middle button: the whole schematic"
     expect_pixel 172 600 "$WHITE" "middle button: no zoom"
+    # The wheel zooms about the pointer, to 0.8 of the view a notch. With
+    # switch a ONE (a solid box, x 128..213, rows 279..308) and the pointer
+    # on z's pane at (853, 294), the box lands on x 853 + (128 - 853) / 0.8
+    # = -53 .. 853 + (213 - 853) / 0.8 = 53, rows 275..311, and z's pane
+    # stays under the pointer; a notch down zooms back out.
+    xdotool key a
+    expect_pixel 170 294 "$BLACK" "switch a at ONE"
+    expect_pixel 20 294 "$WHITE" "left of switch a, before the wheel"
+    xdotool mousemove --window "$wid" 853 294 click 4
+    expect_pixel 20 294 "$BLACK" "wheel up: switch a's box under (20, 294)"
+    expect_pixel 853 294 "$ONE_COLOUR" "wheel up: z's pane still under the pointer"
+    xdotool click 5
+    expect_pixel 170 294 "$BLACK" "wheel down: switch a's box back at (170, 294)"
+    expect_pixel 20 294 "$WHITE" "wheel down: nothing at (20, 294)"
     xdotool key F10
     expect_exit 0 "F10"
     launch -F 2 -z 384 309 640 515
