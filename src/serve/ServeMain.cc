@@ -55,13 +55,19 @@ static int badOption(const std::string& why) {
 // tessarel-build: TESSAREL_BUILD, else the one installed beside this
 // program, or, for a program of a checkout's build folder, the checkout's
 // bin/tessarel-build over that build folder (`buildDir`).
-static std::string findBuilder(std::string& buildDir) {
-    if (const char* named = std::getenv("TESSAREL_BUILD")) return named;
+// The folder this program lies in; empty when it cannot be told.
+static std::string ownFolder() {
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return "";
     self[n] = '\0';
-    const std::string folder = std::string(self).substr(0, std::string(self).rfind('/'));
+    return std::string(self).substr(0, std::string(self).rfind('/'));
+}
+
+static std::string findBuilder(std::string& buildDir) {
+    if (const char* named = std::getenv("TESSAREL_BUILD")) return named;
+    const std::string folder = ownFolder();
+    if (folder.empty()) return "";
     std::string candidate = folder + "/tessarel-build";
     if (access((folder + "/CMakeCache.txt").c_str(), F_OK) == 0) {
         candidate = TESSAREL_SOURCE_DIR "/bin/tessarel-build";
@@ -75,12 +81,10 @@ static std::string findBuilder(std::string& buildDir) {
 // program of its build folder, else the package's.
 static std::string sampleCourse(const std::string& buildDir) {
     if (!buildDir.empty()) return TESSAREL_SOURCE_DIR "/examples/course-server";
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "";
-    self[n] = '\0';
+    const std::string folder = ownFolder();
+    if (folder.empty()) return "";
     const std::string data = TESSAREL_INSTALL_DATADIR;
-    const std::string prefix = std::string(self).substr(0, std::string(self).rfind('/')) + "/..";
+    const std::string prefix = folder + "/..";
     return (data[0] == '/' ? data : prefix + "/" + data) + "/tessarel/examples/course-server";
 }
 
